@@ -1,9 +1,9 @@
-#include "GoldenFrames.h"
 #include "proto/modbus/MasterAnsw.h"
+
+#include "GoldenFrames.h"
 #include "proto/modbus/Message.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -24,15 +24,23 @@ struct GoldenAnswer {
 
 const std::vector<GoldenAnswer>& GoldenAnswers() {
     static const std::vector<GoldenAnswer> answers = {
-        {"read holding registers dev 10, 5 regs 0xF130,4800,150,120,500", HOLDING_REG_READ, 1,
-         5, {0xF130, 4800, 150, 120, 500}},
-        {"read holding registers dev 10, 2 regs 0x1234,0xFFFE", HOLDING_REG_READ, 0, 2,
+        {"read holding registers dev 10, 5 regs 0xF130,4800,150,120,500",
+         HOLDING_REG_READ,
+         1,
+         5,
+         {0xF130, 4800, 150, 120, 500}},
+        {"read holding registers dev 10, 2 regs 0x1234,0xFFFE",
+         HOLDING_REG_READ,
+         0,
+         2,
          {0x1234, 0xFFFE}},
         {"read input registers dev 1, 1 reg 0", INPUT_REG_READ, 0, 1, {0}},
-        {"read coils dev 10, 10 coils 1,0,1,1,0,0,1,1,1,0", OUT_BIT_READ, 0, 10,
+        {"read coils dev 10, 10 coils 1,0,1,1,0,0,1,1,1,0",
+         OUT_BIT_READ,
+         0,
+         10,
          {1, 0, 1, 1, 0, 0, 1, 1, 1, 0}},
-        {"write single register echo dev 10 addr 0x129 value 600", HOLDING_REG_WRITE, 0x129, 1,
-         {}},
+        {"write single register echo dev 10 addr 0x129 value 600", HOLDING_REG_WRITE, 0x129, 1, {}},
         {"write multiple registers echo dev 10 addr 33 count 2", HOLDING_REG_WRITE_MP, 33, 2, {}},
         {"write single coil echo dev 10 addr 0xAC on", OUT_BIT_WRITE, 0xAC, 1, {}},
     };
@@ -46,8 +54,8 @@ TEST(DecodeAnswer, AcceptsEveryGoldenAnswerWholeBehindJunkAndFirstOfTwo) {
              {frame, "NO CARRIER" + frame, "\x7f\x01 junk" + frame, frame + frame}) {
             std::vector<std::int32_t> values(answer.count, -1);
             FrameBuffer work{};
-            EXPECT_EQ(DecodeAnswer(AsciiOf(text), work, answer.functionCode,
-                                   answer.registerAddress, answer.count, values),
+            EXPECT_EQ(DecodeAnswer(AsciiOf(text), work, answer.functionCode, answer.registerAddress,
+                                   answer.count, values),
                       1)
                 << text;
             if (!answer.values.empty()) {
@@ -58,7 +66,8 @@ TEST(DecodeAnswer, AcceptsEveryGoldenAnswerWholeBehindJunkAndFirstOfTwo) {
 }
 
 TEST(DecodeAnswer, RejectsDamagedAndMismatchingAnswers) {
-    const std::string five = GoldenFrame("read holding registers dev 10, 5 regs 0xF130,4800,150,120,500");
+    const std::string five =
+        GoldenFrame("read holding registers dev 10, 5 regs 0xF130,4800,150,120,500");
     std::string badLrc = five;
     badLrc[badLrc.size() - 3] = '4';
     std::string flipped = five;
@@ -68,7 +77,8 @@ TEST(DecodeAnswer, RejectsDamagedAndMismatchingAnswers) {
         {"flipped data character", flipped},
         {"modem message", "NO CARRIER\r\n"},
         {"cut short", five.substr(0, 20)},
-        {"exception", GoldenFrame("exception to read holding registers dev 10, code 2 (illegal data address)")},
+        {"exception",
+         GoldenFrame("exception to read holding registers dev 10, code 2 (illegal data address)")},
     };
     for (const auto& [name, text] : cases) {
         std::vector<std::int32_t> values(5, -1);

@@ -1,10 +1,10 @@
-#include "GoldenFrames.h"
 #include "proto/modbus/MasterReq.h"
+
+#include "GoldenFrames.h"
 #include "proto/modbus/Message.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

@@ -1,8 +1,8 @@
-#include "GoldenFrames.h"
 #include "proto/modbus/Message.h"
 
-#include <gtest/gtest.h>
+#include "GoldenFrames.h"
 
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,7 +18,7 @@ std::string AsText(const AsciiBuffer& buffer, std::int32_t length) {
 
 TEST(Hex, BinMapsHexDigitsOfBothCasesAndEverythingElseTo15) {
     const std::vector<std::pair<char, int>> cases = {
-        {'0', 0}, {'9', 9},   {'A', 10}, {'a', 10}, {'F', 15}, {'f', 15},  {'G', 15},
+        {'0', 0},  {'9', 9},   {'A', 10},  {'a', 10},  {'F', 15}, {'f', 15}, {'G', 15},
         {' ', 15}, {'\r', 15}, {'\n', 15}, {'\0', 15}, {':', 15}, {'g', 15},
     };
     for (const auto& [character, value] : cases) {
@@ -79,20 +79,20 @@ struct DecodeCase {
 TEST(ConvertString, AcceptsAndRejectsFramesAsTheLineRulesSay) {
     const std::vector<DecodeCase> cases = {
         {":0A0300050001ED\r\n", 7},
-        {"xyz:0A0300050001ED\r\n", 7},           // junk ahead of the colon
-        {"\r\nOK\r\n:0A0300050001ED\r\n", 7},     // even a whole line ahead of it
-        {":0a0300050001ed\r\n", 7},               // lower case
+        {"xyz:0A0300050001ED\r\n", 7},        // junk ahead of the colon
+        {"\r\nOK\r\n:0A0300050001ED\r\n", 7}, // even a whole line ahead of it
+        {":0a0300050001ed\r\n", 7},           // lower case
         {":0A03\r\n", 2},
-        {":0A0\r\n", 0},                          // odd number of hex characters
-        {":0A0\n\r\n", 0},                        // LF in the place of a low half
-        {":0A03\rX", 0},                          // CR not followed by LF
-        {":0A03\r", 0},                           // CR, then the zeroed rest of the buffer
-        {":\r\n", 0},                             // nothing between colon and CR LF
-        {"0A0300050001ED\r\n", 0},                // no colon at all
-        {":0A03", 0},                             // no line end
-        {":\n0\r\n", 1},                          // LF as a high half counts as 15
-        {":G0\r\n", 1},                           // as does any other character
-        {"::0A\r\n", 0},                          // a second colon is a character like G
+        {":0A0\r\n", 0},           // odd number of hex characters
+        {":0A0\n\r\n", 0},         // LF in the place of a low half
+        {":0A03\rX", 0},           // CR not followed by LF
+        {":0A03\r", 0},            // CR, then the zeroed rest of the buffer
+        {":\r\n", 0},              // nothing between colon and CR LF
+        {"0A0300050001ED\r\n", 0}, // no colon at all
+        {":0A03", 0},              // no line end
+        {":\n0\r\n", 1},           // LF as a high half counts as 15
+        {":G0\r\n", 1},            // as does any other character
+        {"::0A\r\n", 0},           // a second colon is a character like G
     };
     for (const auto& [text, expected] : cases) {
         FrameBuffer decoded{};

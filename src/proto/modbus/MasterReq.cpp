@@ -53,9 +53,8 @@ std::int32_t WriteHoldingRegReq(FrameBuffer& buffer, Byte device, std::int32_t r
     return 6;
 }
 
-std::int32_t WriteMultipleOutputBitReq(FrameBuffer& buffer, Byte device,
-                                       std::int32_t startAddress, std::int32_t count,
-                                       std::span<const std::int32_t> values) {
+std::int32_t WriteMultipleOutputBitReq(FrameBuffer& buffer, Byte device, std::int32_t startAddress,
+                                       std::int32_t count, std::span<const std::int32_t> values) {
     if (!FitsValues(count, ModBusDef::MAX_WRITE_COILS, values)) {
         return -1;
     }
@@ -72,9 +71,8 @@ std::int32_t WriteMultipleOutputBitReq(FrameBuffer& buffer, Byte device,
     return static_cast<std::int32_t>(7 + dataBytes);
 }
 
-std::int32_t WriteMultipleHoldingRegReq(FrameBuffer& buffer, Byte device,
-                                        std::int32_t startAddress, std::int32_t count,
-                                        std::span<const std::int32_t> values) {
+std::int32_t WriteMultipleHoldingRegReq(FrameBuffer& buffer, Byte device, std::int32_t startAddress,
+                                        std::int32_t count, std::span<const std::int32_t> values) {
     if (!FitsValues(count, ModBusDef::MAX_WRITE_REGISTERS, values)) {
         return -1;
     }
@@ -100,8 +98,7 @@ std::int32_t BuildRequest(FrameBuffer& buffer, Byte functionCode, Byte device,
     case OUT_BIT_WRITE:
         return values.empty() ? -1 : WriteOutputBitReq(buffer, device, registerAddress, values[0]);
     case HOLDING_REG_WRITE:
-        return values.empty() ? -1
-                              : WriteHoldingRegReq(buffer, device, registerAddress, values[0]);
+        return values.empty() ? -1 : WriteHoldingRegReq(buffer, device, registerAddress, values[0]);
     case OUT_BIT_WRITE_MP:
         return WriteMultipleOutputBitReq(buffer, device, registerAddress, count, values);
     case HOLDING_REG_WRITE_MP:

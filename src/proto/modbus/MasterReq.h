@@ -27,14 +27,12 @@ std::int32_t WriteHoldingRegReq(FrameBuffer& buffer, Byte device, std::int32_t r
                                 std::int32_t value);
 // Code 15 from values[0 .. count-1]. -1 when the count is negative, above
 // MAX_WRITE_COILS, or beyond the values given.
-std::int32_t WriteMultipleOutputBitReq(FrameBuffer& buffer, Byte device,
-                                       std::int32_t startAddress, std::int32_t count,
-                                       std::span<const std::int32_t> values);
+std::int32_t WriteMultipleOutputBitReq(FrameBuffer& buffer, Byte device, std::int32_t startAddress,
+                                       std::int32_t count, std::span<const std::int32_t> values);
 // Code 16 from values[0 .. count-1]. -1 when the count is negative, above
 // MAX_WRITE_REGISTERS, or beyond the values given.
-std::int32_t WriteMultipleHoldingRegReq(FrameBuffer& buffer, Byte device,
-                                        std::int32_t startAddress, std::int32_t count,
-                                        std::span<const std::int32_t> values);
+std::int32_t WriteMultipleHoldingRegReq(FrameBuffer& buffer, Byte device, std::int32_t startAddress,
+                                        std::int32_t count, std::span<const std::int32_t> values);
 
 // Builds the request for a function code with the builder that belongs to it: codes 1 to
 // 4 read `count` items, 5 and 6 write values[0], 15 and 16 write values[0 .. count-1].

@@ -1,0 +1,76 @@
+#include "proto/archive/ConvDataArch.h"
+
+#include "proto/station/RegisterMap.h"
+#include "proto/text/Decimal.h"
+
+#include <cstdio>
+
+namespace skz {
+
+namespace {
+
+// Register positions inside a record.
+enum Field : std::size_t {
+    DAY = 0,
+    MONTH = 1,
+    HOURS = 2,
+    MINUTES = 3,
+    SECONDS = 4,
+    BATTERY = 5,
+    MAINS = 6,
+    ENERGY_HIGH = 7,
+    ENERGY_LOW = 8,
+    OUTPUT_VOLTAGE = 10,
+    OUTPUT_CURRENT = 11,
+    POTENTIAL = 12,
+    STATE = 13,
+};
+
+struct StateTexts {
+    const char* file;
+    const char* memo;
+};
+
+StateTexts DecodeState(std::int32_t stateWord) {
+    switch (stateWord & 0xF000) {
+    case 0xF000:
+        return {"Включено", "Вкл."};
+    case 0xE000:
+        return {"Авария ", "Авр."};
+    default:
+        return {"Отключено ", "Откл."};
+    }
+}
+
+// Upper-case hexadecimal with at least two digits: the BCD date and time fields read as
+// their decimal value.
+std::string TwoDigits(std::int32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02X", static_cast<unsigned>(value));
+    return text;
+}
+
+} // namespace
+
+void ConvDataArch(std::span<const std::int32_t> Data, std::string_view decimalSeparator,
+                  std::string& Str, std::string& Msg) {
+    const auto at = [&](Field field) { return field < Data.size() ? Data[field] : 0; };
+    const auto measured = [&](Field field) {
+        return FormatHundredths(at(field), decimalSeparator);
+    };
+    const std::string time =
+        TwoDigits(at(HOURS)) + ":" + TwoDigits(at(MINUTES)) + ":" + TwoDigits(at(SECONDS));
+    const StateTexts state = DecodeState(at(STATE));
+    const std::uint32_t energy = EnergyCount(at(ENERGY_LOW), at(ENERGY_HIGH));
+
+    Str = "Дата-" + TwoDigits(at(DAY)) + "." + TwoDigits(at(MONTH)) + "-" + time + "  " +
+          "Напряжение = " + measured(OUTPUT_VOLTAGE) + " V " + "Ток = " + measured(OUTPUT_CURRENT) +
+          " А " + "Защ.потенциал = " + measured(POTENTIAL) + " V " + state.file +
+          " Аккумул. = " + measured(BATTERY) + " V " + " Сеть = " + measured(MAINS) + " V " +
+          " Счетчик. = " + FormatHundredths(energy, decimalSeparator) + " кВт*ч ";
+
+    Msg = time + " " + measured(OUTPUT_VOLTAGE) + " V, " + measured(OUTPUT_CURRENT) + " A, " +
+          measured(POTENTIAL) + " V, " + state.memo;
+}
+
+} // namespace skz

@@ -1,0 +1,19 @@
+#pragma once
+
+// Number-to-text forms shared by the station values and the archive lines. The decimal
+// separator is an argument: the GUI passes the one of the user's regional settings.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace skz {
+
+// Fixed-point with exactly two decimals, no digit grouping, a leading minus for negative
+// values: 12.5 -> "12,50" with the separator ",".
+std::string FormatTwoDecimals(double value, std::string_view decimalSeparator);
+
+// A raw value in hundredths: 1234 -> "12,34", 0 -> "0,00", -120 -> "-1,20".
+std::string FormatHundredths(std::int64_t raw, std::string_view decimalSeparator);
+
+} // namespace skz

@@ -1,0 +1,137 @@
+#include "proto/station/RegisterMap.h"
+
+#include "proto/text/Decimal.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace skz {
+namespace {
+
+struct StatusCase {
+    std::uint16_t status;
+    std::optional<std::string> statusOut;
+    std::string statMode;
+    std::string modeCntrl;
+    std::optional<std::int32_t> mode;
+};
+
+TEST(DecodeStatusWord, FollowsTheStatusTableRowByRow) {
+    const std::vector<StatusCase> cases = {
+        // The no-link word wins over its own top nibble 0xE and keeps the mode.
+        {0xE00C, "Нет связи", "Сосотояние", "Режим", std::nullopt},
+        {0xE000, "Авария.", "Мест.упр.", "Стаб.Напр.", 1},
+        {0xF130, "Вкл.", "Дист.упр.", "Стаб.Э-С", 3},
+        {0xF020, "Вкл.", "Мест.упр.", "Стаб.Тока", 2},
+        {0x0100, std::nullopt, "Дист.упр.", "Стаб.Напр.", 1},
+        {0xD040, std::nullopt, "Мест.упр.", "Стаб.Напр.", 1},
+        {0xE10C, "Авария.", "Дист.упр.", "Стаб.Напр.", 1},
+        {0xEFFF, "Авария.", "Дист.упр.", "Стаб.Напр.", 1},
+    };
+    for (const auto& expected : cases) {
+        const auto texts = DecodeStatusWord(expected.status);
+        EXPECT_EQ(texts.statusOut, expected.statusOut) << std::hex << expected.status;
+        EXPECT_EQ(texts.statMode, expected.statMode) << std::hex << expected.status;
+        EXPECT_EQ(texts.modeCntrl, expected.modeCntrl) << std::hex << expected.status;
+        EXPECT_EQ(texts.modeCntrVar, expected.mode) << std::hex << expected.status;
+    }
+}
+
+TEST(Display, HundredthsAndThePotentialSignRule) {
+    struct Case {
+        std::int32_t raw;
+        bool signRule;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {1234, false, "12,34"},    {0, false, "0,00"},       {0xFF88, true, "-1,20"},
+        {0xFF88, false, "654,16"}, {0xEFFF, true, "614,39"}, {0xF000, true, "-40,96"},
+        {0xF000, false, "614,40"}, {0xFFFF, true, "-0,01"},  {65535, false, "655,35"},
+    };
+    for (const auto& [raw, signRule, shown] : cases) {
+        const auto value = signRule ? ApplyPotentialSign(raw) : raw;
+        EXPECT_EQ(FormatHundredths(value, ","), shown) << raw;
+    }
+    EXPECT_EQ(FormatHundredths(1234, "."), "12.34");
+    EXPECT_EQ(FormatHundredths(-5, "\u066B"), "-0\u066B05"); // a separator of two bytes
+}
+
+TEST(Energy, LiveAndSettingsFormsAndTheTypedCounter) {
+    EXPECT_EQ(EnergyCount(0x0010, 2), 131088u);
+    EXPECT_EQ(FormatEnergy(0x0010, 2, ","), "1310,88");
+    EXPECT_EQ(EnergyWholeKwh(0x0010, 2), 1310);
+    EXPECT_EQ(FormatEnergy(0xFFFF, 0xFFFF, ","), "42949672,95"); // unsigned in the live window
+    EXPECT_EQ(EnergyWholeKwh(0xFFFF, 0xFFFF), 0);                // signed -1 there
+    EXPECT_EQ(EnergyWholeKwh(0xFF00, 0xFFFF), -2);               // -256 / 100 toward zero
+
+    struct Case {
+        std::int32_t typed;
+        std::int32_t low;
+        std::int32_t high;
+        std::int32_t readBack;
+    };
+    for (const auto& [typed, low, high, readBack] :
+         std::vector<Case>{{70000, 4464, 1, 700}, {-1, 0xFFFF, 0xFFFF, 0}, {1234, 1234, 0, 12}}) {
+        const auto words = SplitEnergy(typed);
+        EXPECT_EQ(words.low, low) << typed;
+        EXPECT_EQ(words.high, high) << typed;
+        EXPECT_EQ(EnergyWholeKwh(words.low, words.high), readBack) << typed;
+    }
+    EXPECT_EQ(FormatEnergy(SplitEnergy(1234).low, SplitEnergy(1234).high, ","), "12,34");
+}
+
+TEST(SetPoint, ScaledAndLimitedByTheStabilisationMode) {
+    struct Case {
+        double field;
+        std::int32_t mode;
+        std::int32_t sent;
+        std::optional<double> limitedTo;
+    };
+    const std::vector<Case> cases = {
+        {7.5, 3, 1000, 5.0},
+        {2.5, 3, 500, std::nullopt},
+        {5.0, 3, 1000, std::nullopt},
+        {150, 1, 1000, 100.0},
+        {12.5, 1, 125, std::nullopt},
+        {12.5, 0, 125, std::nullopt},
+        {100, 2, 1000, std::nullopt},
+        {0.99, 1, 9, std::nullopt},
+        {-3.33, 1, -33, std::nullopt},
+        {-1e300, 1, INT32_MIN, std::nullopt}, // no lower limit, but no overflow either
+    };
+    for (const auto& [field, mode, sent, limitedTo] : cases) {
+        const auto point = ScaleSetPoint(field, mode);
+        EXPECT_EQ(point.taskValue, sent) << field << " in mode " << mode;
+        EXPECT_EQ(point.limitedTo, limitedTo) << field << " in mode " << mode;
+    }
+    EXPECT_EQ(FormatTwoDecimals(SliderSetPoint(25, 1), ","), "50,00");
+    EXPECT_EQ(FormatTwoDecimals(SliderSetPoint(25, 0), ","), "50,00");
+    EXPECT_EQ(FormatTwoDecimals(SliderSetPoint(25, 3), ","), "2,50");
+    EXPECT_EQ(FormatTwoDecimals(SliderSetPoint(1, 3), ","), "0,10");
+}
+
+TEST(ClockAndDate, PackedDecimal) {
+    EXPECT_EQ(PackClock(14, 5), 0x1405);
+    EXPECT_EQ(PackClock(9, 5), 0x0905);
+    EXPECT_EQ(PackClock(0, 0), 0x0000);
+    EXPECT_EQ(PackClock(23, 59), 0x2359);
+    EXPECT_EQ(PackDate(7, 3), 0x0703);
+    EXPECT_EQ(PackDate(31, 12), 0x3112);
+}
+
+TEST(Phone, PackedOnlyWhenTenDigitsAndUnpackedNibbleByNibble) {
+    const auto packed = PackPhone("0123456789");
+    ASSERT_TRUE(packed.has_value());
+    EXPECT_EQ(*packed, (std::array<std::int32_t, 3>{0x3801, 0x2345, 0x6789}));
+    for (const char* refused : {"012345678", "01234567890", "01234a6789", "", "012345678 ",
+                                "+380123456", "０123456789"}) {
+        EXPECT_FALSE(PackPhone(refused).has_value()) << refused;
+    }
+    EXPECT_EQ(UnpackPhone(0x3801, 0x2345, 0x6789), "0123456789");
+    EXPECT_EQ(UnpackPhone(0x3801, 0x2A45, 0x6789), "012:456789");
+    EXPECT_EQ(UnpackPhone(0xFF01, 0xBCDE, 0xF000), "01;<=>?000"); // high byte not looked at
+}
+
+} // namespace
+} // namespace skz
