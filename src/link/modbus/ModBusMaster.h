@@ -1,0 +1,18 @@
+#pragma once
+
+// One complete Modbus exchange with the station in a single blocking call.
+
+#include "proto/modbus/ModBusDef.h"
+
+#include <cstdint>
+
+namespace skz {
+
+// Builds, frames and sends the request, waits for the answer (up to the first CR LF, 250
+// characters, or 302 empty reads in a row), then decodes and checks it. 1 for a valid,
+// matching answer (reads fill values[0 .. count-1]); 0 for anything else, including a
+// request that is refused before anything is sent.
+std::int32_t CommandControl(std::int32_t device, std::int32_t functionCode,
+                            std::int32_t registerAddress, std::int32_t count, ValueArray values);
+
+} // namespace skz

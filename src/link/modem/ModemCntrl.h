@@ -1,0 +1,34 @@
+#pragma once
+
+// Dialling the station through the GSM modem and hanging up, by AT commands on the open
+// serial port. Both block the calling thread until they have finished.
+
+#include <cstdint>
+#include <string_view>
+
+namespace skz {
+
+// Command texts as handed to the AT operation, which appends one CR.
+inline constexpr std::string_view AT_TEST = "AT\r\n";
+inline constexpr std::string_view ATE0 = "ATE0\r\n";
+inline constexpr std::string_view DTR_SET = "AT&D1\r\n";
+inline constexpr std::string_view DCD_SET = "AT&C1\r\n";
+inline constexpr std::string_view DIS = "ATH\r\n";
+inline constexpr std::string_view DIS_SECOND_FORM = "ATH\r\n0";
+inline constexpr std::string_view DIAL_PREFIX = "ATD";
+// Written raw, twice, over the call before hanging up: tells the station the call ends.
+inline constexpr std::string_view STATION_NOTICE{"DISCONNECT\r\n\0", 13};
+
+// How often a set-up or hang-up command is sent before the modem counts as not answering.
+inline constexpr int MAX_COMMAND_ATTEMPTS = 6;
+
+// 1 connected; 0 the set-up was accepted but the call did not connect (or the phone text
+// holds a control character and nothing was sent); -1 the modem did not answer "OK" to
+// the first "AT", to a set-up command within MAX_COMMAND_ATTEMPTS, or to the readiness
+// probe.
+std::int32_t ConnectModem(std::string_view phoneNumber);
+
+// 1 when the modem answers "OK" to the final "AT" after the hang-up, else 0.
+std::int32_t DisconnectModem();
+
+} // namespace skz

@@ -1,0 +1,36 @@
+#pragma once
+
+// The one serial port of the process, opened per connection cycle, and the two byte
+// primitives every station exchange is built on.
+
+#include "link/serial/BlockSerial.h"
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+namespace skz {
+
+// The port between a successful OpenPort and the matching ClosePort; empty otherwise.
+extern std::unique_ptr<BlockSerial> SerialPort;
+
+// Makes the device that OpenPort opens: a Qt serial port unless a test installs another
+// (an empty factory brings the Qt serial port back).
+using DeviceFactory = std::function<std::unique_ptr<ByteDevice>()>;
+void SetDeviceFactory(DeviceFactory factory);
+
+// Opens the named port ("COM1", or a device path) and configures it: the speed text as a
+// whole number (9600 when it is not one), 8 data bits, no parity, 1 stop bit, no flow
+// control. False, with nothing left open, when the device cannot be opened or configured.
+bool OpenPort(std::string_view portName, std::string_view speed);
+void ClosePort();
+
+// Sends one byte; the port's last-error code (0 on success), -1 when no port is open or an
+// exception occurred.
+std::int32_t PutOneByte(Byte byte);
+// Reads one byte, waiting at most WAIT_BYTE ms: 1 and the byte when one was read, 0 and a
+// stored 0 when none arrived (also when the device has failed or no port is open, so that
+// every receive loop ends), -1 when an exception occurred.
+std::int32_t GetOneByte(Byte& byte);
+
+} // namespace skz

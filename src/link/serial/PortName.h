@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace skz {
+
+// The device behind a port name of the main window: an entry under [PORTS] in
+// "Preset.ini" (COM1=/dev/ttyUSB0) wins; otherwise, except on Windows, "COMn" is
+// /dev/ttyS(n-1); any other name is used as it stands.
+std::string ResolvePortDevice(std::string_view portName);
+
+} // namespace skz

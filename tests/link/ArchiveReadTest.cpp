@@ -1,0 +1,94 @@
+#include "link/archive/ArchiveRead.h"
+
+#include "proto/archive/ArchiveCommands.h"
+#include "support/LineAnswerer.h"
+#include "support/MemoryLine.h"
+
+#include <array>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace skz {
+namespace {
+
+using namespace test;
+
+TEST(ArchiveCommandsOnTheLine, EachKindPutsExactlyItsLine) {
+    MemoryPort port;
+    port.Open();
+    std::array<Byte, 129> Msg{};
+    EXPECT_EQ(SendArchCommand(Msg, ALL_HISTORY), 8);
+    EXPECT_EQ(port.line().Written(), "history\r\n");
+    EXPECT_EQ(SendArchCommand(Msg, 2), 0);
+    EXPECT_EQ(port.line().Written(), "history\r\n");
+}
+
+TEST(HistoryMsg, TheClearCommandAndItsEcho) {
+    struct Case {
+        std::string answer;
+        std::int32_t echoed;
+    };
+    for (const auto& [answer, echoed] : std::vector<Case>{
+             {"history --cleare\r\n", 1},
+             {"\r\n", 0},
+             {"Archive cleared\r\n", 0},
+             {"> history --cleare done\r\n", 1},
+         }) {
+        MemoryPort port;
+        LineAnswerer station(port.line(), {answer});
+        port.Open();
+        EXPECT_EQ(HistoryMsg(CLR_ARCH), echoed) << answer;
+        EXPECT_EQ(port.line().Written(), "history --cleare\r\n");
+        EXPECT_EQ(port.line().Written().size(), 18u);
+    }
+}
+
+TEST(HistoryMsg, OtherKindsSendNothing) {
+    MemoryPort port;
+    port.Open();
+    EXPECT_EQ(HistoryMsg(ALL_HISTORY + 1), 0);
+    EXPECT_EQ(HistoryMsg(0), 0);
+    EXPECT_EQ(port.line().Written(), "");
+}
+
+TEST(FindeClrArchAns, SilenceEndsAfter302EmptyReads) {
+    MemoryPort port;
+    port.Open();
+    EXPECT_EQ(HistoryMsg(CLR_ARCH), 0);
+    EXPECT_EQ(port.line().TimedOutWaits(), 302);
+}
+
+// Received characters do not start the empty-read count again: a station that trickles
+// its answer is given 302 empty reads in all.
+TEST(FindeClrArchAns, EmptyReadsCountOverTheWholeAnswer) {
+    MemoryPort port;
+    const std::string trickle = "history --cleare";
+    for (std::size_t i = 0; i < trickle.size(); ++i) {
+        port.line().Send(trickle.substr(i, 1), std::chrono::milliseconds(250 * (i + 1)));
+    }
+    port.line().Send("\r\n", 250ms * (trickle.size() + 1));
+    port.Open();
+    std::array<Byte, 256> Msg{};
+    CreateMsgRqstArch(Msg, CLR_ARCH);
+    EXPECT_EQ(FindeClrArchAns(Msg), 1) << "the echo was complete before the count ran out";
+    EXPECT_EQ(port.line().TimedOutWaits(), 302);
+}
+
+TEST(FindeClrArchAns, ALongAnswerIsCutAt250Characters) {
+    MemoryPort port;
+    port.line().Send(std::string(250, '.') + "history --cleare\r\n");
+    port.Open();
+    std::array<Byte, 256> Msg{};
+    CreateMsgRqstArch(Msg, CLR_ARCH);
+    EXPECT_EQ(FindeClrArchAns(Msg), 0);
+    EXPECT_EQ(port.line().TimedOutWaits(), 0);
+
+    MemoryPort edge;
+    edge.line().Send(std::string(244, '.') + "histor" + "y");
+    edge.Open();
+    EXPECT_EQ(FindeClrArchAns(Msg), 1);
+}
+
+} // namespace
+} // namespace skz

@@ -1,0 +1,93 @@
+#include "link/serial/DataRead.h"
+
+#include "link/serial/PortName.h"
+#include "support/MemoryLine.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace skz {
+namespace {
+
+using namespace test;
+
+TEST(OpenPort, SpeedTextAndLineSettings) {
+    const std::vector<std::pair<std::string, std::int32_t>> cases = {
+        {"115200", 115200}, {"9600", 9600},  {"56000", 56000}, {"", 9600},
+        {"fast", 9600},     {"9600 ", 9600}, {"1e5", 9600},    {"99999999999", 9600},
+    };
+    for (const auto& [speed, baud] : cases) {
+        MemoryPort port;
+        EXPECT_TRUE(OpenPort("COM1", speed)) << speed;
+        EXPECT_EQ(port.line().configuredBaud, baud) << speed;
+        EXPECT_NE(SerialPort, nullptr);
+    }
+}
+
+TEST(OpenPort, NothingStaysOpenWhenTheDeviceFails) {
+    MemoryPort missing;
+    missing.line().openable = false;
+    EXPECT_FALSE(OpenPort("COM3", "9600"));
+    EXPECT_EQ(SerialPort, nullptr);
+    EXPECT_FALSE(missing.line().configuredBaud.has_value()) << "not configured after a failed open";
+
+    MemoryPort refusing;
+    refusing.line().configurable = false;
+    EXPECT_FALSE(OpenPort("COM1", "115200"));
+    EXPECT_EQ(SerialPort, nullptr);
+}
+
+TEST(OpenPort, ClosePortReleasesIt) {
+    MemoryPort port;
+    port.Open();
+    ClosePort();
+    EXPECT_EQ(SerialPort, nullptr);
+    ClosePort();
+}
+
+TEST(BytePrimitives, ResultCodes) {
+    MemoryPort port;
+    port.line().Send("Z");
+    port.Open();
+    Byte byte = 0xAA;
+    EXPECT_EQ(GetOneByte(byte), 1);
+    EXPECT_EQ(byte, 'Z');
+    byte = 0xAA;
+    EXPECT_EQ(GetOneByte(byte), 0);
+    EXPECT_EQ(byte, 0);
+    EXPECT_EQ(port.line().Now(), std::chrono::milliseconds(ModBusDef::WAIT_BYTE));
+    EXPECT_EQ(PutOneByte('Q'), 0);
+    EXPECT_EQ(port.line().Written(), "Q");
+
+    port.line().Vanish();
+    EXPECT_EQ(GetOneByte(byte), 0) << "a failed device reads as no byte";
+    EXPECT_NE(PutOneByte('Q'), 0);
+
+    ClosePort();
+    byte = 0xAA;
+    EXPECT_EQ(GetOneByte(byte), 0);
+    EXPECT_EQ(byte, 0);
+    EXPECT_EQ(PutOneByte('Q'), -1);
+}
+
+TEST(PortName, ComNumbersMapToSerialDevices) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"COM1", "/dev/ttyS0"},  {"COM7", "/dev/ttyS6"},
+        {"COM10", "/dev/ttyS9"}, {"COM0", "COM0"},
+        {"COMx", "COMx"},        {"COM", "COM"},
+        {"com1", "com1"},        {"/tmp/sim/tty", "/tmp/sim/tty"},
+    };
+    for (const auto& [name, device] : cases) {
+        EXPECT_EQ(ResolvePortDevice(name), device) << name;
+    }
+}
+
+TEST(PortName, OpenPortOpensTheResolvedDevice) {
+    MemoryPort port;
+    port.Open();
+    EXPECT_EQ(port.line().openedName, "/dev/ttyS0");
+}
+
+} // namespace
+} // namespace skz

@@ -1,0 +1,131 @@
+#include "link/modbus/ModBusMaster.h"
+
+#include "support/LineAnswerer.h"
+#include "support/MemoryLine.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace skz {
+namespace {
+
+using namespace test;
+using namespace ModBusDef;
+
+const std::string kReadPeriod = ":0A0300290001C9\r\n";
+const std::string kPeriod600 = ":0A0302025897\r\n";
+
+struct Exchange : ::testing::Test {
+    MemoryPort port;
+    std::vector<std::int32_t> values = std::vector<std::int32_t>(10, -1);
+
+    std::int32_t ReadPeriod() { return CommandControl(10, HOLDING_REG_READ, 41, 1, values); }
+};
+
+TEST_F(Exchange, ReadOneRegister) {
+    LineAnswerer station(port.line(), {kPeriod600});
+    port.Open();
+    EXPECT_EQ(ReadPeriod(), 1);
+    EXPECT_EQ(values[0], 600);
+    EXPECT_EQ(values[1], -1);
+    EXPECT_EQ(port.line().Written(), kReadPeriod);
+}
+
+TEST_F(Exchange, WriteOneRegisterSendsValueZeroAndLeavesTheValues) {
+    LineAnswerer station(port.line(), {":0A0600290E10A9\r\n"});
+    port.Open();
+    values[0] = 3600;
+    EXPECT_EQ(CommandControl(10, HOLDING_REG_WRITE, 41, 1, values), 1);
+    EXPECT_EQ(port.line().Written(), ":0A0600290E10A9\r\n");
+    EXPECT_EQ(values[0], 3600);
+}
+
+TEST_F(Exchange, SilenceEndsAfterExactly302EmptyReadsAndLeavesTheValues) {
+    port.Open();
+    EXPECT_EQ(ReadPeriod(), 0);
+    EXPECT_EQ(port.line().TimedOutWaits(), 302);
+    EXPECT_EQ(values, std::vector<std::int32_t>(10, -1));
+}
+
+TEST_F(Exchange, TheSilenceCountStartsAgainWithEveryCharacter) {
+    for (std::size_t i = 0; i < kPeriod600.size(); ++i) {
+        port.line().Send(kPeriod600.substr(i, 1), std::chrono::milliseconds(2900 * (i + 1)));
+    }
+    port.Open();
+    EXPECT_EQ(ReadPeriod(), 1);
+    EXPECT_EQ(values[0], 600);
+}
+
+TEST_F(Exchange, RejectedAnswers) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"bad LRC", ":0A0302025898\r\n"},
+        {"exception", ":0A830271\r\n"},
+        {"modem message", "NO CARRIER\r\n"},
+        {"line end before the frame", "\r\n:0A0302025897\r\n"},
+        {"another register count", ":0A030400010002EC\r\n"},
+        {"cut off, then silence", ":0A030202"},
+    };
+    for (const auto& [name, answer] : cases) {
+        MemoryPort fresh;
+        LineAnswerer station(fresh.line(), {answer});
+        fresh.Open();
+        std::vector<std::int32_t> untouched(3, -1);
+        EXPECT_EQ(CommandControl(10, HOLDING_REG_READ, 41, 1, untouched), 0) << name;
+        EXPECT_EQ(untouched, std::vector<std::int32_t>(3, -1)) << name;
+    }
+}
+
+TEST_F(Exchange, NoiseAheadOfTheFrameIsSkipped) {
+    LineAnswerer station(port.line(), {"\x01\xfe noise #" + kPeriod600});
+    port.Open();
+    EXPECT_EQ(ReadPeriod(), 1);
+    EXPECT_EQ(values[0], 600);
+}
+
+TEST_F(Exchange, AFloodWithoutLineEndStopsAt250Characters) {
+    LineAnswerer station(port.line(), {std::string(1000, '7')}, 1ms);
+    port.Open();
+    EXPECT_EQ(ReadPeriod(), 0);
+    EXPECT_EQ(port.line().TimedOutWaits(), 0);
+}
+
+TEST_F(Exchange, RequestsThatCannotBeSentAreRefusedBeforeAnything) {
+    port.Open();
+    std::vector<std::int32_t> many(200, 1);
+    struct Case {
+        std::int32_t code;
+        std::int32_t count;
+    };
+    for (const auto& [code, count] : std::vector<Case>{
+             {ANSW_ONLY, 1}, {7, 1}, {0, 1}, {0x103, 1}, {16, 60}, {16, 128}, {15, 945}}) {
+        EXPECT_EQ(CommandControl(10, code, 0, count, many), 0) << code << "/" << count;
+    }
+    EXPECT_EQ(port.line().Written(), "");
+    EXPECT_EQ(port.line().TimedOutWaits(), 0);
+}
+
+TEST_F(Exchange, TheLargestRegisterWriteFitsTheBuffer) {
+    LineAnswerer station(port.line(), {":0A100000003BAB\r\n"});
+    port.Open();
+    std::vector<std::int32_t> many(59, 0x1234);
+    EXPECT_EQ(CommandControl(10, HOLDING_REG_WRITE_MP, 0, 59, many), 1);
+    EXPECT_EQ(port.line().Written().size(), 255u);
+}
+
+TEST_F(Exchange, AVanishedDeviceEndsTheWaitWithoutTimePassing) {
+    port.Open();
+    port.line().Vanish();
+    EXPECT_EQ(ReadPeriod(), 0);
+    EXPECT_EQ(port.line().Now(), 0ms);
+}
+
+TEST_F(Exchange, InputThatArrivedBeforeTheRequestIsNotDiscarded) {
+    port.line().Send(kPeriod600);
+    port.Open();
+    EXPECT_EQ(ReadPeriod(), 1);
+    EXPECT_EQ(values[0], 600);
+}
+
+} // namespace
+} // namespace skz

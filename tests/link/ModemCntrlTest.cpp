@@ -1,0 +1,167 @@
+#include "link/modem/ModemCntrl.h"
+
+#include "link/serial/DataRead.h"
+#include "support/MemoryLine.h"
+#include "support/ScriptedModem.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace skz {
+namespace {
+
+using namespace test;
+
+// The bytes the modem must receive, command by command.
+const std::string kSetUp =
+    std::string("AT\r\n\r") + "ATE0\r\n\r" + "AT&D1\r\n\r" + "AT&C1\r\n\r" + "AT\r\n\r";
+const std::string kNotice{"DISCONNECT\r\n\0", 13};
+const std::string kHangUp =
+    kNotice + kNotice + "AT\r\n\r" + "ATH\r\n\r" + "ATH\r\n0\r" + "AT\r\n\r";
+
+struct ModemFixture : ::testing::Test {
+    MemoryPort port;
+    ScriptedModem modem{port.line()};
+
+    void SetUp() override {
+        port.Open();
+        AnswerLikeAWorkingModem(modem);
+    }
+};
+
+TEST_F(ModemFixture, DialAndHangUpPutExactlyTheCommandBytesOnTheLine) {
+    EXPECT_EQ(ConnectModem("0501234567"), 1);
+    EXPECT_EQ(port.line().Written(), kSetUp + "ATD0501234567\r");
+    EXPECT_EQ(port.line().Dtr(), true);
+
+    EXPECT_EQ(DisconnectModem(), 1);
+    EXPECT_EQ(port.line().Written(), kSetUp + "ATD0501234567\r" + kHangUp);
+    EXPECT_EQ(port.line().Dtr(), false);
+}
+
+TEST_F(ModemFixture, TheNumberIsDialledExactlyAsTyped) {
+    EXPECT_EQ(ConnectModem("Номер телефона"), 1);
+    EXPECT_TRUE(port.line().Written().ends_with("ATDНомер телефона\r"));
+}
+
+TEST_F(ModemFixture, AModemWithEchoOnIsUnderstood) {
+    modem.echo = true;
+    modem.Answer("ATE0", {"\r\nOK\r\n"});
+    EXPECT_EQ(ConnectModem("123"), 1);
+    EXPECT_EQ(modem.Count("ATE0"), 1);
+}
+
+TEST_F(ModemFixture, NoAnswerOrErrorToTheFirstAtEndsAtOnce) {
+    for (const std::string answer : {"", "\r\nERROR\r\n"}) {
+        MemoryPort fresh;
+        ScriptedModem silent(fresh.line());
+        silent.Answer("AT", {answer});
+        fresh.Open();
+        EXPECT_EQ(ConnectModem("123"), -1) << answer;
+        EXPECT_EQ(fresh.line().Written(), "AT\r\n\r") << answer;
+    }
+}
+
+TEST_F(ModemFixture, ASetUpCommandIsRepeatedUntilOkWithinItsBound) {
+    modem.Answer("AT&D1", {"\r\nERROR\r\n", "", "\r\nOK\r\n"});
+    EXPECT_EQ(ConnectModem("123"), 1);
+    EXPECT_EQ(modem.Count("AT&D1"), 3);
+}
+
+TEST_F(ModemFixture, AModemThatKeepsRefusingASetUpCommandCannotHoldTheProgram) {
+    for (const std::string refused : {"ATE0", "AT&D1", "AT&C1"}) {
+        for (const std::string answer : {"\r\nERROR\r\n", ""}) {
+            MemoryPort fresh;
+            ScriptedModem stubborn(fresh.line());
+            AnswerLikeAWorkingModem(stubborn);
+            stubborn.Answer(refused, {answer});
+            fresh.Open();
+            EXPECT_EQ(ConnectModem("123"), -1) << refused;
+            EXPECT_EQ(stubborn.Count(refused), MAX_COMMAND_ATTEMPTS) << refused;
+            EXPECT_EQ(stubborn.Count("ATD123"), 0) << refused;
+        }
+    }
+}
+
+TEST_F(ModemFixture, ReadinessProbeGivesUpAfterSixAttempts) {
+    modem.Answer("AT", {"\r\nOK\r\n", "\r\nERROR\r\n"});
+    EXPECT_EQ(ConnectModem("123"), -1);
+    EXPECT_EQ(modem.Count("AT"), 1 + 6);
+    EXPECT_EQ(port.line().Dtr(), std::nullopt) << "DTR is raised only for the dial";
+}
+
+TEST_F(ModemFixture, ReadinessProbeTakesTheFirstOk) {
+    modem.Answer("AT", {"\r\nOK\r\n", "", "", "", "", "", "\r\nOK\r\n"});
+    EXPECT_EQ(ConnectModem("123"), 1);
+    EXPECT_EQ(modem.Count("AT"), 1 + 6);
+}
+
+TEST_F(ModemFixture, DialOutcomes) {
+    struct Case {
+        std::string answer;
+        std::int32_t result;
+    };
+    for (const auto& [answer, result] : std::vector<Case>{{"\r\nCONNECT 9600\r\n", 1},
+                                                          {"\r\nBUSY\r\n", 0},
+                                                          {"\r\nNO CARRIER\r\n", 0},
+                                                          {"", 0}}) {
+        MemoryPort fresh;
+        ScriptedModem dialled(fresh.line());
+        AnswerLikeAWorkingModem(dialled);
+        dialled.Answer("ATD", {answer});
+        fresh.Open();
+        EXPECT_EQ(ConnectModem("123"), result) << answer;
+    }
+}
+
+TEST_F(ModemFixture, ControlCharactersNeverReachTheModemInADialString) {
+    for (const std::string& phone : {std::string("123\r"), std::string("12\nATH"),
+                                     std::string("1\0"
+                                                 "2",
+                                                 3),
+                                     std::string("\x1b")}) {
+        MemoryPort fresh;
+        ScriptedModem untouched(fresh.line());
+        AnswerLikeAWorkingModem(untouched);
+        fresh.Open();
+        EXPECT_EQ(ConnectModem(phone), 0);
+        EXPECT_EQ(fresh.line().Written(), "");
+    }
+}
+
+TEST_F(ModemFixture, HangUpStepsAreBoundedAndEachIsTried) {
+    ASSERT_EQ(ConnectModem("123"), 1);
+    const auto dialled = port.line().Written().size();
+    modem.Answer("AT", {""});
+    modem.Answer("ATH", {""});
+    EXPECT_EQ(DisconnectModem(), 0);
+    const std::string sent = port.line().Written().substr(dialled);
+    EXPECT_TRUE(sent.starts_with(kNotice + kNotice));
+    const auto count = [&](const std::string& what) {
+        int n = 0;
+        for (auto at = sent.find(what); at != std::string::npos; at = sent.find(what, at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    EXPECT_EQ(count("ATH\r\n\r"), MAX_COMMAND_ATTEMPTS);
+    EXPECT_EQ(count("ATH\r\n0\r"), MAX_COMMAND_ATTEMPTS);
+    EXPECT_EQ(count("AT\r\n\r"), MAX_COMMAND_ATTEMPTS + 1);
+}
+
+TEST_F(ModemFixture, HangUpRepeatsEachStepUntilOk) {
+    ASSERT_EQ(ConnectModem("123"), 1);
+    modem.Answer("ATH", {"\r\nERROR\r\n", "\r\nOK\r\n"});
+    EXPECT_EQ(DisconnectModem(), 1);
+    EXPECT_EQ(modem.Count("ATH"), 3);
+}
+
+TEST(Modem, WithoutAnOpenPortNothingHappens) {
+    ClosePort();
+    EXPECT_EQ(ConnectModem("123"), -1);
+    EXPECT_EQ(DisconnectModem(), 0);
+}
+
+} // namespace
+} // namespace skz
