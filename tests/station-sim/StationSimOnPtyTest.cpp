@@ -30,6 +30,8 @@ using namespace std::string_literals;
 namespace fs = std::filesystem;
 
 constexpr std::chrono::seconds BOUND{20};
+// How long the line is watched to show that nothing more comes.
+constexpr std::chrono::milliseconds QUIET{200};
 
 // Waits for `events` on `fd` until `deadline`; false when the deadline passed first.
 bool WaitFor(int fd, short events, std::chrono::steady_clock::time_point deadline,
@@ -295,8 +297,7 @@ TEST(StationSimOnPty, DialReadArchiveHangUpAndLog) {
     port.Write("ATH\r\n\r");
     EXPECT_EQ(port.Read(6), "\r\nOK\r\n");
     // After the last record and the hang-up answer the line stays silent.
-    EXPECT_FALSE(WaitFor(port.Fd(), POLLIN,
-                         std::chrono::steady_clock::now() + std::chrono::milliseconds{200}));
+    EXPECT_FALSE(WaitFor(port.Fd(), POLLIN, std::chrono::steady_clock::now() + QUIET));
     written += port.written;
     received += port.received;
 
@@ -308,7 +309,7 @@ TEST(StationSimOnPty, DialReadArchiveHangUpAndLog) {
     EXPECT_EQ(log.tx, received);
     EXPECT_TRUE(log.stampsInOrder);
     const std::vector<std::string> expectedEvents = {
-        "ready " + link, "mode data", "history 3 records", "mode command", "stop Terminated"};
+        "ready " + link, "mode data", "history 3 records", "mode command", "stop SIGTERM"};
     EXPECT_EQ(log.events, expectedEvents);
 }
 

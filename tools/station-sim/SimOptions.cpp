@@ -174,8 +174,9 @@ drift one step per request served, the same way for the same --seed. The console
 
 A pseudo-terminal has no DTR line, so the simulator cannot see the DTR drop with which
 a real modem leaves data mode. The station notice "DISCONNECT" CR LF NUL stands in for
-it: it returns the modem to command mode (a second copy is then ignored as a non-AT
-line).
+it: it returns the modem to command mode. The program sends the notice twice; the second
+copy reaches the modem in command mode and is ignored as a non-AT line. Both copies
+appear in the traffic log.
 
 Terminal and timing:
   --link PATH          make PATH a symbolic link to the terminal (an old symbolic link
@@ -213,9 +214,9 @@ Faults:
 Traffic log: one line per chunk, written and flushed at once:
   <seconds since start, 6 decimals> rx <hex bytes>   bytes read from the program
   <seconds since start, 6 decimals> tx <hex bytes>   bytes written to the program
-  <seconds since start, 6 decimals> ev <text>        events: ready, mode data,
-                                                     mode command, history, clear,
-                                                     vanish, stop
+  <seconds since start, 6 decimals> ev <text>        events: ready <path>, mode data,
+                                                     mode command, history <n> records,
+                                                     clear, vanish, stop SIGTERM|SIGINT
 Hex bytes are two upper-case digits each, separated by single spaces.
 )";
 }

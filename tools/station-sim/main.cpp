@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <optional>
 #include <poll.h>
@@ -47,8 +46,8 @@ sigset_t CatchStopSignals() {
     return waitMask;
 }
 
-timespec Until(std::optional<TimePoint> deadline, TimePoint now) {
-    const auto left = std::max(Nanoseconds{0}, *deadline - now);
+timespec Until(TimePoint deadline, TimePoint now) {
+    const auto left = std::max(Nanoseconds{0}, deadline - now);
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
     return timespec{static_cast<time_t>(seconds.count()),
                     static_cast<long>((left - seconds).count())};
@@ -80,7 +79,7 @@ public:
                 master.events |= POLLOUT;
             }
             const auto wakeup = simulator_.NextWakeup();
-            const timespec timeout = wakeup ? Until(wakeup, now) : timespec{};
+            const timespec timeout = wakeup ? Until(*wakeup, now) : timespec{};
             if (ppoll(&master, 1, wakeup ? &timeout : nullptr, &waitMask) < 0) {
                 if (errno == EINTR) {
                     continue;
@@ -88,7 +87,13 @@ public:
                 std::perror("skz-station-sim: ppoll");
                 return false;
             }
-            if ((master.revents & POLLIN) != 0 && !Read()) {
+            if ((master.revents & POLLIN) != 0) {
+                if (!Read()) {
+                    return false;
+                }
+            } else if ((master.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
+                // Cannot happen while the slave is held open; never spin on it.
+                std::fprintf(stderr, "skz-station-sim: the terminal failed\n");
                 return false;
             }
         }
@@ -179,7 +184,7 @@ int Run(const SimOptions& options) {
 
     const bool ok = loop.Run(waitMask);
     if (stopSignal != 0) {
-        loop.Event("stop " + std::string(strsignal(stopSignal)));
+        loop.Event(stopSignal == SIGTERM ? "stop SIGTERM" : "stop SIGINT");
     }
     terminal.Close();
     unlink();
