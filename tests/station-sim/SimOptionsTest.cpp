@@ -1,0 +1,130 @@
+#include "station-sim/SimOptions.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace skz::sim {
+namespace {
+
+ParsedOptions Parse(std::vector<std::string_view> args) {
+    return ParseOptions(args);
+}
+
+TEST(SimOptions, DefaultsAreAGsmDataCallWithATwentyRecordArchive) {
+    const auto parsed = Parse({});
+    ASSERT_EQ(parsed.error, "");
+    const auto& o = parsed.options;
+    EXPECT_FALSE(parsed.help);
+    EXPECT_EQ(o.baud, 9600);
+    EXPECT_EQ(o.cmdBaud, 115200);
+    EXPECT_EQ(o.modem.dialDelay, Milliseconds{500});
+    EXPECT_EQ(o.modem.ussdDelay, Milliseconds{1000});
+    EXPECT_EQ(o.modem.dial, DialOutcome::Connect);
+    EXPECT_EQ(o.station.records, 20);
+    EXPECT_EQ(o.station.recordGap, Milliseconds{20});
+    EXPECT_EQ(o.station.seed, 1u);
+    EXPECT_EQ(o.vanishAfter, 0);
+}
+
+TEST(SimOptions, EverySwitchIsUnderstood) {
+    const auto parsed = Parse({"--link",
+                               "/tmp/x/ttySKZ",
+                               "--log",
+                               "/tmp/x/log",
+                               "--baud",
+                               "0",
+                               "--cmd-baud",
+                               "19200",
+                               "--dial-delay-ms",
+                               "10",
+                               "--ussd-delay-ms",
+                               "20",
+                               "--records",
+                               "3",
+                               "--record-gap-ms",
+                               "0",
+                               "--seed",
+                               "4000000000",
+                               "--no-modem",
+                               "--error-on",
+                               "ATE0",
+                               "--error-on",
+                               "at&d1",
+                               "--busy",
+                               "--mute",
+                               "--bad-lrc",
+                               "--exception",
+                               "4",
+                               "--flood",
+                               "500",
+                               "--noise",
+                               "--hangup-mid-answer",
+                               "--vanish-after",
+                               "3"});
+    ASSERT_EQ(parsed.error, "");
+    const auto& o = parsed.options;
+    EXPECT_EQ(o.link, "/tmp/x/ttySKZ");
+    EXPECT_EQ(o.log, "/tmp/x/log");
+    EXPECT_EQ(o.baud, 0);
+    EXPECT_EQ(o.cmdBaud, 19200);
+    EXPECT_EQ(o.modem.dialDelay, Milliseconds{10});
+    EXPECT_EQ(o.modem.ussdDelay, Milliseconds{20});
+    EXPECT_EQ(o.station.records, 3);
+    EXPECT_EQ(o.station.recordGap, Milliseconds{0});
+    EXPECT_EQ(o.station.seed, 4000000000u);
+    EXPECT_TRUE(o.modem.noModem);
+    EXPECT_EQ(o.modem.errorOn, (std::vector<std::string>{"ATE0", "at&d1"}));
+    EXPECT_EQ(o.modem.dial, DialOutcome::Busy);
+    EXPECT_TRUE(o.station.mute);
+    EXPECT_TRUE(o.station.badLrc);
+    EXPECT_EQ(o.station.exception, Byte{4});
+    EXPECT_EQ(o.station.flood, 500);
+    EXPECT_TRUE(o.station.noise);
+    EXPECT_TRUE(o.station.hangupMidAnswer);
+    EXPECT_EQ(o.vanishAfter, 3);
+
+    EXPECT_EQ(Parse({"--no-carrier"}).options.modem.dial, DialOutcome::NoCarrier);
+    EXPECT_EQ(Parse({"--silent-dial"}).options.modem.dial, DialOutcome::Silent);
+    EXPECT_TRUE(Parse({"--help"}).help);
+}
+
+TEST(SimOptions, RefusesWhatItCannotUse) {
+    const std::vector<std::vector<std::string_view>> refused = {
+        {"--bogus"},
+        {"--baud"},
+        {"--baud", "fast"},
+        {"--baud", "-1"},
+        {"--baud", "96OO"},
+        {"--exception", "0"},
+        {"--exception", "256"},
+        {"--flood", "0"},
+        {"--vanish-after", "0"},
+        {"--records", "-5"},
+        {"--link", ""},
+        {"--seed", "-1"},
+    };
+    for (const auto& args : refused) {
+        EXPECT_NE(Parse(args).error, "") << args[0] << " " << (args.size() > 1 ? args[1] : "");
+    }
+}
+
+TEST(SimOptions, HelpExplainsEverySwitchAndTheLog) {
+    const std::string help(HelpText());
+    for (const char* name :
+         {"--link",          "--log",           "--baud",     "--cmd-baud",
+          "--dial-delay-ms", "--ussd-delay-ms", "--records",  "--record-gap-ms",
+          "--seed",          "--no-modem",      "--error-on", "--busy",
+          "--no-carrier",    "--silent-dial",   "--mute",     "--bad-lrc",
+          "--exception",     "--flood",         "--noise",    "--hangup-mid-answer",
+          "--vanish-after"}) {
+        EXPECT_NE(help.find(name), std::string::npos) << name;
+        EXPECT_EQ(Parse({name}).error.find("unknown"), std::string::npos) << name;
+    }
+    for (const char* topic : {"READY", "DTR", "DISCONNECT", " rx ", " tx ", " ev "}) {
+        EXPECT_NE(help.find(topic), std::string::npos) << topic;
+    }
+}
+
+} // namespace
+} // namespace skz::sim

@@ -1,0 +1,48 @@
+#pragma once
+
+// The GSM modem in command mode: echo, line assembly and the answers to AT commands.
+
+#include "station-sim/BoundedLine.h"
+#include "station-sim/SimOptions.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace skz::sim {
+
+// The line a modem sends when the call has ended.
+inline constexpr std::string_view NO_CARRIER_LINE = "\r\nNO CARRIER\r\n";
+
+// An answer the modem sends after a delay: the outcome of a dial or the USSD line.
+struct DeferredAnswer {
+    Milliseconds delay{};
+    std::string text;
+    // The answer connects the call: the modem enters data mode once it has sent it.
+    bool connects = false;
+};
+
+struct CommandModeOutput {
+    // Echo and answers, in the order they go out.
+    std::string immediate;
+    std::optional<DeferredAnswer> deferred;
+};
+
+class ModemCommandMode {
+public:
+    explicit ModemCommandMode(ModemOptions options);
+
+    CommandModeOutput Receive(Byte byte);
+
+    // Forgets a half-received command line (the modem has just left or entered data mode).
+    void ClearLine() { line_.Clear(); }
+
+private:
+    void Execute(const std::string& command, CommandModeOutput& out);
+
+    ModemOptions options_;
+    BoundedLine line_;
+    bool echo_ = true;
+};
+
+} // namespace skz::sim

@@ -1,0 +1,224 @@
+#include "station-sim/SimOptions.h"
+
+#include <charconv>
+#include <limits>
+
+namespace skz::sim {
+
+namespace {
+
+constexpr std::int32_t MAX_BAUD = 4'000'000;
+constexpr std::int32_t MAX_DELAY_MS = 3'600'000;
+constexpr std::int32_t MAX_RECORDS = 100'000;
+constexpr std::int32_t MAX_FLOOD = 1'000'000;
+
+// The whole text must be a decimal number within [min, max].
+template <typename Number>
+bool ParseNumber(std::string_view text, Number min, Number max, Number& out) {
+    Number value{};
+    const auto* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc{} || stop != end || value < min || value > max) {
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+bool ParseDelay(std::string_view text, Milliseconds& out) {
+    std::int32_t ms = 0;
+    if (!ParseNumber(text, 0, MAX_DELAY_MS, ms)) {
+        return false;
+    }
+    out = Milliseconds{ms};
+    return true;
+}
+
+using FlagSetter = void (*)(SimOptions&);
+using ValueSetter = bool (*)(SimOptions&, std::string_view);
+
+struct Switch {
+    std::string_view name;
+    FlagSetter flag;
+    ValueSetter value;
+};
+
+constexpr Switch SWITCHES[] = {
+    {"--link", nullptr,
+     [](SimOptions& o, std::string_view v) {
+         o.link = v;
+         return !v.empty();
+     }},
+    {"--log", nullptr,
+     [](SimOptions& o, std::string_view v) {
+         o.log = v;
+         return !v.empty();
+     }},
+    {"--baud", nullptr,
+     [](SimOptions& o, std::string_view v) { return ParseNumber(v, 0, MAX_BAUD, o.baud); }},
+    {"--cmd-baud", nullptr,
+     [](SimOptions& o, std::string_view v) { return ParseNumber(v, 0, MAX_BAUD, o.cmdBaud); }},
+    {"--dial-delay-ms", nullptr,
+     [](SimOptions& o, std::string_view v) { return ParseDelay(v, o.modem.dialDelay); }},
+    {"--ussd-delay-ms", nullptr,
+     [](SimOptions& o, std::string_view v) { return ParseDelay(v, o.modem.ussdDelay); }},
+    {"--record-gap-ms", nullptr,
+     [](SimOptions& o, std::string_view v) { return ParseDelay(v, o.station.recordGap); }},
+    {"--records", nullptr,
+     [](SimOptions& o, std::string_view v) {
+         return ParseNumber(v, 0, MAX_RECORDS, o.station.records);
+     }},
+    {"--seed", nullptr,
+     [](SimOptions& o, std::string_view v) {
+         return ParseNumber(v, std::uint32_t{0}, std::numeric_limits<std::uint32_t>::max(),
+                            o.station.seed);
+     }},
+    {"--no-modem", [](SimOptions& o) { o.modem.noModem = true; }, nullptr},
+    {"--error-on", nullptr,
+     [](SimOptions& o, std::string_view v) {
+         o.modem.errorOn.emplace_back(v);
+         return !v.empty();
+     }},
+    {"--busy", [](SimOptions& o) { o.modem.dial = DialOutcome::Busy; }, nullptr},
+    {"--no-carrier", [](SimOptions& o) { o.modem.dial = DialOutcome::NoCarrier; }, nullptr},
+    {"--silent-dial", [](SimOptions& o) { o.modem.dial = DialOutcome::Silent; }, nullptr},
+    {"--mute", [](SimOptions& o) { o.station.mute = true; }, nullptr},
+    {"--bad-lrc", [](SimOptions& o) { o.station.badLrc = true; }, nullptr},
+    {"--exception", nullptr,
+     [](SimOptions& o, std::string_view v) {
+         Byte code = 0;
+         if (!ParseNumber(v, Byte{1}, Byte{255}, code)) {
+             return false;
+         }
+         o.station.exception = code;
+         return true;
+     }},
+    {"--flood", nullptr,
+     [](SimOptions& o, std::string_view v) {
+         return ParseNumber(v, 1, MAX_FLOOD, o.station.flood);
+     }},
+    {"--noise", [](SimOptions& o) { o.station.noise = true; }, nullptr},
+    {"--hangup-mid-answer", [](SimOptions& o) { o.station.hangupMidAnswer = true; }, nullptr},
+    {"--vanish-after", nullptr,
+     [](SimOptions& o, std::string_view v) {
+         return ParseNumber(v, 1, std::numeric_limits<std::int32_t>::max(), o.vanishAfter);
+     }},
+};
+
+const Switch* FindSwitch(std::string_view name) {
+    for (const auto& candidate : SWITCHES) {
+        if (candidate.name == name) {
+            return &candidate;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+ParsedOptions ParseOptions(std::span<const std::string_view> args) {
+    ParsedOptions parsed;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const auto name = args[i];
+        if (name == "--help" || name == "-h") {
+            parsed.help = true;
+            continue;
+        }
+        const Switch* found = FindSwitch(name);
+        if (found == nullptr) {
+            parsed.error = "unknown switch " + std::string(name);
+            return parsed;
+        }
+        if (found->flag != nullptr) {
+            found->flag(parsed.options);
+            continue;
+        }
+        if (i + 1 == args.size()) {
+            parsed.error = std::string(name) + " needs a value";
+            return parsed;
+        }
+        const auto value = args[++i];
+        if (!found->value(parsed.options, value)) {
+            parsed.error = "bad value for " + std::string(name) + ": " + std::string(value);
+            return parsed;
+        }
+    }
+    return parsed;
+}
+
+std::string_view HelpText() {
+    return R"(Usage: skz-station-sim [switches]
+
+A GSM modem with a cathodic-protection station behind it, on a pseudo-terminal. The
+program under test opens the terminal as its serial port, drives the modem with AT
+commands, dials, and then talks Modbus ASCII to the station (slave 10) and sends it
+the archive console commands.
+
+When the terminal is ready, one line "READY <path>" goes to standard output (<path> is
+the --link path, or the terminal itself without --link). SIGTERM or SIGINT flushes the
+log, removes the link and exits with status 0.
+
+The modem starts in command mode with echo on: every byte received is echoed until
+ATE0. A command ends at CR; LF is ignored; empty lines and lines that do not start with
+AT are ignored without an answer. Answers are verbose (CR LF OK CR LF). AT, ATE0, ATE1,
+AT&Dn, AT&Cn, ATH, ATH0 answer OK; ATD<number> answers CONNECT 9600 after the dial
+delay and enters data mode; AT+CUSD=... answers OK and, after the USSD delay, a +CUSD
+line with the balance; anything else answers ERROR.
+
+In data mode the station answers function 3 (registers 1..5, 31..35, 41..64) and
+function 6 (registers 5, 33, 34, 41..57, 62, 63); other functions, registers and counts
+get exception answers 1, 2 and 3. A written register keeps its value; measured values
+drift one step per request served, the same way for the same --seed. The console line
+"history" streams the archive as one register answer frame per record; "history
+--cleare" clears it and echoes the command line.
+
+A pseudo-terminal has no DTR line, so the simulator cannot see the DTR drop with which
+a real modem leaves data mode. The station notice "DISCONNECT" CR LF NUL stands in for
+it: it returns the modem to command mode. The program sends the notice twice; the second
+copy reaches the modem in command mode and is ignored as a non-AT line. Both copies
+appear in the traffic log.
+
+Terminal and timing:
+  --link PATH          make PATH a symbolic link to the terminal (an old symbolic link
+                       there is replaced; anything else there is refused)
+  --baud N             line speed in data mode, bits per second, 10 bits a character
+                       (default 9600; 0 sends at once)
+  --cmd-baud N         line speed in command mode (default 115200; 0 sends at once)
+  --dial-delay-ms N    wait before the answer to ATD (default 500)
+  --ussd-delay-ms N    wait before the +CUSD line (default 1000)
+  --records N          archive records sent on "history" (default 20)
+  --record-gap-ms N    pause between archive records on the line (default 20)
+  --seed N             seed of the measured values, noise and archive (default 1)
+  --log FILE           traffic log, see below
+
+Faults:
+  --no-modem           the modem answers nothing, not even an echo
+  --error-on CMD       answer ERROR to the command line CMD, compared without case
+                       (for example ATE0, AT&D1, AT); may be given several times
+  --busy               the dial is answered BUSY after the dial delay
+  --no-carrier         the dial is answered NO CARRIER after the dial delay
+  --silent-dial        the dial is never answered
+  --mute               the station never answers in data mode
+  --bad-lrc            every station frame carries a wrong LRC
+  --exception CODE     every Modbus request is answered with exception CODE (1..255)
+  --flood N            every Modbus request is answered with N hexadecimal digits,
+                       without ':' and without CR or LF
+  --noise              every station answer is preceded by a few noise bytes (never
+                       ':', CR or LF)
+  --hangup-mid-answer  the first Modbus answer stops after half its characters, then
+                       CR LF NO CARRIER CR LF, and the modem is back in command mode
+  --vanish-after N     on receiving the N-th Modbus request frame in data mode (any
+                       line with ':'), close the terminal, remove the link and exit 0:
+                       the device vanishes while the program has it open
+
+Traffic log: one line per chunk, written and flushed at once:
+  <seconds since start, 6 decimals> rx <hex bytes>   bytes read from the program
+  <seconds since start, 6 decimals> tx <hex bytes>   bytes written to the program
+  <seconds since start, 6 decimals> ev <text>        events: ready <path>, mode data,
+                                                     mode command, history <n> records,
+                                                     clear, vanish, stop SIGTERM|SIGINT
+Hex bytes are two upper-case digits each, separated by single spaces.
+)";
+}
+
+} // namespace skz::sim

@@ -1,0 +1,66 @@
+#pragma once
+
+// The simulator's command line: its switches, their defaults, and the help text.
+
+#include "proto/modbus/ModBusDef.h"
+#include "station-sim/SimClock.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace skz::sim {
+
+// How the modem answers a dial command.
+enum class DialOutcome { Connect, Busy, NoCarrier, Silent };
+
+struct ModemOptions {
+    bool noModem = false;
+    // Commands answered "ERROR", compared with the whole command line without case.
+    std::vector<std::string> errorOn;
+    DialOutcome dial = DialOutcome::Connect;
+    Milliseconds dialDelay{500};
+    Milliseconds ussdDelay{1000};
+};
+
+struct StationOptions {
+    std::uint32_t seed = 1;
+    std::int32_t records = 20;
+    Milliseconds recordGap{20};
+    bool mute = false;
+    bool badLrc = false;
+    std::optional<Byte> exception;
+    // Characters of the flood answer; 0 answers normally.
+    std::int32_t flood = 0;
+    bool noise = false;
+    bool hangupMidAnswer = false;
+};
+
+struct SimOptions {
+    std::string link;
+    std::string log;
+    // Line speeds in bits per second, 10 bits a character; 0 sends at once.
+    std::int32_t baud = 9600;
+    std::int32_t cmdBaud = 115200;
+    // The device vanishes on this Modbus request in data mode; 0 never.
+    std::int32_t vanishAfter = 0;
+    ModemOptions modem;
+    StationOptions station;
+};
+
+struct ParsedOptions {
+    SimOptions options;
+    bool help = false;
+    // Empty when the command line was understood.
+    std::string error;
+};
+
+// Parses the arguments that follow the program name.
+ParsedOptions ParseOptions(std::span<const std::string_view> args);
+
+std::string_view HelpText();
+
+} // namespace skz::sim
