@@ -1,0 +1,158 @@
+// The link layer against skz-station-sim on a real pseudo-terminal.
+
+#include "link/archive/ArchiveRead.h"
+#include "link/modbus/ModBusMaster.h"
+#include "link/modem/ModemCntrl.h"
+#include "link/serial/DataRead.h"
+#include "link/serial/ReceiveLine.h"
+#include "proto/archive/ArchiveCommands.h"
+#include "proto/modbus/MasterAnsw.h"
+#include "support/StationSim.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace skz {
+namespace {
+
+using namespace ModBusDef;
+using test::StationSim;
+
+const std::string kNotice{"DISCONNECT\r\n\0", 13};
+const std::string kSetUp =
+    std::string("AT\r\n\r") + "ATE0\r\n\r" + "AT&D1\r\n\r" + "AT&C1\r\n\r" + "AT\r\n\r";
+const std::string kHangUp =
+    kNotice + kNotice + "AT\r\n\r" + "ATH\r\n\r" + "ATH\r\n0\r" + "AT\r\n\r";
+
+struct OnTheSimulator : ::testing::Test {
+    void TearDown() override { ClosePort(); }
+
+    void Connect(StationSim& sim) {
+        ASSERT_TRUE(OpenPort(sim.Link(), "115200"));
+        ASSERT_EQ(ConnectModem("0501234567"), 1);
+    }
+};
+
+TEST_F(OnTheSimulator, DialExchangeNoticeAndHangUp) {
+    StationSim sim;
+    Connect(sim);
+
+    std::vector<std::int32_t> values(5, -1);
+    ASSERT_EQ(CommandControl(10, HOLDING_REG_READ, MODUL_1_STATUS, 5, values), 1);
+    EXPECT_EQ(values[0], 0xF130);
+    for (const auto value : values) {
+        EXPECT_GE(value, 0);
+        EXPECT_LE(value, 0xFFFF);
+    }
+
+    std::vector<std::int32_t> period = {600};
+    EXPECT_EQ(CommandControl(10, HOLDING_REG_WRITE, PERIOD_ARCHREFRESH, 1, period), 1);
+    period[0] = -1;
+    EXPECT_EQ(CommandControl(10, HOLDING_REG_READ, PERIOD_ARCHREFRESH, 1, period), 1);
+    EXPECT_EQ(period[0], 600);
+
+    EXPECT_EQ(HistoryMsg(CLR_ARCH), 1);
+    EXPECT_EQ(DisconnectModem(), 1);
+    ClosePort();
+
+    EXPECT_EQ(sim.Received(), kSetUp + "ATD0501234567\r" + ":0A0300010005ED\r\n" +
+                                  ":0A06002902586D\r\n" + ":0A0300290001C9\r\n" +
+                                  "history --cleare\r\n" + kHangUp);
+}
+
+TEST_F(OnTheSimulator, RejectedAnswers) {
+    struct Case {
+        QStringList fault;
+        std::int32_t result;
+    };
+    const std::vector<Case> cases = {
+        {{"--bad-lrc"}, 0},           {{"--exception", "2"}, 0}, {{"--flood", "600"}, 0},
+        {{"--hangup-mid-answer"}, 0}, {{"--noise"}, 1},
+    };
+    for (const auto& [fault, result] : cases) {
+        StationSim sim(fault);
+        Connect(sim);
+        std::vector<std::int32_t> values(5, -1);
+        EXPECT_EQ(CommandControl(10, HOLDING_REG_READ, 31, 5, values), result)
+            << fault.join(' ').toStdString();
+        if (result == 0) {
+            EXPECT_EQ(values, std::vector<std::int32_t>(5, -1));
+        }
+        ClosePort();
+    }
+}
+
+TEST_F(OnTheSimulator, AMuteStationGivesNoAnswer) {
+    StationSim sim({"--mute"});
+    Connect(sim);
+    std::vector<std::int32_t> values(1, -1);
+    EXPECT_EQ(CommandControl(10, HOLDING_REG_READ, 41, 1, values), 0);
+    EXPECT_EQ(values[0], -1);
+}
+
+TEST_F(OnTheSimulator, DialFailures) {
+    struct Case {
+        QStringList fault;
+        std::int32_t result;
+    };
+    const std::vector<Case> cases = {
+        {{"--busy"}, 0},
+        {{"--no-carrier"}, 0},
+        {{"--no-modem"}, -1},
+        {{"--error-on", "AT"}, -1},
+        {{"--error-on", "AT&C1"}, -1},
+    };
+    for (const auto& [fault, result] : cases) {
+        StationSim sim(fault);
+        ASSERT_TRUE(OpenPort(sim.Link(), "115200"));
+        EXPECT_EQ(ConnectModem("777"), result) << fault.join(' ').toStdString();
+        ClosePort();
+        if (fault.contains("AT&C1")) {
+            const auto received = sim.Received();
+            int attempts = 0;
+            for (auto at = received.find("AT&C1\r\n\r"); at != std::string::npos;
+                 at = received.find("AT&C1\r\n\r", at + 1)) {
+                ++attempts;
+            }
+            EXPECT_EQ(attempts, MAX_COMMAND_ATTEMPTS);
+            EXPECT_EQ(received.find("ATD"), std::string::npos);
+        }
+    }
+}
+
+TEST_F(OnTheSimulator, ArchiveCommandLineAndItsRecords) {
+    StationSim sim({"--records", "3"});
+    Connect(sim);
+    std::array<Byte, 129> command{};
+    ASSERT_EQ(SendArchCommand(command, ALL_HISTORY), 8);
+    for (int record = 0; record < 3; ++record) {
+        AsciiBuffer received{};
+        ReceiveLine(received, MAX_LNTH_ASCII, EmptyReads::InARow);
+        FrameBuffer frame{};
+        std::vector<std::int32_t> registers(32, -1);
+        EXPECT_EQ(DecodeAnswer(received, frame, ANSW_ONLY, 0, 32, registers), 1) << record;
+    }
+}
+
+TEST_F(OnTheSimulator, OpenPortOnAMissingDeviceAndWithABadSpeedText) {
+    StationSim sim;
+    EXPECT_FALSE(OpenPort(sim.Link() + "-missing", "115200"));
+    EXPECT_EQ(SerialPort, nullptr);
+    ASSERT_TRUE(OpenPort(sim.Link(), "fast"));
+    EXPECT_EQ(ConnectModem("1"), 1);
+}
+
+TEST_F(OnTheSimulator, AVanishedDeviceEndsEveryWait) {
+    StationSim sim({"--vanish-after", "1"});
+    Connect(sim);
+    std::vector<std::int32_t> values(1, -1);
+    EXPECT_EQ(CommandControl(10, HOLDING_REG_READ, 41, 1, values), 0);
+    Byte byte = 0xAA;
+    EXPECT_EQ(GetOneByte(byte), 0);
+    EXPECT_EQ(HistoryMsg(CLR_ARCH), 0);
+    EXPECT_EQ(DisconnectModem(), 0);
+}
+
+} // namespace
+} // namespace skz
