@@ -108,6 +108,15 @@ TEST_F(PresetFile, AppendsAfterTheLastNumberAndKeepsTheCountInItsPlace) {
     EXPECT_EQ(FolderContent(folder.Path()), Numbers{"Preset.ini"});
 }
 
+TEST_F(PresetFile, AWriteReplacesTheFileRatherThanRewritingItInPlace) {
+    CreateNewPreset(preset);
+    // A second name of the old file keeps the old content only if the new one is a new file.
+    std::filesystem::create_hard_link(preset, folder / "old");
+    TestNewNumbre(preset, "0661234567");
+    EXPECT_EQ(test::ReadBytes(folder / "old"), NEW_FILE);
+    EXPECT_EQ(Stored("NUMBER2"), "0661234567");
+}
+
 TEST_F(PresetFile, AMissingCountComesBackAfterTheNewNumber) {
     Store("[PHONE]\r\nNUMBER1=111\r\n");
     TestNewNumbre(preset, "222");
