@@ -165,7 +165,7 @@ TEST_F(PresetFile, ADamagedCountListsTheNumbersPresentAndAppendsAfterThem) {
     const std::string numbers = "NUMBER1=111\r\nNUMBER0=zero\r\nNUMBER02=lead\r\nNUMBERx=x\r\n"
                                 "NUMBER2=222\r\n";
     for (const std::string& count :
-         {"0", "-3", "abc", "", "999999999", "10001", "99999999999999999999999"}) {
+         {"0"s, "-3"s, "abc"s, ""s, "999999999"s, "10001"s, "99999999999999999999999"s}) {
         Store("[PHONE]\r\nNUMBER_PHONE=" + count + "\r\n" + numbers);
         EXPECT_EQ(ReadPhoneList(preset), (Numbers{"222", "111"})) << count;
 
@@ -218,7 +218,7 @@ TEST_F(PresetFile, UssdNumberReadsItsDefaultAndIsWrittenBack) {
     EXPECT_EQ(Bytes(), "[PHONE]\r\nNUMBER1=111\r\nNUMBER_PHONE=1\r\n\r\n"
                        "[USSD_PHONE]\r\nUSSD_balans=*101#\r\n");
 
-    for (const std::string& number : {"*100#", " *102# ", "'*103#'", ""}) {
+    for (const std::string& number : {"*100#"s, " *102# "s, "'*103#'"s, ""s}) {
         WriteUssdNumber(preset, number);
         EXPECT_EQ(ReadUssdNumber(preset), number);
     }
