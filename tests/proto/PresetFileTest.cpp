@@ -1,0 +1,303 @@
+#include "proto/presets/PresetFile.h"
+
+#include "TempFolder.h"
+#include "proto/presets/IniFile.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#ifdef __linux__
+#include <sys/fsuid.h>
+#include <unistd.h>
+#endif
+
+namespace skz {
+namespace {
+
+using namespace std::string_literals;
+using Numbers = std::vector<std::string>;
+
+const std::string NEW_FILE = "[PHONE]\r\n"
+                             "NUMBER1=0501234567\r\n"
+                             "NUMBER_PHONE=1\r\n"
+                             "\r\n"
+                             "[USSD_PHONE]\r\n"
+                             "USSD_balans=*101#\r\n";
+
+std::vector<std::string> FolderContent(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+class PresetFile : public ::testing::Test {
+protected:
+    std::string Bytes() const { return test::ReadBytes(preset); }
+    void Store(std::string_view bytes) const { test::WriteBytes(preset, bytes); }
+    std::optional<std::string> Stored(std::string_view key) const {
+        return IniFile::Load(preset).Read("PHONE", key);
+    }
+
+    test::TempFolder folder;
+    std::filesystem::path preset = folder / "Preset.ini";
+};
+
+TEST_F(PresetFile, FirstStartCreatesTheFileAndListsTheDefaultNumber) {
+    EXPECT_EQ(ReadPhoneList(preset), Numbers{std::string(DEFAULT_PHONE_NUMBER)});
+    EXPECT_EQ(Bytes(), NEW_FILE);
+    EXPECT_EQ(FolderContent(folder.Path()), Numbers{"Preset.ini"});
+}
+
+TEST_F(PresetFile, ListingLeavesAnExistingFileAsItIs) {
+    const std::string text = "[PHONE]\nNUMBER1=111\nNUMBER_PHONE=1\n";
+    Store(text);
+    EXPECT_EQ(ReadPhoneList(preset), Numbers{"111"});
+    EXPECT_EQ(Bytes(), text);
+}
+
+TEST_F(PresetFile, AMissingKeyShowsAsOne) {
+    Store("[PHONE]\r\nNUMBER1=111\r\nNUMBER_PHONE=3\r\nNUMBER3=333\r\n");
+    EXPECT_EQ(ReadPhoneList(preset), (Numbers{"333", "1", "111"}));
+    // Without a count the list holds one entry, the count's default.
+    Store("[PHONE]\r\nNUMBER2=222\r\n");
+    EXPECT_EQ(ReadPhoneList(preset), Numbers{"1"});
+}
+
+TEST_F(PresetFile, ReadsHandEditsWithOddCaseBlanksAndQuotes) {
+    Store("  [ phone ]  \n"
+          "number_phone = '3'\n"
+          " Number1 =  \"0501234567\" \n"
+          "nUmBeR2 = 0661234567  \n"
+          "NUMBER3=\" 0671234567 \"\n");
+    EXPECT_EQ(ReadPhoneList(preset), (Numbers{" 0671234567 ", "0661234567", "0501234567"}));
+}
+
+TEST_F(PresetFile, WritesCrLfLineEnds) {
+    Store("[PHONE]\nNUMBER1=111\nNUMBER_PHONE=1\n\n[USSD_PHONE]\nUSSD_balans=*101#\n");
+    TestNewNumbre(preset, "222");
+    EXPECT_EQ(Bytes(), "[PHONE]\r\nNUMBER1=111\r\nNUMBER_PHONE=2\r\nNUMBER2=222\r\n\r\n"
+                       "[USSD_PHONE]\r\nUSSD_balans=*101#\r\n");
+}
+
+TEST_F(PresetFile, AppendsAfterTheLastNumberAndKeepsTheCountInItsPlace) {
+    CreateNewPreset(preset);
+    TestNewNumbre(preset, "0661234567");
+    EXPECT_EQ(Bytes(), "[PHONE]\r\n"
+                       "NUMBER1=0501234567\r\n"
+                       "NUMBER_PHONE=2\r\n"
+                       "NUMBER2=0661234567\r\n"
+                       "\r\n"
+                       "[USSD_PHONE]\r\n"
+                       "USSD_balans=*101#\r\n");
+    TestNewNumbre(preset, "0671234567");
+    EXPECT_EQ(Bytes(), "[PHONE]\r\n"
+                       "NUMBER1=0501234567\r\n"
+                       "NUMBER_PHONE=3\r\n"
+                       "NUMBER2=0661234567\r\n"
+                       "NUMBER3=0671234567\r\n"
+                       "\r\n"
+                       "[USSD_PHONE]\r\n"
+                       "USSD_balans=*101#\r\n");
+    EXPECT_EQ(ReadPhoneList(preset), (Numbers{"0671234567", "0661234567", "0501234567"}));
+    EXPECT_EQ(FolderContent(folder.Path()), Numbers{"Preset.ini"});
+}
+
+TEST_F(PresetFile, AWriteReplacesTheFileRatherThanRewritingItInPlace) {
+    CreateNewPreset(preset);
+    // A second name of the old file keeps the old content only if the new one is a new file.
+    std::filesystem::create_hard_link(preset, folder / "old");
+    TestNewNumbre(preset, "0661234567");
+    EXPECT_EQ(test::ReadBytes(folder / "old"), NEW_FILE);
+    EXPECT_EQ(Stored("NUMBER2"), "0661234567");
+}
+
+TEST_F(PresetFile, AMissingCountComesBackAfterTheNewNumber) {
+    Store("[PHONE]\r\nNUMBER1=111\r\n");
+    TestNewNumbre(preset, "222");
+    EXPECT_EQ(Bytes(), "[PHONE]\r\nNUMBER1=111\r\nNUMBER2=222\r\nNUMBER_PHONE=2\r\n");
+}
+
+struct CloseCase {
+    std::string text;
+    bool stored;
+};
+
+TEST_F(PresetFile, ClosingStoresOnlyATextNoStoredNumberContains) {
+    const std::vector<CloseCase> cases = {
+        {"0501234567", false},    // stored already
+        {"34567", false},         // a part of a stored number
+        {"80501234567", true},    // longer, holding a stored number
+        {"Номер телефона", true}, // the prompt of the phone box
+        {" 0501234567", true},    // stored exactly as given, blank included
+        {"", false},
+    };
+    for (const auto& [text, stored] : cases) {
+        CreateNewPreset(preset);
+        TestNewNumbre(preset, text);
+        if (stored) {
+            EXPECT_EQ(ReadPhoneList(preset), (Numbers{text, std::string(DEFAULT_PHONE_NUMBER)}))
+                << text;
+            EXPECT_EQ(Stored("NUMBER_PHONE"), "2");
+        } else {
+            EXPECT_EQ(Bytes(), NEW_FILE) << text;
+        }
+    }
+}
+
+TEST_F(PresetFile, ThePromptIsStoredOnceAndFoundOnLaterCloses) {
+    CreateNewPreset(preset);
+    TestNewNumbre(preset, "Номер телефона");
+    const std::string once = Bytes();
+    TestNewNumbre(preset, "Номер телефона");
+    EXPECT_EQ(Bytes(), once);
+    EXPECT_EQ(ReadPhoneList(preset),
+              (Numbers{"Номер телефона", std::string(DEFAULT_PHONE_NUMBER)}));
+}
+
+TEST_F(PresetFile, ADamagedCountListsTheNumbersPresentAndAppendsAfterThem) {
+    // Keys that are not "NUMBER" and an index without leading zeros are no stored numbers.
+    const std::string numbers = "NUMBER1=111\r\nNUMBER0=zero\r\nNUMBER02=lead\r\nNUMBERx=x\r\n"
+                                "NUMBER2=222\r\n";
+    for (const std::string& count :
+         {"0"s, "-3"s, "abc"s, ""s, "999999999"s, "10001"s, "99999999999999999999999"s}) {
+        Store("[PHONE]\r\nNUMBER_PHONE=" + count + "\r\n" + numbers);
+        EXPECT_EQ(ReadPhoneList(preset), (Numbers{"222", "111"})) << count;
+
+        TestNewNumbre(preset, "22");
+        EXPECT_EQ(Stored("NUMBER_PHONE"), count) << "a known number changes nothing";
+
+        TestNewNumbre(preset, "333");
+        EXPECT_EQ(Stored("NUMBER3"), "333") << count;
+        EXPECT_EQ(Stored("NUMBER_PHONE"), "3") << count;
+        EXPECT_EQ(ReadPhoneList(preset), (Numbers{"333", "222", "111"})) << count;
+        EXPECT_EQ(Stored("NUMBER02"), "lead");
+    }
+}
+
+TEST_F(PresetFile, TheLargestTrustedCountIsFollowedAsItStands) {
+    Store("[PHONE]\r\nNUMBER_PHONE=" + std::to_string(MAX_TRUSTED_PHONE_COUNT) +
+          "\r\nNUMBER1=111\r\nNUMBER2=222\r\n");
+    const Numbers list = ReadPhoneList(preset);
+    ASSERT_EQ(list.size(), MAX_TRUSTED_PHONE_COUNT);
+    EXPECT_EQ(list.front(), "1");
+    EXPECT_EQ(list[list.size() - 2], "222");
+    EXPECT_EQ(list.back(), "111");
+}
+
+TEST_F(PresetFile, ACountBelowTheKeysPresentOverwritesNothing) {
+    Store("[PHONE]\r\nNUMBER1=111\r\nNUMBER_PHONE=1\r\nNUMBER2=222\r\nNUMBER3=333\r\n");
+    EXPECT_EQ(ReadPhoneList(preset), Numbers{"111"});
+    TestNewNumbre(preset, "444");
+    EXPECT_EQ(Bytes(), "[PHONE]\r\nNUMBER1=111\r\nNUMBER_PHONE=4\r\nNUMBER2=222\r\nNUMBER3=333\r\n"
+                       "NUMBER4=444\r\n");
+    EXPECT_EQ(ReadPhoneList(preset), (Numbers{"444", "333", "222", "111"}));
+}
+
+TEST_F(PresetFile, NoNumberIsAddedAfterTheLargestIndex) {
+    const std::string text = "[PHONE]\r\nNUMBER_PHONE=0\r\nNUMBER18446744073709551615=max\r\n"
+                             "NUMBER18446744073709551616=beyond\r\n";
+    Store(text);
+    EXPECT_EQ(ReadPhoneList(preset), Numbers{"max"});
+    EXPECT_THROW(TestNewNumbre(preset, "111"), std::overflow_error);
+    EXPECT_EQ(Bytes(), text);
+}
+
+TEST_F(PresetFile, UssdNumberReadsItsDefaultAndIsWrittenBack) {
+    EXPECT_EQ(ReadUssdNumber(preset), "*101#");
+    EXPECT_FALSE(std::filesystem::exists(preset)) << "reading creates no file";
+
+    // The balance query writes back what it read: a removed key comes back.
+    Store("[PHONE]\r\nNUMBER1=111\r\nNUMBER_PHONE=1\r\n");
+    WriteUssdNumber(preset, ReadUssdNumber(preset));
+    EXPECT_EQ(Bytes(), "[PHONE]\r\nNUMBER1=111\r\nNUMBER_PHONE=1\r\n\r\n"
+                       "[USSD_PHONE]\r\nUSSD_balans=*101#\r\n");
+
+    for (const std::string& number : {"*100#"s, " *102# "s, "'*103#'"s, ""s}) {
+        WriteUssdNumber(preset, number);
+        EXPECT_EQ(ReadUssdNumber(preset), number);
+    }
+}
+
+TEST_F(PresetFile, PortDevicesComeFromSectionPorts) {
+    EXPECT_EQ(ReadPortDevice(preset, "COM1"), std::nullopt);
+    Store(NEW_FILE + "\r\n[ports]\r\ncom1 = /dev/ttyUSB0\r\nCOM2=\r\nCOM3=\"/dev/my port\"\r\n");
+    EXPECT_EQ(ReadPortDevice(preset, "COM1"), "/dev/ttyUSB0");
+    EXPECT_EQ(ReadPortDevice(preset, "COM2"), std::nullopt);
+    EXPECT_EQ(ReadPortDevice(preset, "COM3"), "/dev/my port");
+    EXPECT_EQ(ReadPortDevice(preset, "COM7"), std::nullopt);
+}
+
+TEST_F(PresetFile, ATextThatWouldSplitItsLineIsRefusedBeforeAnythingIsWritten) {
+    CreateNewPreset(preset);
+    for (const std::string& text : {"111\r\nNUMBER_PHONE=1"s, "111\n"s, "\r111"s, "1\0"s}) {
+        EXPECT_THROW(TestNewNumbre(preset, text), std::invalid_argument);
+        EXPECT_THROW(WriteUssdNumber(preset, text), std::invalid_argument);
+        EXPECT_EQ(Bytes(), NEW_FILE);
+    }
+}
+
+TEST_F(PresetFile, AFileThatIsAFolderThrowsAndStaysAsItIs) {
+    std::filesystem::create_directories(preset / "inside");
+    EXPECT_THROW(ReadUssdNumber(preset), std::system_error);
+    EXPECT_THROW(CreateNewPreset(preset), std::system_error);
+    EXPECT_TRUE(std::filesystem::is_directory(preset / "inside"));
+    EXPECT_EQ(FolderContent(folder.Path()), Numbers{"Preset.ini"}) << "no file left behind";
+}
+
+TEST_F(PresetFile, AFileLargerThanAnyPresetsFileIsRefused) {
+    Store(std::string(MAX_INI_FILE_SIZE + 1, 'x'));
+    EXPECT_THROW(ReadPhoneList(preset), std::system_error);
+}
+
+// Root may write into any folder. For the length of a test the process takes the file rights
+// of an ordinary user instead, so that a read-only folder refuses it as well.
+class OrdinaryUserFileRights {
+public:
+    OrdinaryUserFileRights() {
+#ifdef __linux__
+        if (geteuid() == 0) {
+            setfsuid(NOBODY);
+        }
+#endif
+    }
+    ~OrdinaryUserFileRights() {
+#ifdef __linux__
+        if (geteuid() == 0) {
+            setfsuid(0);
+        }
+#endif
+    }
+    OrdinaryUserFileRights(const OrdinaryUserFileRights&) = delete;
+    OrdinaryUserFileRights& operator=(const OrdinaryUserFileRights&) = delete;
+
+private:
+    static constexpr unsigned NOBODY = 65534;
+};
+
+TEST_F(PresetFile, AWriteIntoAReadOnlyFolderThrowsAndLeavesTheOldFile) {
+    CreateNewPreset(preset);
+    std::filesystem::permissions(folder.Path(),
+                                 std::filesystem::perms::owner_write |
+                                     std::filesystem::perms::group_write |
+                                     std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
+    {
+        const OrdinaryUserFileRights rights;
+        if (std::ofstream(folder / "probe")) {
+            GTEST_SKIP() << "this process writes into read-only folders";
+        }
+        EXPECT_THROW(TestNewNumbre(preset, "0661234567"), std::system_error);
+        EXPECT_THROW(WriteUssdNumber(preset, "*100#"), std::system_error);
+    }
+    EXPECT_EQ(Bytes(), NEW_FILE);
+    EXPECT_EQ(FolderContent(folder.Path()), Numbers{"Preset.ini"});
+}
+
+} // namespace
+} // namespace skz
