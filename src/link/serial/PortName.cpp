@@ -1,5 +1,7 @@
 #include "link/serial/PortName.h"
 
+#include "proto/presets/PresetFile.h"
+
 #include <charconv>
 
 namespace skz {
@@ -27,6 +29,9 @@ std::string SystemDevice(std::string_view portName) {
 } // namespace
 
 std::string ResolvePortDevice(std::string_view portName) {
+    if (auto configured = ReadPortDevice(PRESET_FILE_NAME, portName)) {
+        return std::move(*configured);
+    }
     return SystemDevice(portName);
 }
 
