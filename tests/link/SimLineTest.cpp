@@ -7,7 +7,7 @@
 #include "link/serial/ReceiveLine.h"
 #include "proto/archive/ArchiveCommands.h"
 #include "proto/modbus/MasterAnsw.h"
-#include "support/StationSim.h"
+#include "StationSim.h"
 
 #include <gtest/gtest.h>
 #include <string>

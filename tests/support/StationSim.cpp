@@ -50,23 +50,40 @@ void StationSim::Stop() {
 }
 
 std::string StationSim::Received() {
-    return Traffic("rx");
+    return Traffic("rx", false);
 }
 
 std::string StationSim::Sent() {
-    return Traffic("tx");
+    return Traffic("tx", false);
 }
 
-std::string StationSim::Traffic(const char* direction) {
+std::string StationSim::SentByTheStation() {
+    return Traffic("tx", true);
+}
+
+std::string StationSim::Traffic(const char* direction, bool stationOnly) {
     Stop();
     QFile log(folder_.filePath("log"));
     if (!log.open(QIODevice::ReadOnly)) {
         throw std::runtime_error("no traffic log");
     }
     std::string bytes;
+    bool dataMode = false;
+    bool stationSpeaks = false;
     while (!log.atEnd()) {
-        const auto fields = QString::fromLatin1(log.readLine()).trimmed().split(' ');
-        if (fields.size() < 2 || fields[1] != QLatin1String(direction)) {
+        const auto line = QString::fromLatin1(log.readLine()).trimmed();
+        const auto fields = line.split(' ');
+        if (fields.size() < 2) {
+            continue;
+        }
+        if (line.endsWith(QLatin1String(" ev mode data"))) {
+            dataMode = true;
+        } else if (line.endsWith(QLatin1String(" ev mode command"))) {
+            dataMode = stationSpeaks = false;
+        } else if (dataMode && fields[1] == QLatin1String("rx")) {
+            stationSpeaks = true;
+        }
+        if (fields[1] != QLatin1String(direction) || (stationOnly && !stationSpeaks)) {
             continue;
         }
         for (qsizetype i = 2; i < fields.size(); ++i) {
