@@ -8,9 +8,7 @@
 #include "link/serial/DataRead.h"
 
 #include <QCoreApplication>
-
 #include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <stdexcept>
 #include <vector>
@@ -60,9 +58,17 @@ void WriteOneRegister(benchmark::State& state) {
     Exchanges(state, ModBusDef::HOLDING_REG_WRITE, ModBusDef::PERIOD_ARCHREFRESH, 1);
 }
 
-BENCHMARK(ReadFiveRegisters)->Arg(9600)->Arg(115200)->Iterations(EXCHANGES)->UseManualTime()
+BENCHMARK(ReadFiveRegisters)
+    ->Arg(9600)
+    ->Arg(115200)
+    ->Iterations(EXCHANGES)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(WriteOneRegister)->Arg(9600)->Arg(115200)->Iterations(EXCHANGES)->UseManualTime()
+BENCHMARK(WriteOneRegister)
+    ->Arg(9600)
+    ->Arg(115200)
+    ->Iterations(EXCHANGES)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,5 +1,6 @@
 // The link layer against skz-station-sim on a real pseudo-terminal.
 
+#include "StationSim.h"
 #include "link/archive/ArchiveRead.h"
 #include "link/modbus/ModBusMaster.h"
 #include "link/modem/ModemCntrl.h"
@@ -7,7 +8,6 @@
 #include "link/serial/ReceiveLine.h"
 #include "proto/archive/ArchiveCommands.h"
 #include "proto/modbus/MasterAnsw.h"
-#include "StationSim.h"
 
 #include <gtest/gtest.h>
 #include <string>

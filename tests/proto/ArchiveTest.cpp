@@ -1,4 +1,5 @@
 #include "proto/archive/ArchiveCommands.h"
+#include "proto/archive/ArchiveRecord.h"
 #include "proto/archive/ConvDataArch.h"
 
 #include <gtest/gtest.h>

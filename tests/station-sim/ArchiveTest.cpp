@@ -11,7 +11,7 @@ bool IsBcd(std::uint16_t value) {
 }
 
 std::uint16_t StateOf(const ArchiveRecord& record) {
-    return record[STATE] & STATE_MASK;
+    return record[STATE] & ARCH_STATE_MASK;
 }
 
 struct Stamp {
@@ -50,9 +50,9 @@ TEST(Archive, StatesAndValuesVary) {
     for (std::int32_t i = 0; i < archive.Count(); ++i) {
         const auto record = archive.Record(i);
         const auto state = StateOf(record);
-        states.insert(state == STATE_ON || state == STATE_ALARM ? state : 0);
+        states.insert(state == ARCH_STATE_ON || state == ARCH_STATE_ALARM ? state : 0);
         voltages.insert(record[OUTPUT_VOLTAGE]);
-        if (state == STATE_ON) {
+        if (state == ARCH_STATE_ON) {
             EXPECT_GT(record[OUTPUT_VOLTAGE], 4000) << i;
             EXPECT_GT(record[MAINS], 20000) << i;
         }
@@ -61,7 +61,7 @@ TEST(Archive, StatesAndValuesVary) {
             EXPECT_EQ(record[unused], 0) << "record " << i << " element " << unused;
         }
     }
-    EXPECT_EQ(states, (std::set<std::uint16_t>{0, STATE_ALARM, STATE_ON}));
+    EXPECT_EQ(states, (std::set<std::uint16_t>{0, ARCH_STATE_ALARM, ARCH_STATE_ON}));
     EXPECT_GT(voltages.size(), 5u);
 }
 

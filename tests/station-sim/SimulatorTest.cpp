@@ -169,9 +169,9 @@ TEST(Simulator, HistoryStreamsEveryRecordWithTheGapThenFallsSilent) {
         ASSERT_EQ(frames[i].size(), 139u) << i;
         EXPECT_EQ(frames[i].substr(0, 7), ":0A0340") << i;
         FrameBuffer work{};
-        std::vector<std::int32_t> values(RECORD_REGISTERS);
-        ASSERT_EQ(DecodeAnswer(AsciiOf(frames[i]), work, ModBusDef::ANSW_ONLY, 0, RECORD_REGISTERS,
-                               values),
+        std::vector<std::int32_t> values(ARCH_RECORD_REGISTERS);
+        ASSERT_EQ(DecodeAnswer(AsciiOf(frames[i]), work, ModBusDef::ANSW_ONLY, 0,
+                               ARCH_RECORD_REGISTERS, values),
                   1)
             << i;
         const auto record = archive.Record(static_cast<std::int32_t>(i));

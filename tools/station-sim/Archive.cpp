@@ -66,13 +66,13 @@ ArchiveRecord Archive::Record(std::int32_t index) const {
         record[OUTPUT_VOLTAGE] = static_cast<std::uint16_t>(4750 + jitter(100));
         record[OUTPUT_CURRENT] = static_cast<std::uint16_t>(1220 + jitter(60));
         record[POTENTIAL] = static_cast<std::uint16_t>(115 + jitter(10));
-        record[STATE] = STATE_ON | 0x0130;
+        record[STATE] = ARCH_STATE_ON | 0x0130;
         break;
     case State::Alarm:
         // Mains lost: the output has dropped, the battery is running down.
         record[BATTERY] = static_cast<std::uint16_t>(1180 + jitter(20));
         record[POTENTIAL] = static_cast<std::uint16_t>(60 + jitter(10));
-        record[STATE] = STATE_ALARM | 0x0130;
+        record[STATE] = ARCH_STATE_ALARM | 0x0130;
         break;
     case State::Off:
         record[MAINS] = static_cast<std::uint16_t>(21900 + jitter(200));

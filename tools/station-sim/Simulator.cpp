@@ -160,12 +160,12 @@ void Simulator::SendNextRecord(TimePoint now) {
     BinaryAnswer frame;
     frame.bytes[0] = ModBusDef::STATION_ADDRESS;
     frame.bytes[1] = ModBusDef::HOLDING_REG_READ;
-    frame.bytes[2] = static_cast<Byte>(2 * RECORD_REGISTERS);
+    frame.bytes[2] = static_cast<Byte>(2 * ARCH_RECORD_REGISTERS);
     for (std::size_t i = 0; i < record.size(); ++i) {
         frame.bytes[3 + 2 * i] = static_cast<Byte>(record[i] >> 8);
         frame.bytes[4 + 2 * i] = static_cast<Byte>(record[i] & 0xFF);
     }
-    frame.length = 3 + 2 * RECORD_REGISTERS;
+    frame.length = 3 + 2 * ARCH_RECORD_REGISTERS;
     SendStation(AsciiFrame(frame.bytes, frame.length, options_.station.badLrc), now);
     // The next record follows this one's last character after the gap.
     nextRecordDue_ = pacer_.DrainedAt(now) + options_.station.recordGap;

@@ -1,5 +1,6 @@
 #include "proto/archive/ConvDataArch.h"
 
+#include "proto/archive/ArchiveRecord.h"
 #include "proto/station/RegisterMap.h"
 #include "proto/text/Decimal.h"
 
@@ -9,33 +10,16 @@ namespace skz {
 
 namespace {
 
-// Register positions inside a record.
-enum Field : std::size_t {
-    DAY = 0,
-    MONTH = 1,
-    HOURS = 2,
-    MINUTES = 3,
-    SECONDS = 4,
-    BATTERY = 5,
-    MAINS = 6,
-    ENERGY_HIGH = 7,
-    ENERGY_LOW = 8,
-    OUTPUT_VOLTAGE = 10,
-    OUTPUT_CURRENT = 11,
-    POTENTIAL = 12,
-    STATE = 13,
-};
-
 struct StateTexts {
     const char* file;
     const char* memo;
 };
 
 StateTexts DecodeState(std::int32_t stateWord) {
-    switch (stateWord & 0xF000) {
-    case 0xF000:
+    switch (stateWord & ARCH_STATE_MASK) {
+    case ARCH_STATE_ON:
         return {"Включено", "Вкл."};
-    case 0xE000:
+    case ARCH_STATE_ALARM:
         return {"Авария ", "Авр."};
     default:
         return {"Отключено ", "Откл."};
@@ -54,8 +38,8 @@ std::string TwoDigits(std::int32_t value) {
 
 void ConvDataArch(std::span<const std::int32_t> Data, std::string_view decimalSeparator,
                   std::string& Str, std::string& Msg) {
-    const auto at = [&](Field field) { return field < Data.size() ? Data[field] : 0; };
-    const auto measured = [&](Field field) {
+    const auto at = [&](ArchRecordField field) { return field < Data.size() ? Data[field] : 0; };
+    const auto measured = [&](ArchRecordField field) {
         return FormatHundredths(at(field), decimalSeparator);
     };
     const std::string time =

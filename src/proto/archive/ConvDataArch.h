@@ -10,9 +10,6 @@
 
 namespace skz {
 
-// The registers of one archive record.
-inline constexpr int ARCH_RECORD_REGISTERS = 32;
-
 // Replaces Str with the file text and Msg with the memo text of the record in Data.
 // Registers 0..13 are decoded; a register beyond the values given reads as 0.
 void ConvDataArch(std::span<const std::int32_t> Data, std::string_view decimalSeparator,
