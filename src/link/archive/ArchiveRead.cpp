@@ -28,8 +28,8 @@ std::int32_t FindeClrArchAns(std::span<const Byte> Msg) {
     std::array<Byte, ModBusDef::MAX_LNTH_ASCII> MsgAscii{};
     // Empty reads count over the whole answer: a station that trickles characters cannot
     // hold the program longer than the silence it adds up to.
-    const auto answer = ReceiveLine(MsgAscii, ModBusDef::MAX_LNTH_ASCII, EmptyReads::InTotal);
-    return FindCommandEcho(std::span(MsgAscii).first(static_cast<std::size_t>(answer.length)), Msg);
+    const auto Lenth = ReceiveLine(MsgAscii, ModBusDef::MAX_LNTH_ASCII, EmptyReads::InTotal);
+    return FindCommandEcho(std::span(MsgAscii).first(static_cast<std::size_t>(Lenth)), Msg);
 }
 
 } // namespace skz

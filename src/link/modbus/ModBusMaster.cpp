@@ -33,8 +33,7 @@ std::int32_t CommandControl(std::int32_t device, std::int32_t functionCode,
     // Start from a clean buffer, so that a short or cut answer can never be completed by
     // the characters of the request sent from it.
     ascii.fill(0);
-    const auto received = ReceiveLine(ascii, ModBusDef::MAX_LNTH_ASCII, EmptyReads::InARow);
-    if (received.length == 0) {
+    if (ReceiveLine(ascii, ModBusDef::MAX_LNTH_ASCII, EmptyReads::InARow) == 0) {
         return 0;
     }
     return DecodeAnswer(ascii, frame, code, registerAddress, count, values);

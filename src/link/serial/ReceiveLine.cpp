@@ -7,7 +7,7 @@
 
 namespace skz {
 
-ReceivedLine ReceiveLine(std::span<Byte> buffer, std::int32_t limit, EmptyReads counting) {
+std::int32_t ReceiveLine(std::span<Byte> buffer, std::int32_t limit, EmptyReads counting) {
     const auto end =
         std::min<std::size_t>(static_cast<std::size_t>(std::max(limit, 0)), buffer.size());
     std::size_t position = 0;
@@ -28,7 +28,7 @@ ReceivedLine ReceiveLine(std::span<Byte> buffer, std::int32_t limit, EmptyReads 
             ++emptyReads;
         }
     }
-    return {static_cast<std::int32_t>(position), emptyReads};
+    return static_cast<std::int32_t>(position);
 }
 
 } // namespace skz

@@ -9,11 +9,6 @@
 
 namespace skz {
 
-struct ReceivedLine {
-    std::int32_t length;     // the position reached: on the LF when a line ended
-    std::int32_t emptyReads; // the empty-read count when the loop ended
-};
-
 enum class EmptyReads {
     InARow,  // a received byte starts the count again
     InTotal, // the count runs over the whole answer
@@ -21,7 +16,8 @@ enum class EmptyReads {
 
 // Stores bytes from position 0 until the byte just stored ends a CR LF, `limit` positions
 // (at most the buffer's size) are filled, or a read finds no byte after more than MAXCNT
-// empty reads counted as `counting` says.
-ReceivedLine ReceiveLine(std::span<Byte> buffer, std::int32_t limit, EmptyReads counting);
+// empty reads counted as `counting` says. Returns the position reached: on the LF when a
+// line ended, else the number of bytes stored.
+std::int32_t ReceiveLine(std::span<Byte> buffer, std::int32_t limit, EmptyReads counting);
 
 } // namespace skz
