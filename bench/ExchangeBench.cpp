@@ -34,7 +34,10 @@ void Exchanges(benchmark::State& state, std::int32_t functionCode, std::int32_t 
     int failures = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        failures += CommandControl(10, functionCode, registerAddress, count, values) == 1 ? 0 : 1;
+        failures += CommandControl(ModBusDef::STATION_ADDRESS, functionCode, registerAddress, count,
+                                   values) == 1
+                        ? 0
+                        : 1;
         const std::chrono::duration<double> took = Clock::now() - start;
         state.SetIterationTime(took.count());
         exchanging += took;

@@ -39,7 +39,7 @@ TEST_F(OnTheSimulator, DialExchangeNoticeAndHangUp) {
     Connect(sim);
 
     std::vector<std::int32_t> values(5, -1);
-    ASSERT_EQ(CommandControl(10, HOLDING_REG_READ, MODUL_1_STATUS, 5, values), 1);
+    ASSERT_EQ(CommandControl(STATION_ADDRESS, HOLDING_REG_READ, MODUL_1_STATUS, 5, values), 1);
     EXPECT_EQ(values[0], 0xF130);
     for (const auto value : values) {
         EXPECT_GE(value, 0);
@@ -47,9 +47,9 @@ TEST_F(OnTheSimulator, DialExchangeNoticeAndHangUp) {
     }
 
     std::vector<std::int32_t> period = {600};
-    EXPECT_EQ(CommandControl(10, HOLDING_REG_WRITE, PERIOD_ARCHREFRESH, 1, period), 1);
+    EXPECT_EQ(CommandControl(STATION_ADDRESS, HOLDING_REG_WRITE, PERIOD_ARCHREFRESH, 1, period), 1);
     period[0] = -1;
-    EXPECT_EQ(CommandControl(10, HOLDING_REG_READ, PERIOD_ARCHREFRESH, 1, period), 1);
+    EXPECT_EQ(CommandControl(STATION_ADDRESS, HOLDING_REG_READ, PERIOD_ARCHREFRESH, 1, period), 1);
     EXPECT_EQ(period[0], 600);
 
     EXPECT_EQ(HistoryMsg(CLR_ARCH), 1);
@@ -74,7 +74,7 @@ TEST_F(OnTheSimulator, RejectedAnswers) {
         StationSim sim(fault);
         Connect(sim);
         std::vector<std::int32_t> values(5, -1);
-        EXPECT_EQ(CommandControl(10, HOLDING_REG_READ, 31, 5, values), result)
+        EXPECT_EQ(CommandControl(STATION_ADDRESS, HOLDING_REG_READ, 31, 5, values), result)
             << fault.join(' ').toStdString();
         if (result == 0) {
             EXPECT_EQ(values, std::vector<std::int32_t>(5, -1));
@@ -87,7 +87,7 @@ TEST_F(OnTheSimulator, AMuteStationGivesNoAnswer) {
     StationSim sim({"--mute"});
     Connect(sim);
     std::vector<std::int32_t> values(1, -1);
-    EXPECT_EQ(CommandControl(10, HOLDING_REG_READ, 41, 1, values), 0);
+    EXPECT_EQ(CommandControl(STATION_ADDRESS, HOLDING_REG_READ, 41, 1, values), 0);
     EXPECT_EQ(values[0], -1);
 }
 
@@ -147,7 +147,7 @@ TEST_F(OnTheSimulator, AVanishedDeviceEndsEveryWait) {
     StationSim sim({"--vanish-after", "1"});
     Connect(sim);
     std::vector<std::int32_t> values(1, -1);
-    EXPECT_EQ(CommandControl(10, HOLDING_REG_READ, 41, 1, values), 0);
+    EXPECT_EQ(CommandControl(STATION_ADDRESS, HOLDING_REG_READ, 41, 1, values), 0);
     Byte byte = 0xAA;
     EXPECT_EQ(GetOneByte(byte), 0);
     EXPECT_EQ(HistoryMsg(CLR_ARCH), 0);
