@@ -1,8 +1,7 @@
 #include "link/serial/PortName.h"
 
 #include "proto/presets/PresetFile.h"
-
-#include <charconv>
+#include "proto/text/Decimal.h"
 
 namespace skz {
 
@@ -13,13 +12,11 @@ std::string SystemDevice(std::string_view portName) {
     return std::string(portName);
 #else
     constexpr std::string_view prefix = "COM";
+    constexpr std::uint64_t largestPort = 9999;
     if (portName.starts_with(prefix)) {
-        const auto digits = portName.substr(prefix.size());
-        int number = 0;
-        const auto* end = digits.data() + digits.size();
-        const auto [stop, error] = std::from_chars(digits.data(), end, number);
-        if (error == std::errc() && stop == end && !digits.empty() && number >= 1) {
-            return "/dev/ttyS" + std::to_string(number - 1);
+        const auto number = DigitsValue(portName.substr(prefix.size()), largestPort);
+        if (number.value_or(0) >= 1) {
+            return "/dev/ttyS" + std::to_string(*number - 1);
         }
     }
     return std::string(portName);

@@ -2,6 +2,7 @@
 
 #include "proto/presets/AsciiCase.h"
 #include "proto/presets/IniFile.h"
+#include "proto/text/Decimal.h"
 
 #include <algorithm>
 #include <functional>
@@ -23,26 +24,6 @@ constexpr std::string_view PORTS_SECTION = "PORTS";
 
 using PhoneIndex = std::uint64_t;
 
-// The value of a text of decimal digits (leading zeros allowed); none for any other text and
-// for a value above `largest`.
-std::optional<std::uint64_t> DecimalValue(std::string_view text, std::uint64_t largest) {
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    std::uint64_t value = 0;
-    for (const char character : text) {
-        if (character < '0' || character > '9') {
-            return std::nullopt;
-        }
-        const auto digit = static_cast<std::uint64_t>(character - '0');
-        if (value > (largest - digit) / 10) {
-            return std::nullopt;
-        }
-        value = value * 10 + digit;
-    }
-    return value;
-}
-
 std::string PhoneKey(PhoneIndex index) {
     return std::string(PHONE_KEY_PREFIX) + std::to_string(index);
 }
@@ -57,7 +38,7 @@ std::optional<PhoneIndex> PhoneKeyIndex(std::string_view key) {
     if (digits.empty() || digits.front() == '0') {
         return std::nullopt;
     }
-    return DecimalValue(digits, std::numeric_limits<PhoneIndex>::max());
+    return DigitsValue(digits, std::numeric_limits<PhoneIndex>::max());
 }
 
 // The stored numbers as the list and the search see them. A trusted count is followed as it
@@ -71,7 +52,7 @@ public:
                 stored_.emplace(*index, std::move(entry.value));
             }
         }
-        const auto count = DecimalValue(
+        const auto count = DigitsValue(
             ini.Read(PHONE_SECTION, PHONE_COUNT_KEY).value_or(std::string(MISSING_PHONE_VALUE)),
             MAX_TRUSTED_PHONE_COUNT);
         if (count && *count >= 1) {

@@ -23,4 +23,22 @@ std::string FormatHundredths(std::int64_t raw, std::string_view decimalSeparator
     return FormatTwoDecimals(static_cast<double>(raw) / 100.0, decimalSeparator);
 }
 
+std::optional<std::uint64_t> DigitsValue(std::string_view text, std::uint64_t largest) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    std::uint64_t value = 0;
+    for (const char character : text) {
+        if (character < '0' || character > '9') {
+            return std::nullopt;
+        }
+        const auto digit = static_cast<std::uint64_t>(character - '0');
+        if (value > (largest - digit) / 10) {
+            return std::nullopt;
+        }
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
 } // namespace skz

@@ -4,6 +4,7 @@
 // separator is an argument: the GUI passes the one of the user's regional settings.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,5 +16,9 @@ std::string FormatTwoDecimals(double value, std::string_view decimalSeparator);
 
 // A raw value in hundredths: 1234 -> "12,34", 0 -> "0,00", -120 -> "-1,20".
 std::string FormatHundredths(std::int64_t raw, std::string_view decimalSeparator);
+
+// The value of a text of decimal digits only (leading zeros allowed, no sign, no blanks);
+// none for any other text and for a value above `largest`.
+std::optional<std::uint64_t> DigitsValue(std::string_view text, std::uint64_t largest);
 
 } // namespace skz
