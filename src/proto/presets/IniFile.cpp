@@ -117,15 +117,23 @@ IniFile IniFile::Load(const std::filesystem::path& file) {
     return Parse(ReadWholeFileIfPresent(file, MAX_INI_FILE_SIZE));
 }
 
-std::optional<std::size_t> IniFile::FindEntry(std::string_view section,
-                                              std::string_view key) const {
+std::vector<std::size_t> IniFile::SectionEntries(std::string_view section) const {
+    std::vector<std::size_t> entries;
     bool inSection = false;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const Line& line = lines_[i];
-        if (line.kind == LineKind::Header) {
-            inSection = EqualsIgnoringCase(line.name, section);
-        } else if (inSection && line.kind == LineKind::Entry &&
-                   EqualsIgnoringCase(line.name, key)) {
+        if (lines_[i].kind == LineKind::Header) {
+            inSection = EqualsIgnoringCase(lines_[i].name, section);
+        } else if (inSection && lines_[i].kind == LineKind::Entry) {
+            entries.push_back(i);
+        }
+    }
+    return entries;
+}
+
+std::optional<std::size_t> IniFile::FindEntry(std::string_view section,
+                                              std::string_view key) const {
+    for (const std::size_t i : SectionEntries(section)) {
+        if (EqualsIgnoringCase(lines_[i].name, key)) {
             return i;
         }
     }
@@ -163,12 +171,9 @@ std::optional<std::string> IniFile::Read(std::string_view section, std::string_v
 std::vector<IniEntry> IniFile::Entries(std::string_view section) const {
     std::vector<IniEntry> entries;
     std::set<std::string> seen;
-    bool inSection = false;
-    for (const Line& line : lines_) {
-        if (line.kind == LineKind::Header) {
-            inSection = EqualsIgnoringCase(line.name, section);
-        } else if (inSection && line.kind == LineKind::Entry &&
-                   seen.insert(AsciiLowered(line.name)).second) {
+    for (const std::size_t i : SectionEntries(section)) {
+        const Line& line = lines_[i];
+        if (seen.insert(AsciiLowered(line.name)).second) {
             entries.push_back({line.name, line.value});
         }
     }

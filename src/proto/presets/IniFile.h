@@ -57,6 +57,8 @@ private:
     };
 
     static Line ParseLine(std::string_view text);
+    // Indexes of the entry lines in every section of this name, in file order.
+    std::vector<std::size_t> SectionEntries(std::string_view section) const;
     // Index of the first entry with this key inside a section of this name, or none.
     std::optional<std::size_t> FindEntry(std::string_view section, std::string_view key) const;
     // Where a new key of the section goes, or none when there is no such section.
