@@ -154,6 +154,8 @@ TEST(Parsers, NeverWriteBeyondTheValuesGiven) {
     EXPECT_EQ(ReadRegAns(answer.buffer, answer.length, HOLDING_REG_READ, -2, one), 0);
     const auto coils = Answer({0x0A, 0x01, 0x02, 0xCD, 0x01});
     EXPECT_EQ(ReadBitAns(coils.buffer, coils.length, OUT_BIT_READ, 10, one), 0);
+    EXPECT_EQ(ReadBitAns(coils.buffer, coils.length, OUT_BIT_READ, INT32_MAX, one), 0);
+    EXPECT_EQ(ReadRegAns(answer.buffer, answer.length, HOLDING_REG_READ, INT32_MAX, one), 0);
 }
 
 TEST(ReadBitAns, TakesLaterCoilsFromTheSecondByte) {

@@ -20,7 +20,8 @@ bool DataFits(const FrameBuffer& buffer, std::int32_t decoded, std::int32_t coun
 
 std::int32_t ReadBitAns(const FrameBuffer& buffer, std::int32_t decoded, Byte functionCode,
                         std::int32_t count, ValueArray values) {
-    if (decoded < 2 || buffer[1] != functionCode ||
+    // A count above 2040 can never match the one-byte byte count.
+    if (buffer[1] != functionCode || count > 8 * 255 ||
         !DataFits(buffer, decoded, count, (count + 7) / 8, values)) {
         return 0;
     }
@@ -32,11 +33,9 @@ std::int32_t ReadBitAns(const FrameBuffer& buffer, std::int32_t decoded, Byte fu
 
 std::int32_t ReadRegAns(const FrameBuffer& buffer, std::int32_t decoded, Byte functionCode,
                         std::int32_t count, ValueArray values) {
-    if (decoded < 2 || (functionCode != ModBusDef::ANSW_ONLY && buffer[1] != functionCode)) {
-        return 0;
-    }
+    const bool codeMatches = functionCode == ModBusDef::ANSW_ONLY || buffer[1] == functionCode;
     // A count above 127 can never match the one-byte byte count.
-    if (count > 127 || !DataFits(buffer, decoded, count, 2 * count, values)) {
+    if (!codeMatches || count > 127 || !DataFits(buffer, decoded, count, 2 * count, values)) {
         return 0;
     }
     for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
