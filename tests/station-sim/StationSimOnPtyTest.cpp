@@ -1,6 +1,8 @@
 // The simulator binary on a real pseudo-terminal, driven the way the program drives its
 // serial port. Every read waits with poll() under a generous bound, so nothing can hang.
 
+#include "GoldenFrames.h"
+#include "TrafficLogFile.h"
 #include "proto/modbus/MasterAnsw.h"
 
 #include <algorithm>
@@ -14,7 +16,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <spawn.h>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <termios.h>
@@ -212,44 +213,6 @@ private:
     int fd_ = -1;
 };
 
-AsciiBuffer AsciiOf(const std::string& text) {
-    AsciiBuffer buffer{};
-    std::copy_n(text.begin(), std::min(text.size(), buffer.size()), buffer.begin());
-    return buffer;
-}
-
-struct Log {
-    std::string rx;
-    std::string tx;
-    std::vector<std::string> events;
-    bool stampsInOrder = true;
-};
-
-Log ReadLog(const std::string& path) {
-    Log log;
-    std::ifstream in(path);
-    double last = 0;
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream fields(line);
-        double stamp = 0;
-        std::string kind;
-        fields >> stamp >> kind;
-        log.stampsInOrder = log.stampsInOrder && stamp >= last;
-        last = stamp;
-        if (kind == "ev") {
-            std::string text;
-            std::getline(fields >> std::ws, text);
-            log.events.push_back(text);
-            continue;
-        }
-        std::string& bytes = kind == "rx" ? log.rx : log.tx;
-        for (std::string hex; fields >> hex;) {
-            bytes.push_back(static_cast<char>(std::stoi(hex, nullptr, 16)));
-        }
-    }
-    return log;
-}
-
 const std::string NOTICE = "DISCONNECT\r\n\0"s;
 
 TEST(StationSimOnPty, DialReadArchiveHangUpAndLog) {
@@ -281,7 +244,8 @@ TEST(StationSimOnPty, DialReadArchiveHangUpAndLog) {
     FrameBuffer work{};
     std::vector<std::int32_t> values(5);
     const std::string answer = port.ReadLine();
-    ASSERT_EQ(DecodeAnswer(AsciiOf(answer), work, ModBusDef::HOLDING_REG_READ, 1, 5, values), 1)
+    ASSERT_EQ(DecodeAnswer(test::AsciiOf(answer), work, ModBusDef::HOLDING_REG_READ, 1, 5, values),
+              1)
         << answer;
     EXPECT_EQ(values, (std::vector<std::int32_t>{0xF130, 4800, 1250, 0xFF88, 500}));
 
@@ -289,7 +253,8 @@ TEST(StationSimOnPty, DialReadArchiveHangUpAndLog) {
     for (int record = 0; record < 3; ++record) {
         const std::string frame = port.ReadLine();
         std::vector<std::int32_t> registers(32);
-        EXPECT_EQ(DecodeAnswer(AsciiOf(frame), work, ModBusDef::ANSW_ONLY, 0, 32, registers), 1)
+        EXPECT_EQ(DecodeAnswer(test::AsciiOf(frame), work, ModBusDef::ANSW_ONLY, 0, 32, registers),
+                  1)
             << "record " << record << ": " << frame;
     }
 
@@ -304,7 +269,7 @@ TEST(StationSimOnPty, DialReadArchiveHangUpAndLog) {
     EXPECT_EQ(sim.Stop(), 0);
     EXPECT_FALSE(fs::is_symlink(link));
 
-    const Log log = ReadLog(logPath);
+    const auto log = test::ReadTrafficLog(logPath);
     EXPECT_EQ(log.rx, written);
     EXPECT_EQ(log.tx, received);
     EXPECT_TRUE(log.stampsInOrder);
@@ -332,7 +297,7 @@ TEST(StationSimOnPty, VanishesWhileThePortIsOpen) {
     short revents = 0;
     ASSERT_TRUE(WaitFor(port.Fd(), POLLIN, std::chrono::steady_clock::now() + BOUND, &revents));
     EXPECT_NE(revents & POLLHUP, 0);
-    const auto events = ReadLog(logPath).events;
+    const auto events = test::ReadTrafficLog(logPath).events;
     EXPECT_NE(std::find(events.begin(), events.end(), "vanish"), events.end());
 }
 

@@ -1,5 +1,7 @@
 #include "StationSim.h"
 
+#include "TrafficLogFile.h"
+
 #include <QFile>
 #include <csignal>
 #include <stdexcept>
@@ -14,7 +16,8 @@ constexpr int STOP_TIMEOUT_MS = 10000;
 } // namespace
 
 StationSim::StationSim(const QStringList& switches) {
-    QStringList arguments = {"--link", folder_.filePath("tty"), "--log", folder_.filePath("log")};
+    QStringList arguments = {"--link", folder_.filePath("tty"), "--log",
+                             QString::fromStdString(LogPath())};
     arguments += switches;
     process_.setProgram(SKZ_STATION_SIM);
     process_.setArguments(arguments);
@@ -50,47 +53,22 @@ void StationSim::Stop() {
 }
 
 std::string StationSim::Received() {
-    return Traffic("rx", false);
+    Stop();
+    return ReadTrafficLog(LogPath()).rx;
 }
 
 std::string StationSim::Sent() {
-    return Traffic("tx", false);
+    Stop();
+    return ReadTrafficLog(LogPath()).tx;
 }
 
 std::string StationSim::SentByTheStation() {
-    return Traffic("tx", true);
+    Stop();
+    return ReadTrafficLog(LogPath()).stationTx;
 }
 
-std::string StationSim::Traffic(const char* direction, bool stationOnly) {
-    Stop();
-    QFile log(folder_.filePath("log"));
-    if (!log.open(QIODevice::ReadOnly)) {
-        throw std::runtime_error("no traffic log");
-    }
-    std::string bytes;
-    bool dataMode = false;
-    bool stationSpeaks = false;
-    while (!log.atEnd()) {
-        const auto line = QString::fromLatin1(log.readLine()).trimmed();
-        const auto fields = line.split(' ');
-        if (fields.size() < 2) {
-            continue;
-        }
-        if (line.endsWith(QLatin1String(" ev mode data"))) {
-            dataMode = true;
-        } else if (line.endsWith(QLatin1String(" ev mode command"))) {
-            dataMode = stationSpeaks = false;
-        } else if (dataMode && fields[1] == QLatin1String("rx")) {
-            stationSpeaks = true;
-        }
-        if (fields[1] != QLatin1String(direction) || (stationOnly && !stationSpeaks)) {
-            continue;
-        }
-        for (qsizetype i = 2; i < fields.size(); ++i) {
-            bytes += static_cast<char>(fields[i].toInt(nullptr, 16));
-        }
-    }
-    return bytes;
+std::string StationSim::LogPath() const {
+    return folder_.filePath("log").toStdString();
 }
 
 } // namespace skz::test

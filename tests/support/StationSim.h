@@ -25,12 +25,11 @@ public:
     // Every byte the program sent (rx) or was sent (tx), in order.
     std::string Received();
     std::string Sent();
-    // The station's bytes, paced at --baud: those sent in data mode once the program has
-    // sent something there (the tail of the CONNECT line still goes out after the switch).
+    // The station's bytes, paced at --baud (see TrafficLogFile::stationTx).
     std::string SentByTheStation();
 
 private:
-    std::string Traffic(const char* direction, bool stationOnly);
+    std::string LogPath() const;
 
     QTemporaryDir folder_;
     QProcess process_;
