@@ -57,11 +57,6 @@ std::string StationSim::Received() {
     return ReadTrafficLog(LogPath()).rx;
 }
 
-std::string StationSim::Sent() {
-    Stop();
-    return ReadTrafficLog(LogPath()).tx;
-}
-
 std::string StationSim::SentByTheStation() {
     Stop();
     return ReadTrafficLog(LogPath()).stationTx;

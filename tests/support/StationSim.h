@@ -22,9 +22,8 @@ public:
     std::string Link() const;
     // Stops the simulator (its log is complete afterwards).
     void Stop();
-    // Every byte the program sent (rx) or was sent (tx), in order.
+    // Every byte the program sent, in order.
     std::string Received();
-    std::string Sent();
     // The station's bytes, paced at --baud (see TrafficLogFile::stationTx).
     std::string SentByTheStation();
 
