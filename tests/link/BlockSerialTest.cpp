@@ -147,6 +147,16 @@ TEST(ATConnect, DecidingLinesAndTheNinetySecondSilence) {
     }
 }
 
+TEST(ATConnect, AModemTalkingUnaskedCannotHoldTheDialForEver) {
+    Serial serial;
+    for (int i = 1; i <= 100; ++i) {
+        serial.line->Send("\r\n+CSQ: 17,99\r\n", i * 5s);
+    }
+    serial.port.ATConnect("ATD0501234567");
+    EXPECT_FALSE(serial.port.ATResult());
+    EXPECT_EQ(serial.line->Now(), BlockSerial::DIAL_LIMIT);
+}
+
 TEST(ATConnect, TheDataCallStartsRightAfterTheConnectLine) {
     Serial serial;
     serial.line->Send("\r\nCONNECT 9600\r\n:0A03", 2s);

@@ -50,19 +50,20 @@ std::size_t BlockSerial::WaitingData() {
 }
 
 std::string BlockSerial::ATCommand(std::string_view command) {
-    return RunAtCommand(command, atTimeout_, [](std::string_view line) -> std::optional<bool> {
-        if (line == "OK") {
-            return true;
-        }
-        if (line == "ERROR") {
-            return false;
-        }
-        return std::nullopt;
-    });
+    return RunAtCommand(command, atTimeout_, TimePoint::max(),
+                        [](std::string_view line) -> std::optional<bool> {
+                            if (line == "OK") {
+                                return true;
+                            }
+                            if (line == "ERROR") {
+                                return false;
+                            }
+                            return std::nullopt;
+                        });
 }
 
 std::string BlockSerial::ATConnect(std::string_view command) {
-    return RunAtCommand(command, DIAL_TIMEOUTS * atTimeout_,
+    return RunAtCommand(command, DIAL_TIMEOUTS * atTimeout_, device_->Now() + DIAL_LIMIT,
                         [](std::string_view line) -> std::optional<bool> {
                             if (line.starts_with("CONNECT")) {
                                 return true;
@@ -80,11 +81,11 @@ void BlockSerial::DTR(bool high) {
 }
 
 std::string BlockSerial::RunAtCommand(std::string_view command, std::chrono::milliseconds silence,
-                                      const LineVerdict& verdict) {
+                                      TimePoint deadline, const LineVerdict& verdict) {
     atResult_ = false;
     SendString(std::string(command) + static_cast<char>(CR));
     std::string answer;
-    while (const auto line = ReadLine(silence)) {
+    while (const auto line = ReadLine(silence, deadline)) {
         if (answer.size() + line->size() < MAX_ANSWER_TEXT) {
             answer += *line;
             answer += "\r\n";
@@ -103,9 +104,20 @@ std::string BlockSerial::RunAtCommand(std::string_view command, std::chrono::mil
     return answer;
 }
 
-std::optional<std::string> BlockSerial::ReadLine(std::chrono::milliseconds silence) {
+std::optional<std::string> BlockSerial::ReadLine(std::chrono::milliseconds silence,
+                                                 TimePoint deadline) {
     std::string line;
-    while (const auto byte = NextByte(silence)) {
+    while (true) {
+        const auto now = device_->Now();
+        if (now >= deadline) {
+            lastError_ = ErrTimeout;
+            return std::nullopt;
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+        const auto byte = NextByte(std::min(silence, left));
+        if (!byte) {
+            return std::nullopt;
+        }
         if (*byte == CR || *byte == LF) {
             if (*byte == pairPartner_) {
                 pairPartner_ = 0;
@@ -119,7 +131,6 @@ std::optional<std::string> BlockSerial::ReadLine(std::chrono::milliseconds silen
             line += static_cast<char>(*byte);
         }
     }
-    return std::nullopt;
 }
 
 std::optional<Byte> BlockSerial::NextByte(std::chrono::milliseconds timeout) {

@@ -23,6 +23,8 @@ public:
     // The device could not be opened or configured, or failed while open.
     static constexpr int ErrDevice = 9999;
 
+    static constexpr std::chrono::seconds DIAL_LIMIT{120};
+
     explicit BlockSerial(std::unique_ptr<ByteDevice> device);
 
     void Connect(const std::string& deviceName);
@@ -41,7 +43,9 @@ public:
     // "ERROR", or AtTimeout() of silence. Returns the lines read.
     std::string ATCommand(std::string_view command);
     // Sends the dial command and one CR, then reads answer lines until one begins with
-    // "CONNECT" (ATResult true), a failure line, or 90 x AtTimeout() of silence.
+    // "CONNECT" (ATResult true), a failure line, 90 x AtTimeout() of silence, or
+    // DIAL_LIMIT in all (a modem that reports status lines unasked would otherwise keep
+    // the dial waiting for ever).
     std::string ATConnect(std::string_view command);
     bool ATResult() const { return atResult_; }
     std::chrono::milliseconds AtTimeout() const { return atTimeout_; }
@@ -56,9 +60,11 @@ private:
     // with failure, none reads on.
     using LineVerdict = std::function<std::optional<bool>(std::string_view)>;
 
+    using TimePoint = std::chrono::steady_clock::time_point;
+
     std::string RunAtCommand(std::string_view command, std::chrono::milliseconds silence,
-                             const LineVerdict& verdict);
-    std::optional<std::string> ReadLine(std::chrono::milliseconds silence);
+                             TimePoint deadline, const LineVerdict& verdict);
+    std::optional<std::string> ReadLine(std::chrono::milliseconds silence, TimePoint deadline);
     std::optional<Byte> NextByte(std::chrono::milliseconds timeout);
     void PullReady();
 
