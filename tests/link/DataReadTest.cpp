@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
@@ -39,6 +40,31 @@ TEST(OpenPort, NothingStaysOpenWhenTheDeviceFails) {
     refusing.line().configurable = false;
     EXPECT_FALSE(OpenPort("COM1", "115200"));
     EXPECT_EQ(SerialPort, nullptr);
+}
+
+TEST(OpenPort, AFailureSaysWhichDeviceAndWhy) {
+    const auto device = std::filesystem::temp_directory_path() / "skz-data-read-test-device";
+    std::ofstream(device).put('x');
+    MemoryPort refused;
+    refused.line().openable = false;
+    refused.line().failure = {"Permission denied", true};
+    EXPECT_FALSE(OpenPort(device.string(), "9600"));
+    const auto& failure = LastPortOpenFailure();
+    EXPECT_EQ(failure.device, device.string());
+    EXPECT_EQ(failure.reason, "Permission denied");
+    EXPECT_TRUE(failure.accessDenied);
+    const group* mine = ::getgrgid(::getegid());
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(failure.deviceGroup, mine->gr_name) << "the group that owns the device";
+
+    MemoryPort missing;
+    missing.line().openable = false;
+    missing.line().failure = {"No such file or directory", false};
+    EXPECT_FALSE(OpenPort("/dev/skz-no-such-device", "9600"));
+    EXPECT_EQ(LastPortOpenFailure().device, "/dev/skz-no-such-device");
+    EXPECT_FALSE(LastPortOpenFailure().accessDenied);
+    EXPECT_EQ(LastPortOpenFailure().deviceGroup, "");
+    std::filesystem::remove(device);
 }
 
 TEST(OpenPort, ClosePortReleasesIt) {

@@ -30,6 +30,19 @@ public:
     virtual std::size_t Read(std::span<Byte> into) = 0;
     // False when the device has no modem control lines.
     virtual bool SetDtr(bool high) = 0;
+
+    // The clock the device's waits run on: real time, except on a line whose waits cost
+    // none.
+    virtual std::chrono::steady_clock::time_point Now() const {
+        return std::chrono::steady_clock::now();
+    }
+
+    // Why the last Open or Configure failed, in the system's words; empty when unknown.
+    struct Failure {
+        std::string reason;
+        bool accessDenied = false;
+    };
+    virtual Failure LastFailure() const { return {}; }
 };
 
 } // namespace skz

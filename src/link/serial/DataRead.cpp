@@ -5,6 +5,11 @@
 
 #include <charconv>
 
+#ifndef _WIN32
+#include <grp.h>
+#include <sys/stat.h>
+#endif
+
 namespace skz {
 
 std::unique_ptr<BlockSerial> SerialPort;
@@ -32,7 +37,29 @@ std::int32_t ParseSpeed(std::string_view speed) {
     return (error == std::errc() && stop == end) ? value : DEFAULT_SPEED;
 }
 
+PortOpenFailure& OpenFailure() {
+    static PortOpenFailure failure;
+    return failure;
+}
+
+std::string OwningGroup(const std::string& device) {
+#ifndef _WIN32
+    struct stat status {};
+    if (::stat(device.c_str(), &status) == 0) {
+        if (const group* owner = ::getgrgid(status.st_gid)) {
+            return owner->gr_name;
+        }
+    }
+#endif
+    (void)device;
+    return {};
+}
+
 } // namespace
+
+const PortOpenFailure& LastPortOpenFailure() {
+    return OpenFailure();
+}
 
 void SetDeviceFactory(DeviceFactory factory) {
     InstalledFactory() = std::move(factory);
@@ -40,17 +67,31 @@ void SetDeviceFactory(DeviceFactory factory) {
 
 bool OpenPort(std::string_view portName, std::string_view speed) {
     ClosePort();
+    auto& failure = OpenFailure();
+    failure = {};
     try {
-        auto port = std::make_unique<BlockSerial>(MakeDevice());
-        port->Connect(ResolvePortDevice(portName));
+        failure.device = ResolvePortDevice(portName);
+        auto device = MakeDevice();
+        const ByteDevice& opened = *device;
+        auto port = std::make_unique<BlockSerial>(std::move(device));
+        port->Connect(failure.device);
         if (port->LastError() == BlockSerial::ErrOk) {
             port->Config(ParseSpeed(speed));
         }
         if (port->LastError() != BlockSerial::ErrOk) {
+            const auto why = opened.LastFailure();
+            failure.reason = why.reason;
+            failure.accessDenied = why.accessDenied;
+            if (why.accessDenied) {
+                failure.deviceGroup = OwningGroup(failure.device);
+            }
             return false;
         }
         SerialPort = std::move(port);
         return true;
+    } catch (const std::exception& error) {
+        failure.reason = error.what();
+        return false;
     } catch (...) {
         return false;
     }

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace skz {
@@ -23,6 +24,17 @@ void SetDeviceFactory(DeviceFactory factory);
 // whole number (9600 when it is not one), 8 data bits, no parity, 1 stop bit, no flow
 // control. False, with nothing left open, when the device cannot be opened or configured.
 bool OpenPort(std::string_view portName, std::string_view speed);
+
+// Why the last OpenPort returned false.
+struct PortOpenFailure {
+    std::string device;
+    std::string reason; // the system's words; may be empty
+    bool accessDenied = false;
+    // The group that owns the device, which a user must belong to for access (usually
+    // "dialout"); empty when the system does not say.
+    std::string deviceGroup;
+};
+const PortOpenFailure& LastPortOpenFailure();
 void ClosePort();
 
 // Sends one byte; the port's last-error code (0 on success), -1 when no port is open or an

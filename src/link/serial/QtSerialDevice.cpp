@@ -50,6 +50,10 @@ std::size_t QtSerialDevice::Read(std::span<Byte> into) {
     return got > 0 ? static_cast<std::size_t>(got) : 0;
 }
 
+ByteDevice::Failure QtSerialDevice::LastFailure() const {
+    return {port_.errorString().toStdString(), port_.error() == QSerialPort::PermissionError};
+}
+
 bool QtSerialDevice::SetDtr(bool high) {
     const bool done = port_.setDataTerminalReady(high);
     // A refusal (a device without modem lines) must not linger as the port's error.

@@ -15,6 +15,7 @@ public:
     Wait WaitForBytes(std::chrono::milliseconds timeout) override;
     std::size_t Read(std::span<Byte> into) override;
     bool SetDtr(bool high) override;
+    Failure LastFailure() const override;
 
 private:
     QSerialPort port_;

@@ -35,6 +35,7 @@ public:
 
     bool openable = true;
     bool configurable = true;
+    ByteDevice::Failure failure;
     bool hasModemLines = true;
     std::string openedName;
     std::optional<std::int32_t> configuredBaud;
@@ -71,6 +72,10 @@ public:
     }
     std::size_t Read(std::span<Byte> into) override { return line_->Read(into); }
     bool SetDtr(bool high) override;
+    std::chrono::steady_clock::time_point Now() const override {
+        return std::chrono::steady_clock::time_point(line_->Now());
+    }
+    Failure LastFailure() const override { return line_->failure; }
 
 private:
     std::shared_ptr<MemoryLine> line_;
