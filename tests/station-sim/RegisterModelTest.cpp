@@ -105,6 +105,22 @@ TEST(RegisterModel, AWrittenRegisterKeepsItsValue) {
     EXPECT_EQ(registers.Read(TIME_REGISTER), 0x1405);
 }
 
+TEST(RegisterModel, APinnedRegisterHoldsItsValueUntilWritten) {
+    RegisterModel registers(1);
+    EXPECT_FALSE(registers.Pin(36, 1));
+    ASSERT_TRUE(registers.Pin(MODUL_1_CURRENT, 150));
+    ASSERT_TRUE(registers.Pin(PWR_COUNT_L, 7));
+    ASSERT_TRUE(registers.Pin(MODUL_1_TASK, 300));
+    for (int step = 0; step < 20; ++step) {
+        registers.Step();
+    }
+    EXPECT_EQ(registers.Read(MODUL_1_CURRENT), 150);
+    EXPECT_EQ(registers.Read(PWR_COUNT_L), 7);
+    ASSERT_TRUE(registers.Write(MODUL_1_TASK, 400));
+    registers.Step();
+    EXPECT_EQ(registers.Read(MODUL_1_TASK), 400);
+}
+
 TEST(RegisterModel, RefusedWriteStoresNothing) {
     RegisterModel registers(1);
     EXPECT_FALSE(registers.Write(MODUL_1_VOLTAG, 0));

@@ -61,7 +61,11 @@ TEST(SimOptions, EverySwitchIsUnderstood) {
                                "--noise",
                                "--hangup-mid-answer",
                                "--vanish-after",
-                               "3"});
+                               "3",
+                               "--set",
+                               "3=150",
+                               "--set",
+                               "1=0xF130"});
     ASSERT_EQ(parsed.error, "");
     const auto& o = parsed.options;
     EXPECT_EQ(o.link, "/tmp/x/ttySKZ");
@@ -83,6 +87,8 @@ TEST(SimOptions, EverySwitchIsUnderstood) {
     EXPECT_TRUE(o.station.noise);
     EXPECT_TRUE(o.station.hangupMidAnswer);
     EXPECT_EQ(o.vanishAfter, 3);
+    EXPECT_EQ(o.station.pinned,
+              (std::vector<std::pair<std::int32_t, std::uint16_t>>{{3, 150}, {1, 0xF130}}));
 
     EXPECT_EQ(Parse({"--no-carrier"}).options.modem.dial, DialOutcome::NoCarrier);
     EXPECT_EQ(Parse({"--silent-dial"}).options.modem.dial, DialOutcome::Silent);
@@ -103,6 +109,11 @@ TEST(SimOptions, RefusesWhatItCannotUse) {
         {"--records", "-5"},
         {"--link", ""},
         {"--seed", "-1"},
+        {"--set", "3"},
+        {"--set", "36=1"},
+        {"--set", "3=65536"},
+        {"--set", "3=0x"},
+        {"--set", "=5"},
     };
     for (const auto& args : refused) {
         EXPECT_NE(Parse(args).error, "") << args[0] << " " << (args.size() > 1 ? args[1] : "");
@@ -111,13 +122,17 @@ TEST(SimOptions, RefusesWhatItCannotUse) {
 
 TEST(SimOptions, HelpExplainsEverySwitchAndTheLog) {
     const std::string help(HelpText());
-    for (const char* name :
-         {"--link",          "--log",           "--baud",     "--cmd-baud",
-          "--dial-delay-ms", "--ussd-delay-ms", "--records",  "--record-gap-ms",
-          "--seed",          "--no-modem",      "--error-on", "--busy",
-          "--no-carrier",    "--silent-dial",   "--mute",     "--bad-lrc",
-          "--exception",     "--flood",         "--noise",    "--hangup-mid-answer",
-          "--vanish-after"}) {
+    for (const char* name : {"--link",          "--log",
+                             "--baud",          "--cmd-baud",
+                             "--dial-delay-ms", "--ussd-delay-ms",
+                             "--records",       "--record-gap-ms",
+                             "--seed",          "--no-modem",
+                             "--error-on",      "--busy",
+                             "--no-carrier",    "--silent-dial",
+                             "--mute",          "--bad-lrc",
+                             "--exception",     "--flood",
+                             "--noise",         "--hangup-mid-answer",
+                             "--vanish-after",  "--set"}) {
         EXPECT_NE(help.find(name), std::string::npos) << name;
         EXPECT_EQ(Parse({name}).error.find("unknown"), std::string::npos) << name;
     }

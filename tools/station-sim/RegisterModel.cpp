@@ -91,6 +91,16 @@ bool RegisterModel::Write(std::int32_t reg, std::uint16_t value) {
     }
     values_[static_cast<std::size_t>(reg)] = value;
     written_[static_cast<std::size_t>(reg)] = true;
+    pinned_[static_cast<std::size_t>(reg)].reset();
+    return true;
+}
+
+bool RegisterModel::Pin(std::int32_t reg, std::uint16_t value) {
+    if (!HasBlock(reg, 1)) {
+        return false;
+    }
+    values_[static_cast<std::size_t>(reg)] = value;
+    pinned_[static_cast<std::size_t>(reg)] = value;
     return true;
 }
 
@@ -104,6 +114,11 @@ void RegisterModel::Step() {
     StorePotential();
     energy_ += static_cast<std::uint32_t>(2 + Random(1));
     StoreEnergy();
+    for (std::size_t reg = 0; reg < pinned_.size(); ++reg) {
+        if (pinned_[reg]) {
+            values_[reg] = *pinned_[reg];
+        }
+    }
 }
 
 void RegisterModel::Drift(std::int32_t reg, std::int32_t step, std::int32_t low,

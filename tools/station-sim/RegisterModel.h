@@ -25,6 +25,10 @@ public:
     // false, and nothing stored, for a register the master may not write.
     bool Write(std::int32_t reg, std::uint16_t value);
 
+    // Holds a readable register at `value` against the drift until the master writes it;
+    // false for a register the station does not have.
+    bool Pin(std::int32_t reg, std::uint16_t value);
+
     // One step of the measured values: voltages, current, potential with its 10-minute
     // mean, maximum and minimum, temperature and the energy counter.
     void Step();
@@ -40,6 +44,7 @@ private:
 
     std::array<std::uint16_t, LAST_REGISTER + 1> values_{};
     std::array<bool, LAST_REGISTER + 1> written_{};
+    std::array<std::optional<std::uint16_t>, LAST_REGISTER + 1> pinned_{};
     std::mt19937 random_;
     // Hundredths of a volt, negative against the reference electrode.
     std::int32_t potential_;

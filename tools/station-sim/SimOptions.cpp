@@ -1,5 +1,7 @@
 #include "station-sim/SimOptions.h"
 
+#include "station-sim/RegisterModel.h"
+
 #include <charconv>
 #include <limits>
 
@@ -31,6 +33,31 @@ bool ParseDelay(std::string_view text, Milliseconds& out) {
         return false;
     }
     out = Milliseconds{ms};
+    return true;
+}
+
+// REG=VALUE: a register the station has, and a value 0..65535 in decimal or, after 0x,
+// in hexadecimal.
+bool ParsePin(std::string_view text, SimOptions& options) {
+    const auto equals = text.find('=');
+    std::int32_t reg = 0;
+    if (equals == std::string_view::npos || !ParseNumber(text.substr(0, equals), 0, 0xFFFF, reg) ||
+        !RegisterModel::HasBlock(reg, 1)) {
+        return false;
+    }
+    auto valueText = text.substr(equals + 1);
+    int base = 10;
+    if (valueText.starts_with("0x") || valueText.starts_with("0X")) {
+        valueText.remove_prefix(2);
+        base = 16;
+    }
+    std::uint16_t value = 0;
+    const auto* end = valueText.data() + valueText.size();
+    const auto [stop, error] = std::from_chars(valueText.data(), end, value, base);
+    if (valueText.empty() || error != std::errc{} || stop != end) {
+        return false;
+    }
+    options.station.pinned.emplace_back(reg, value);
     return true;
 }
 
@@ -73,6 +100,7 @@ constexpr Switch SWITCHES[] = {
          return ParseNumber(v, std::uint32_t{0}, std::numeric_limits<std::uint32_t>::max(),
                             o.station.seed);
      }},
+    {"--set", nullptr, [](SimOptions& o, std::string_view v) { return ParsePin(v, o); }},
     {"--no-modem", [](SimOptions& o) { o.modem.noModem = true; }, nullptr},
     {"--error-on", nullptr,
      [](SimOptions& o, std::string_view v) {
@@ -190,6 +218,9 @@ Terminal and timing:
   --record-gap-ms N    pause between archive records on the line (default 20)
   --seed N             seed of the measured values, noise and archive (default 1)
   --log FILE           traffic log, see below
+  --set REG=VALUE      hold register REG at VALUE (decimal, or hexadecimal after 0x)
+                       instead of its drifting value, until the master writes it; may
+                       be given several times
 
 Faults:
   --no-modem           the modem answers nothing, not even an echo

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace skz::sim {
@@ -37,6 +38,8 @@ struct StationOptions {
     std::int32_t flood = 0;
     bool noise = false;
     bool hangupMidAnswer = false;
+    // Registers held at a value against the drift (until the master writes them).
+    std::vector<std::pair<std::int32_t, std::uint16_t>> pinned;
 };
 
 struct SimOptions {

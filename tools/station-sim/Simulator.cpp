@@ -29,11 +29,19 @@ std::span<const Byte> AsBytes(std::string_view text) {
     return {reinterpret_cast<const Byte*>(text.data()), text.size()};
 }
 
+RegisterModel PinnedRegisters(const StationOptions& station) {
+    RegisterModel registers(station.seed);
+    for (const auto& [reg, value] : station.pinned) {
+        registers.Pin(reg, value);
+    }
+    return registers;
+}
+
 } // namespace
 
 Simulator::Simulator(const SimOptions& options, EventSink onEvent)
     : options_(options), onEvent_(std::move(onEvent)), modem_(options.modem),
-      registers_(options.station.seed),
+      registers_(PinnedRegisters(options.station)),
       archive_(options.station.seed, options.station.records,
                registers_.Read(ModBusDef::PERIOD_ARCHREFRESH).value_or(0)),
       noiseRandom_(options.station.seed + NOISE_SEED_OFFSET),
