@@ -2,6 +2,7 @@
 
 #include "proto/text/Decimal.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -97,8 +98,16 @@ TEST(SetPoint, ScaledAndLimitedByTheStabilisationMode) {
         {12.5, 0, 125, std::nullopt},
         {100, 2, 1000, std::nullopt},
         {0.99, 1, 9, std::nullopt},
-        {-3.33, 1, -33, std::nullopt},
-        {-1e300, 1, INT32_MIN, std::nullopt}, // no lower limit, but no overflow either
+        {2.30, 3, 460, std::nullopt},
+        {4.10, 3, 820, std::nullopt},
+        {4.60, 3, 920, std::nullopt},
+        {2.3049, 3, 460, std::nullopt}, // a real fraction still drops
+        {-1, 1, 0, 0.0},
+        {-1, 3, 0, 0.0},
+        {-0.001, 3, 0, 0.0},
+        {-1e300, 1, 0, 0.0},
+        {std::nan(""), 3, 0, 0.0},
+        {0, 3, 0, std::nullopt},
     };
     for (const auto& [field, mode, sent, limitedTo] : cases) {
         const auto point = ScaleSetPoint(field, mode);
@@ -109,6 +118,19 @@ TEST(SetPoint, ScaledAndLimitedByTheStabilisationMode) {
     EXPECT_EQ(FormatTwoDecimals(SliderSetPoint(25, 0), ","), "50,00");
     EXPECT_EQ(FormatTwoDecimals(SliderSetPoint(25, 3), ","), "2,50");
     EXPECT_EQ(FormatTwoDecimals(SliderSetPoint(1, 3), ","), "0,10");
+}
+
+TEST(SetPoint, EveryTwoDecimalValueGoesOutExactly) {
+    for (int hundredths = 0; hundredths <= 500; ++hundredths) {
+        EXPECT_EQ(ScaleSetPoint(hundredths / 100.0, 3).taskValue, 2 * hundredths) << hundredths;
+    }
+    for (int hundredths = 0; hundredths <= 10000; hundredths += 10) {
+        EXPECT_EQ(ScaleSetPoint(hundredths / 100.0, 1).taskValue, hundredths / 10) << hundredths;
+    }
+    for (int position = 0; position <= 50; ++position) {
+        EXPECT_EQ(ScaleSetPoint(SliderSetPoint(position, 3), 3).taskValue, 20 * position);
+        EXPECT_EQ(ScaleSetPoint(SliderSetPoint(position, 1), 1).taskValue, 20 * position);
+    }
 }
 
 TEST(ClockAndDate, PackedDecimal) {

@@ -26,6 +26,10 @@ std::int32_t TruncateToInt32(double value) {
     return static_cast<std::int32_t>(std::trunc(std::clamp(value, lowest, highest)));
 }
 
+// The steps value * 100 / 5 * 10 land just below a whole number for some two-decimal values
+// (2.30 gives 459.99999999999994); this much is added before the fraction is dropped.
+constexpr double SET_POINT_ROUNDING = 1e-6;
+
 } // namespace
 
 StatusTexts DecodeStatusWord(std::uint16_t status) {
@@ -85,6 +89,11 @@ EnergyWords SplitEnergy(std::int32_t typed) {
 SetPoint ScaleSetPoint(double fieldValue, std::int32_t modeCntrVar) {
     SetPoint result{0, std::nullopt};
     double value = fieldValue;
+    // Written as a negation, so that NaN is caught too.
+    if (!(value >= 0.0)) {
+        value = 0.0;
+        result.limitedTo = value;
+    }
     if (modeCntrVar == POTENTIAL_MODE) {
         if (value > 5.0) {
             value = 5.0;
@@ -99,7 +108,7 @@ SetPoint ScaleSetPoint(double fieldValue, std::int32_t modeCntrVar) {
             result.limitedTo = value / 10;
         }
     }
-    result.taskValue = TruncateToInt32(value);
+    result.taskValue = TruncateToInt32(value + SET_POINT_ROUNDING);
     return result;
 }
 

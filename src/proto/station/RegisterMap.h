@@ -48,8 +48,10 @@ struct SetPoint {
     std::int32_t taskValue;          // sent as its low 16 bits
     std::optional<double> limitedTo; // the field's new value when the limit applied
 };
-// Potential stabilisation: at most 5.0 V, sent as value * 200; every other mode: at most
-// 100.0, sent as value * 10; the fraction is dropped toward zero.
+// Potential stabilisation: 0 to 5.0 V, sent as value * 200; every other mode: 0 to 100.0,
+// sent as value * 10. A value below 0 (or not a number) is set to 0. The fraction is dropped
+// toward zero, after allowing for the rounding of the steps, so that a value with two
+// decimals goes out exactly (2.30 V as 460).
 SetPoint ScaleSetPoint(double fieldValue, std::int32_t modeCntrVar);
 // The set-point a slider position (0..50) stands for.
 double SliderSetPoint(std::int32_t position, std::int32_t modeCntrVar);
