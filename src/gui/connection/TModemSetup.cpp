@@ -1,0 +1,129 @@
+#include "gui/connection/TModemSetup.h"
+
+#include "gui/connection/PortFailureText.h"
+#include "gui/connection/TConStatusWin.h"
+#include "gui/connection/ViewerLauncher.h"
+#include "gui/dialogs/Dialogs.h"
+#include "gui/dialogs/Messages.h"
+#include "gui/station/TCurrentStatus.h"
+#include "link/modem/ModemCntrl.h"
+#include "link/serial/DataRead.h"
+#include "proto/presets/PhoneNumber.h"
+#include "proto/presets/PresetFile.h"
+#include "ui_TModemSetup.h"
+
+#include <QCloseEvent>
+#include <exception>
+#include <filesystem>
+
+namespace skz {
+
+namespace {
+
+const QString PHONE_PROMPT = QStringLiteral("Номер телефона");
+constexpr int SPEED_115200 = 2;
+
+std::filesystem::path PresetFile() {
+    return std::filesystem::path(PRESET_FILE_NAME);
+}
+
+void ReportFileError(const std::exception& error) {
+    UserDialogs().ReportError(Messages::APP_CAPTION, QString::fromLocal8Bit(error.what()));
+}
+
+} // namespace
+
+TModemSetup::TModemSetup() : ui_(std::make_unique<Ui::TModemSetup>()) {
+    ui_->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    connect(ui_->ConnType, &QComboBox::currentIndexChanged, this, &TModemSetup::ConnTypeChange);
+    connect(ui_->CallTAREN, &QPushButton::clicked, this, &TModemSetup::CallTARENClick);
+    connect(ui_->GraphInd, &QPushButton::clicked, this, &TModemSetup::GraphIndClick);
+    FormCreate();
+}
+
+TModemSetup::~TModemSetup() = default;
+
+void TModemSetup::FormCreate() {
+    try {
+        for (const auto& number : ReadPhoneList(PresetFile())) {
+            ui_->PhoneNum->addItem(QString::fromStdString(number));
+        }
+    } catch (const std::exception& error) {
+        ReportFileError(error);
+    }
+    ui_->PhoneNum->setCurrentIndex(-1);
+    ui_->PhoneNum->setEditText(PHONE_PROMPT);
+}
+
+void TModemSetup::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();
+}
+
+void TModemSetup::FormClose() {
+    try {
+        TestNewNumbre(PresetFile(), ui_->PhoneNum->currentText().toStdString());
+    } catch (const std::exception& error) {
+        ReportFileError(error);
+    }
+}
+
+void TModemSetup::ConnTypeChange(int index) {
+    if (index != 0) {
+        UserDialogs().Inform(Messages::APP_CAPTION, Messages::NOT_SUPPORTED_YET);
+        return;
+    }
+    ui_->ConnSpeed->setCurrentIndex(SPEED_115200);
+    ui_->PortSel->setCurrentIndex(0);
+}
+
+void TModemSetup::CallTARENClick() {
+    RunConnectionCycle(NumberCheck::Required, [this] { RunScanParam(this); });
+}
+
+void TModemSetup::GraphIndClick() {
+    const ViewerStart start = StartViewer();
+    if (!start.started) {
+        UserDialogs().ReportError(Messages::APP_CAPTION,
+                                  QStringLiteral("Не удалось запустить «%1».").arg(start.command),
+                                  start.reason);
+    }
+}
+
+void TModemSetup::RunConnectionCycle(NumberCheck check,
+                                     const std::function<void()>& featureWindow) {
+    if (check == NumberCheck::Required &&
+        TestNumber(ui_->PhoneNum->currentText().toStdString()) <= 0) {
+        UserDialogs().Inform(Messages::APP_CAPTION, Messages::ENTER_PHONE_NUMBER);
+        return;
+    }
+    if (!OpenSelectedPort()) {
+        return;
+    }
+    if (RunConnectWin(ui_->PhoneNum->currentText()) <= 0) {
+        UserDialogs().Inform(Messages::APP_CAPTION, Messages::NOT_CONNECTED);
+    } else {
+        showMinimized();
+        featureWindow();
+        showNormal();
+        DisconnectModem();
+        show();
+        raise();
+        activateWindow();
+    }
+    ClosePort();
+}
+
+bool TModemSetup::OpenSelectedPort() {
+    const QString speed = ui_->ConnSpeed->itemText(ui_->ConnSpeed->currentIndex());
+    if (OpenPort(ui_->PortSel->currentText().toStdString(), speed.toStdString())) {
+        return true;
+    }
+    UserDialogs().Inform(Messages::APP_CAPTION, Messages::PORT_OPEN_ERROR,
+                         PortFailureDetail(LastPortOpenFailure()));
+    return false;
+}
+
+} // namespace skz

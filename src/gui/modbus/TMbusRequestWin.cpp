@@ -1,0 +1,66 @@
+#include "gui/modbus/TMbusRequestWin.h"
+
+#include "ui_TMbusRequestWin.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+namespace skz {
+
+TMbusRequestWin::TMbusRequestWin(RequestRunner& runner)
+    : ui_(std::make_unique<Ui::TMbusRequestWin>()), runner_(runner) {
+    ui_->setupUi(this);
+    PeriodTmr.setObjectName(QStringLiteral("PeriodTmr"));
+    PeriodTmr.setTimerType(Qt::PreciseTimer);
+    PeriodTmr.setInterval(PERIOD_TMR);
+    connect(&PeriodTmr, &QTimer::timeout, this, &TMbusRequestWin::PeriodTmrTimer);
+    PeriodTmr.start();
+}
+
+TMbusRequestWin::~TMbusRequestWin() = default;
+
+void TMbusRequestWin::PeriodTmrTimer() {
+    if (runner_.Ended()) {
+        PeriodTmr.stop();
+        accept();
+        return;
+    }
+    runner_.Step();
+    ui_->ReqProgr->setValue(runner_.Progress());
+}
+
+void TMbusRequestWin::keyPressEvent(QKeyEvent* event) {
+    // Escape cancels the exchange; the next tick closes the window.
+    if (event->key() == Qt::Key_Escape) {
+        runner_.Cancel();
+    }
+    event->accept();
+}
+
+void TMbusRequestWin::closeEvent(QCloseEvent* event) {
+    // Closing from the title bar counts as Escape: the window goes at the next tick, when
+    // the exchange has let go of the port.
+    if (!runner_.Ended()) {
+        runner_.Cancel();
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+std::int32_t RunRequestWin(std::int32_t device, std::int32_t functionCode,
+                           std::int32_t registerAddress, std::int32_t count, ValueArray values) {
+    RequestRunner runner;
+    if (!runner.Start(device, functionCode, registerAddress, count, values)) {
+        return -1;
+    }
+    try {
+        TMbusRequestWin window(runner);
+        window.exec();
+    } catch (...) {
+        runner.Cancel();
+    }
+    return runner.Finish(values);
+}
+
+} // namespace skz

@@ -1,0 +1,43 @@
+#pragma once
+
+// The request window: a small modal window with a progress bar that runs one Modbus
+// exchange with the station, step by step on its 5 ms timer, and can be cancelled with
+// Escape. Every exchange of the feature windows goes through RunRequestWin.
+
+#include "link/modbus/MbusRequest.h"
+
+#include <QDialog>
+#include <QTimer>
+#include <memory>
+
+namespace Ui {
+class TMbusRequestWin;
+}
+
+namespace skz {
+
+class TMbusRequestWin : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TMbusRequestWin(RequestRunner& runner);
+    ~TMbusRequestWin() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void PeriodTmrTimer();
+
+    std::unique_ptr<Ui::TMbusRequestWin> ui_;
+    RequestRunner& runner_;
+    QTimer PeriodTmr;
+};
+
+// 1 valid answer (reads fill values[0 .. count-1]), 0 answer rejected, -1 no answer,
+// cancelled, nothing sent, or another request still running.
+std::int32_t RunRequestWin(std::int32_t device, std::int32_t functionCode,
+                           std::int32_t registerAddress, std::int32_t count, ValueArray values);
+
+} // namespace skz
