@@ -78,6 +78,23 @@ TEST_F(PresetFile, ReadsHandEditsWithOddCaseBlanksAndQuotes) {
     EXPECT_EQ(ReadPhoneList(preset), (Numbers{" 0671234567 ", "0661234567", "0501234567"}));
 }
 
+TEST_F(PresetFile, AFileWithAByteOrderMarkOrCrLineEndsReadsAndGrowsLikeACleanOne) {
+    const std::string clean = "[PHONE]\r\nNUMBER1=111\r\nNUMBER_PHONE=2\r\nNUMBER2=222\r\n\r\n"
+                              "[USSD_PHONE]\r\nUSSD_balans=*101#\r\n";
+    std::string crOnly = clean;
+    std::erase(crOnly, '\n');
+    const std::string mark = "\xEF\xBB\xBF";
+    for (const std::string& text : {mark + clean, crOnly, mark + crOnly}) {
+        Store(text);
+        EXPECT_EQ(ReadPhoneList(preset), (Numbers{"222", "111"})) << text;
+        TestNewNumbre(preset, "333");
+        EXPECT_EQ(Bytes(), "[PHONE]\r\nNUMBER1=111\r\nNUMBER_PHONE=3\r\nNUMBER2=222\r\n"
+                           "NUMBER3=333\r\n\r\n[USSD_PHONE]\r\nUSSD_balans=*101#\r\n")
+            << text;
+        EXPECT_EQ(ReadPhoneList(preset), (Numbers{"333", "222", "111"})) << text;
+    }
+}
+
 TEST_F(PresetFile, WritesCrLfLineEnds) {
     Store("[PHONE]\nNUMBER1=111\nNUMBER_PHONE=1\n\n[USSD_PHONE]\nUSSD_balans=*101#\n");
     TestNewNumbre(preset, "222");
