@@ -207,6 +207,34 @@ TEST_F(PresetFile, TheLargestTrustedCountIsFollowedAsItStands) {
     EXPECT_EQ(list.back(), "111");
 }
 
+// Every count the program writes is one the next start follows, so that a missing key still
+// lists as "1".
+TEST_F(PresetFile, TheListStopsGrowingAtTheLargestTrustedCount) {
+    const std::string count = std::to_string(MAX_TRUSTED_PHONE_COUNT);
+    Store("[PHONE]\r\nNUMBER_PHONE=" + std::to_string(MAX_TRUSTED_PHONE_COUNT - 1) +
+          "\r\nNUMBER1=111\r\n");
+    TestNewNumbre(preset, "222");
+    EXPECT_EQ(Stored("NUMBER" + count), "222");
+    EXPECT_EQ(Stored("NUMBER_PHONE"), count);
+
+    const std::string full = Bytes();
+    EXPECT_THROW(TestNewNumbre(preset, "333"), std::length_error);
+    EXPECT_EQ(Bytes(), full);
+    TestNewNumbre(preset, "22");
+    EXPECT_EQ(Bytes(), full) << "a known number is still found";
+    const Numbers list = ReadPhoneList(preset);
+    ASSERT_EQ(list.size(), MAX_TRUSTED_PHONE_COUNT);
+    EXPECT_EQ(list.front(), "222");
+    EXPECT_EQ(list[1], "1");
+    EXPECT_EQ(list.back(), "111");
+
+    // Without a count to trust, a key present at the limit leaves no room either.
+    const std::string edited = "[PHONE]\r\nNUMBER_PHONE=0\r\nNUMBER" + count + "=444\r\n";
+    Store(edited);
+    EXPECT_THROW(TestNewNumbre(preset, "333"), std::length_error);
+    EXPECT_EQ(Bytes(), edited);
+}
+
 TEST_F(PresetFile, ACountBelowTheKeysPresentOverwritesNothing) {
     Store("[PHONE]\r\nNUMBER1=111\r\nNUMBER_PHONE=1\r\nNUMBER2=222\r\nNUMBER3=333\r\n");
     EXPECT_EQ(ReadPhoneList(preset), Numbers{"111"});
@@ -221,7 +249,7 @@ TEST_F(PresetFile, NoNumberIsAddedAfterTheLargestIndex) {
                              "NUMBER18446744073709551616=beyond\r\n";
     Store(text);
     EXPECT_EQ(ReadPhoneList(preset), Numbers{"max"});
-    EXPECT_THROW(TestNewNumbre(preset, "111"), std::overflow_error);
+    EXPECT_THROW(TestNewNumbre(preset, "111"), std::length_error);
     EXPECT_EQ(Bytes(), text);
 }
 
