@@ -47,6 +47,30 @@ TEST(IniRead, TakesLfAndCrLfLineEnds) {
     }
 }
 
+struct LineEndCase {
+    std::string text;
+    std::string written;
+};
+
+// Editors on Windows put a UTF-8 byte-order mark ahead of the first line; old Mac editors end
+// lines with CR alone. Both read like a clean file and are written back as one.
+TEST(IniRead, ReadsPastALeadingByteOrderMarkAndTakesALoneCrAsALineEnd) {
+    const std::vector<LineEndCase> cases = {
+        {"\xEF\xBB\xBF[A]\r\nk=v\r\n", "[A]\r\nk=v\r\n"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF[A]\nk=v", "[A]\r\nk=v\r\n"},
+        {"[A]\rk=v\r", "[A]\r\nk=v\r\n"},
+        {"\xEF\xBB\xBF[A]\rk=v", "[A]\r\nk=v\r\n"},
+        {"[A]\r\r\nk=v\n\r", "[A]\r\n\r\nk=v\r\n\r\n"},
+        // A mark anywhere else is text like any other.
+        {"[A]\r\nk=v\r\nm=\xEF\xBB\xBF\r\n", "[A]\r\nk=v\r\nm=\xEF\xBB\xBF\r\n"},
+    };
+    for (const auto& [text, written] : cases) {
+        const IniFile ini = IniFile::Parse(text);
+        EXPECT_EQ(ini.Read("A", "k"), "v") << text;
+        EXPECT_EQ(ini.Text(), written) << text;
+    }
+}
+
 TEST(IniRead, LinesItDoesNotUnderstandAreKeptButNotRead) {
     const std::string text = "before=any section\r\n"
                              "; comment=1\r\n"

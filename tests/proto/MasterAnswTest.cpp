@@ -158,6 +158,24 @@ TEST(Parsers, NeverWriteBeyondTheValuesGiven) {
     EXPECT_EQ(ReadRegAns(answer.buffer, answer.length, HOLDING_REG_READ, INT32_MAX, one), 0);
 }
 
+// Counts the caller passes are checked before anything is computed from them.
+TEST(Parsers, RefuseCountsNoByteCountCanMatchWithoutComputingWithThem) {
+    const auto registers = Answer({0x0A, 0x03, 0x00});
+    const auto coils = Answer({0x0A, 0x01, 0x00});
+    std::vector<std::int32_t> values(4, -1);
+    for (const std::int32_t count :
+         {INT32_MIN, INT32_MIN + 1, -(1 << 30) - 1, -(1 << 30), -1, 128, 2041, INT32_MAX}) {
+        for (const Byte code : {HOLDING_REG_READ, INPUT_REG_READ, ANSW_ONLY}) {
+            EXPECT_EQ(ReadRegAns(registers.buffer, registers.length, code, count, values), 0)
+                << count;
+            EXPECT_EQ(ParseAnswer(registers.buffer, registers.length, code, 0, count, values), 0)
+                << count;
+        }
+        EXPECT_EQ(ReadBitAns(coils.buffer, coils.length, OUT_BIT_READ, count, values), 0) << count;
+    }
+    EXPECT_EQ(values, std::vector<std::int32_t>(4, -1));
+}
+
 TEST(ReadBitAns, TakesLaterCoilsFromTheSecondByte) {
     const auto answer = Answer({0x0A, 0x01, 0x02, 0x00, 0x02});
     std::vector<std::int32_t> values(10, -1);

@@ -78,6 +78,23 @@ TEST_F(PresetFile, ReadsHandEditsWithOddCaseBlanksAndQuotes) {
     EXPECT_EQ(ReadPhoneList(preset), (Numbers{" 0671234567 ", "0661234567", "0501234567"}));
 }
 
+TEST_F(PresetFile, AFileWithAByteOrderMarkOrCrLineEndsReadsAndGrowsLikeACleanOne) {
+    const std::string clean = "[PHONE]\r\nNUMBER1=111\r\nNUMBER_PHONE=2\r\nNUMBER2=222\r\n\r\n"
+                              "[USSD_PHONE]\r\nUSSD_balans=*101#\r\n";
+    std::string crOnly = clean;
+    std::erase(crOnly, '\n');
+    const std::string mark = "\xEF\xBB\xBF";
+    for (const std::string& text : {mark + clean, crOnly, mark + crOnly}) {
+        Store(text);
+        EXPECT_EQ(ReadPhoneList(preset), (Numbers{"222", "111"})) << text;
+        TestNewNumbre(preset, "333");
+        EXPECT_EQ(Bytes(), "[PHONE]\r\nNUMBER1=111\r\nNUMBER_PHONE=3\r\nNUMBER2=222\r\n"
+                           "NUMBER3=333\r\n\r\n[USSD_PHONE]\r\nUSSD_balans=*101#\r\n")
+            << text;
+        EXPECT_EQ(ReadPhoneList(preset), (Numbers{"333", "222", "111"})) << text;
+    }
+}
+
 TEST_F(PresetFile, WritesCrLfLineEnds) {
     Store("[PHONE]\nNUMBER1=111\nNUMBER_PHONE=1\n\n[USSD_PHONE]\nUSSD_balans=*101#\n");
     TestNewNumbre(preset, "222");
@@ -190,6 +207,34 @@ TEST_F(PresetFile, TheLargestTrustedCountIsFollowedAsItStands) {
     EXPECT_EQ(list.back(), "111");
 }
 
+// Every count the program writes is one the next start follows, so that a missing key still
+// lists as "1".
+TEST_F(PresetFile, TheListStopsGrowingAtTheLargestTrustedCount) {
+    const std::string count = std::to_string(MAX_TRUSTED_PHONE_COUNT);
+    Store("[PHONE]\r\nNUMBER_PHONE=" + std::to_string(MAX_TRUSTED_PHONE_COUNT - 1) +
+          "\r\nNUMBER1=111\r\n");
+    TestNewNumbre(preset, "222");
+    EXPECT_EQ(Stored("NUMBER" + count), "222");
+    EXPECT_EQ(Stored("NUMBER_PHONE"), count);
+
+    const std::string full = Bytes();
+    EXPECT_THROW(TestNewNumbre(preset, "333"), std::length_error);
+    EXPECT_EQ(Bytes(), full);
+    TestNewNumbre(preset, "22");
+    EXPECT_EQ(Bytes(), full) << "a known number is still found";
+    const Numbers list = ReadPhoneList(preset);
+    ASSERT_EQ(list.size(), MAX_TRUSTED_PHONE_COUNT);
+    EXPECT_EQ(list.front(), "222");
+    EXPECT_EQ(list[1], "1");
+    EXPECT_EQ(list.back(), "111");
+
+    // Without a count to trust, a key present at the limit leaves no room either.
+    const std::string edited = "[PHONE]\r\nNUMBER_PHONE=0\r\nNUMBER" + count + "=444\r\n";
+    Store(edited);
+    EXPECT_THROW(TestNewNumbre(preset, "333"), std::length_error);
+    EXPECT_EQ(Bytes(), edited);
+}
+
 TEST_F(PresetFile, ACountBelowTheKeysPresentOverwritesNothing) {
     Store("[PHONE]\r\nNUMBER1=111\r\nNUMBER_PHONE=1\r\nNUMBER2=222\r\nNUMBER3=333\r\n");
     EXPECT_EQ(ReadPhoneList(preset), Numbers{"111"});
@@ -204,7 +249,7 @@ TEST_F(PresetFile, NoNumberIsAddedAfterTheLargestIndex) {
                              "NUMBER18446744073709551616=beyond\r\n";
     Store(text);
     EXPECT_EQ(ReadPhoneList(preset), Numbers{"max"});
-    EXPECT_THROW(TestNewNumbre(preset, "111"), std::overflow_error);
+    EXPECT_THROW(TestNewNumbre(preset, "111"), std::length_error);
     EXPECT_EQ(Bytes(), text);
 }
 

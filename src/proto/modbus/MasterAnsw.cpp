@@ -6,23 +6,28 @@ namespace skz {
 
 namespace {
 
-// True when `count` items fit the caller's values and the answer's byte count, which
-// must equal `expectedBytes`, lies within the decoded bytes ahead of the LRC.
-bool DataFits(const FrameBuffer& buffer, std::int32_t decoded, std::int32_t count,
-              std::int32_t expectedBytes, ValueArray values) {
-    if (count < 0 || static_cast<std::size_t>(count) > values.size() || decoded < 4) {
-        return false;
-    }
-    return buffer[2] == expectedBytes && 3 + expectedBytes + 1 <= decoded;
+// The most items a one-byte byte count can describe.
+constexpr std::int32_t MAX_ANSWER_COILS = 8 * 255;
+constexpr std::int32_t MAX_ANSWER_REGISTERS = 255 / 2;
+
+// True when `count` lies between 0 and `maxCount` and fits the caller's values. Checked before
+// anything is computed from the count, which comes from the caller as it stands.
+bool CountFits(std::int32_t count, std::int32_t maxCount, ValueArray values) {
+    return count >= 0 && count <= maxCount && static_cast<std::size_t>(count) <= values.size();
+}
+
+// True when the answer's byte count equals `expectedBytes` and its data lie within the decoded
+// bytes ahead of the LRC.
+bool DataFits(const FrameBuffer& buffer, std::int32_t decoded, std::int32_t expectedBytes) {
+    return decoded >= 4 && buffer[2] == expectedBytes && 3 + expectedBytes + 1 <= decoded;
 }
 
 } // namespace
 
 std::int32_t ReadBitAns(const FrameBuffer& buffer, std::int32_t decoded, Byte functionCode,
                         std::int32_t count, ValueArray values) {
-    // A count above 2040 can never match the one-byte byte count.
-    if (buffer[1] != functionCode || count > 8 * 255 ||
-        !DataFits(buffer, decoded, count, (count + 7) / 8, values)) {
+    if (buffer[1] != functionCode || !CountFits(count, MAX_ANSWER_COILS, values) ||
+        !DataFits(buffer, decoded, (count + 7) / 8)) {
         return 0;
     }
     for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
@@ -34,8 +39,8 @@ std::int32_t ReadBitAns(const FrameBuffer& buffer, std::int32_t decoded, Byte fu
 std::int32_t ReadRegAns(const FrameBuffer& buffer, std::int32_t decoded, Byte functionCode,
                         std::int32_t count, ValueArray values) {
     const bool codeMatches = functionCode == ModBusDef::ANSW_ONLY || buffer[1] == functionCode;
-    // A count above 127 can never match the one-byte byte count.
-    if (!codeMatches || count > 127 || !DataFits(buffer, decoded, count, 2 * count, values)) {
+    if (!codeMatches || !CountFits(count, MAX_ANSWER_REGISTERS, values) ||
+        !DataFits(buffer, decoded, 2 * count)) {
         return 0;
     }
     for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {

@@ -10,6 +10,8 @@ namespace skz {
 namespace {
 
 constexpr std::string_view LINE_END = "\r\n";
+// The UTF-8 byte-order mark that editors on Windows put ahead of the first line.
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 constexpr std::string_view LINE_BREAK_OR_NUL{"\r\n\0", 3};
 
 bool IsBlank(char character) {
@@ -96,19 +98,20 @@ IniFile::Line IniFile::ParseLine(std::string_view text) {
 }
 
 IniFile IniFile::Parse(std::string_view text) {
+    // Every mark goes, not only the first, so that the text written never begins with one and
+    // reads back the same.
+    while (text.starts_with(BYTE_ORDER_MARK)) {
+        text.remove_prefix(BYTE_ORDER_MARK.size());
+    }
     IniFile ini;
     while (!text.empty()) {
-        const auto end = text.find('\n');
-        std::string_view line = text.substr(0, end);
+        const auto end = text.find_first_of("\r\n");
+        ini.lines_.push_back(ParseLine(text.substr(0, end)));
         if (end == std::string_view::npos) {
-            text = {};
-        } else {
-            text.remove_prefix(end + 1);
-            if (!line.empty() && line.back() == '\r') {
-                line.remove_suffix(1);
-            }
+            break;
         }
-        ini.lines_.push_back(ParseLine(line));
+        text.remove_prefix(text.substr(end).starts_with(LINE_END) ? end + LINE_END.size()
+                                                                  : end + 1);
     }
     return ini;
 }

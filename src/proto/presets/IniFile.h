@@ -4,7 +4,8 @@
 // case, blanks around names and values are ignored, and a value wrapped in a pair of matching
 // double or single quotes reads without them. Lines that are neither a section header nor an
 // entry (comments, junk) are kept as they stand. Where a section or key occurs more than once,
-// the first occurrence counts. On disk lines end in CR LF; LF alone reads as well.
+// the first occurrence counts. On disk lines end in CR LF; LF or CR alone reads as well, and a
+// UTF-8 byte-order mark ahead of the first line is read past and not written back.
 
 #include <cstddef>
 #include <filesystem>

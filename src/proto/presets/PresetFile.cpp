@@ -77,13 +77,16 @@ public:
     }
 
     // Above the count and above every key present, so that no stored number is overwritten
-    // even when the count was edited down.
+    // even when the count was edited down. Never above the trusted count, so that the next
+    // start follows the count written and still lists a missing key as "1".
     PhoneIndex NextIndex() const {
         const PhoneIndex highestPresent = stored_.empty() ? 0 : stored_.begin()->first;
         const PhoneIndex highest = std::max(trustedCount_.value_or(0), highestPresent);
-        if (highest == std::numeric_limits<PhoneIndex>::max()) {
-            throw std::overflow_error("No phone number can be added after key \"" +
-                                      PhoneKey(highest) + "\" of the presets file");
+        if (highest >= MAX_TRUSTED_PHONE_COUNT) {
+            throw std::length_error("No phone number can be added after key \"" +
+                                    PhoneKey(highest) +
+                                    "\" of the presets file: it keeps at most " +
+                                    std::to_string(MAX_TRUSTED_PHONE_COUNT) + " numbers");
         }
         return highest + 1;
     }

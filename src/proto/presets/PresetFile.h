@@ -20,7 +20,8 @@ inline constexpr std::string_view PRESET_FILE_NAME = "Preset.ini";
 inline constexpr std::string_view DEFAULT_PHONE_NUMBER = "0501234567";
 inline constexpr std::string_view DEFAULT_USSD_NUMBER = "*101#";
 // A count of stored numbers beyond this (or below 1, or not a number) was not written by the
-// program: the list then holds the numbers actually present, whatever the count says.
+// program: the list then holds the numbers actually present, whatever the count says. The
+// program itself stores no more numbers than this.
 inline constexpr std::uint64_t MAX_TRUSTED_PHONE_COUNT = 10000;
 
 // Writes a new file holding the default phone number, the count 1 and the default USSD number,
@@ -32,7 +33,8 @@ void CreateNewPreset(const std::filesystem::path& file);
 std::vector<std::string> ReadPhoneList(const std::filesystem::path& file);
 
 // Stores the number as the newest one unless a stored number contains it. An empty text is
-// never stored.
+// never stored. Throws std::length_error, writing nothing, when the new number would go past
+// MAX_TRUSTED_PHONE_COUNT.
 void TestNewNumbre(const std::filesystem::path& file, std::string_view number);
 
 std::string ReadUssdNumber(const std::filesystem::path& file);
