@@ -160,6 +160,10 @@ void TArchGraph::ApplyView() {
     const std::vector<TimeTick> ticks = TimeTicksFor(from, to, columns / TICK_LABEL_WIDTH);
     const QString caption = SpanCaption(from, to);
     for (TTrendPanel* panel : panels_) {
+        // Emptied first, so the chart places the lines' points once, for the new span.
+        for (const TTrendPanel::Line& line : panel->Lines()) {
+            panel->Series(line.quantity)->clear();
+        }
         panel->SetSpan(from, to);
         for (const TTrendPanel::Line& line : panel->Lines()) {
             const QList<QPointF> points =
@@ -167,6 +171,7 @@ void TArchGraph::ApplyView() {
             QLineSeries* drawn = panel->Series(line.quantity);
             drawn->replace(points);
             drawn->setPointsVisible(points.size() * MARKER_SPACING < columns);
+            panel->SetDense(line.quantity, points.size() > columns);
         }
         panel->FitValues();
         panel->SetBands(bands, ui_->actionBands->isChecked());

@@ -43,6 +43,14 @@ QValueAxis* MakeHiddenAxis() {
     return axis;
 }
 
+// Lines of more points than pixel columns are drawn thin: a one-pixel pen takes the
+// painter's fast path, a wider one is stroked point by point.
+QPen LinePen(const QColor& colour, bool dense) {
+    QPen pen(colour);
+    pen.setWidthF(dense ? 1.0 : 1.6);
+    return pen;
+}
+
 } // namespace
 
 QColor BandColour(ArchState state) {
@@ -79,9 +87,7 @@ TTrendPanel::TTrendPanel(const std::vector<Line>& lines, bool showsTime, QWidget
         auto* series = new QLineSeries;
         series->setObjectName(QStringLiteral("Series%1").arg(IndexOf(line.quantity)));
         series->setName(QuantityName(line.quantity) + ", " + QuantityUnit(line.quantity));
-        QPen pen(line.colour);
-        pen.setWidthF(1.6);
-        series->setPen(pen);
+        series->setPen(LinePen(line.colour, false));
         series->setMarkerSize(5);
         chart->addSeries(series);
         QValueAxis*& axis = line.side == Qt::AlignRight ? rightAxis_ : leftAxis_;
@@ -127,6 +133,14 @@ void TTrendPanel::ConnectLegend() {
             FitValues();
             emit LineToggled();
         });
+    }
+}
+
+void TTrendPanel::SetDense(Quantity quantity, bool dense) {
+    for (std::size_t index = 0; index < lines_.size(); ++index) {
+        if (lines_[index].quantity == quantity) {
+            series_[index]->setPen(LinePen(lines_[index].colour, dense));
+        }
     }
 }
 

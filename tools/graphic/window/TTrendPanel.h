@@ -35,6 +35,8 @@ public:
 
     const std::vector<Line>& Lines() const { return lines_; }
     QLineSeries* Series(Quantity quantity) const;
+    // A line of more points than pixel columns is drawn with a thinner pen.
+    void SetDense(Quantity quantity, bool dense);
     // The plot's width in pixels: the columns the data is thinned to.
     int PlotColumns() const;
 
