@@ -5,6 +5,7 @@
 #include "proto/archive/ArchiveRecord.h"
 #include "proto/archive/ArchiveYears.h"
 #include "proto/archive/ConvDataArch.h"
+#include "proto/archive/RecordStamp.h"
 
 #include <algorithm>
 #include <chrono>
@@ -22,10 +23,6 @@ void Check(bool condition) {
     if (!condition) {
         std::abort();
     }
-}
-
-std::int32_t Bcd(unsigned value) {
-    return static_cast<std::int32_t>((value / 10) << 4 | value % 10);
 }
 
 void ReadWholeFile(std::string_view text) {
@@ -53,7 +50,7 @@ void WriteAndReadBack(const std::uint8_t* data, std::size_t size) {
     }
     const auto field = [&](std::size_t index, unsigned span, unsigned lowest) {
         const unsigned value = static_cast<unsigned>(record[index]) % span + lowest;
-        record[index] = Bcd(value);
+        record[index] = skz::ToBcd(value);
         return static_cast<int>(value);
     };
     const int day = field(skz::DAY, 28, 1);

@@ -2,6 +2,7 @@
 
 #include "proto/archive/ArchiveRecord.h"
 #include "proto/archive/ConvDataArch.h"
+#include "proto/archive/RecordStamp.h"
 
 #include <QFile>
 #include <algorithm>
@@ -13,10 +14,6 @@ namespace skz::graphic::test {
 namespace {
 
 using namespace std::chrono;
-
-std::int32_t Bcd(unsigned value) {
-    return static_cast<std::int32_t>((value / 10) << 4 | value % 10);
-}
 
 // A slow wave and a little roughness, the same for the same index.
 double Wave(int index, double period, double phase) {
@@ -48,14 +45,7 @@ ArchState SampleState(int index) {
 std::vector<std::int32_t> SampleRecord(const SampleArchive& sample, int index) {
     std::vector<std::int32_t> record(ARCH_RECORD_REGISTERS, 0);
     const local_seconds at = sample.start + sample.period * index;
-    const auto day = floor<days>(at);
-    const year_month_day date{day};
-    const hh_mm_ss time{at - day};
-    record[DAY] = Bcd(static_cast<unsigned>(date.day()));
-    record[MONTH] = Bcd(static_cast<unsigned>(date.month()));
-    record[HOURS] = Bcd(static_cast<unsigned>(time.hours().count()));
-    record[MINUTES] = Bcd(static_cast<unsigned>(time.minutes().count()));
-    record[SECONDS] = Bcd(static_cast<unsigned>(time.seconds().count()));
+    PutStamp(record, at);
 
     const ArchState state = SampleState(index);
     const int place = index % 97;
