@@ -271,23 +271,26 @@ void TArchGraph::ChooseFile() {
 }
 
 void TArchGraph::ChooseImage() {
-    const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Сохранить изображение"),
-        QFileInfo(path_).absoluteDir().filePath(QFileInfo(path_).completeBaseName() + ".png"),
-        QStringLiteral("Изображение PNG (*.png)"));
-    if (!path.isEmpty() && !SaveImage(path)) {
-        QMessageBox::warning(this, QStringLiteral("Сохранить изображение"),
-                             QStringLiteral("Не удалось записать файл «%1».").arg(path));
-    }
+    SaveAs(QStringLiteral("Сохранить изображение"), QStringLiteral("png"),
+           QStringLiteral("Изображение PNG (*.png)"),
+           [this](const QString& path) { return SaveImage(path); });
 }
 
 void TArchGraph::ChooseCsv() {
+    SaveAs(QStringLiteral("Экспорт данных"), QStringLiteral("csv"),
+           QStringLiteral("Таблица CSV (*.csv)"),
+           [this](const QString& path) { return ExportCsv(path); });
+}
+
+void TArchGraph::SaveAs(const QString& caption, const QString& suffix, const QString& filter,
+                        const std::function<bool(const QString&)>& save) {
+    // Offered beside the archive file, under its name.
+    const QFileInfo archive(path_);
     const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Экспорт данных"),
-        QFileInfo(path_).absoluteDir().filePath(QFileInfo(path_).completeBaseName() + ".csv"),
-        QStringLiteral("Таблица CSV (*.csv)"));
-    if (!path.isEmpty() && !ExportCsv(path)) {
-        QMessageBox::warning(this, QStringLiteral("Экспорт данных"),
+        this, caption, archive.absoluteDir().filePath(archive.completeBaseName() + "." + suffix),
+        filter);
+    if (!path.isEmpty() && !save(path)) {
+        QMessageBox::warning(this, caption,
                              QStringLiteral("Не удалось записать файл «%1».").arg(path));
     }
 }

@@ -11,6 +11,7 @@
 #include "graphic/TimeView.h"
 
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -58,6 +59,9 @@ private:
     void ChooseFile();
     void ChooseImage();
     void ChooseCsv();
+    // Asks where to save, saves with `save`, and says so when it fails.
+    void SaveAs(const QString& caption, const QString& suffix, const QString& filter,
+                const std::function<bool(const QString&)>& save);
     void ShowHelp();
 
     std::unique_ptr<Ui::TArchGraph> ui_;
