@@ -98,5 +98,16 @@ TEST(VisibleRecords, BinarySearchWithANeighbourEachSide) {
     EXPECT_EQ(range(31, 40), (std::pair<std::size_t, std::size_t>{4, 5}));
 }
 
+TEST(NearestRecord, TheCloserTimeTheEarlierOnATie) {
+    const std::vector<double> x = {0, 10, 10, 20, 30};
+    const std::vector<std::pair<double, std::size_t>> cases = {
+        {-100, 0}, {0, 0},  {4, 0},  {5, 0},  {6, 1},  {10, 1},   {14, 2},
+        {15, 2},   {16, 3}, {25, 3}, {26, 4}, {30, 4}, {1000, 4},
+    };
+    for (const auto& [at, nearest] : cases) {
+        EXPECT_EQ(NearestRecord(x, at), nearest) << at;
+    }
+}
+
 } // namespace
 } // namespace skz::graphic

@@ -19,6 +19,15 @@ IndexRange VisibleRecords(std::span<const double> x, double from, double to) {
     return range;
 }
 
+std::size_t NearestRecord(std::span<const double> x, double at) {
+    const auto after = std::lower_bound(x.begin(), x.end(), at);
+    auto index = static_cast<std::size_t>(after - x.begin());
+    if (index == x.size() || (index > 0 && at - x[index - 1] <= *after - at)) {
+        --index;
+    }
+    return index;
+}
+
 QList<QPointF> PointsToDraw(std::span<const double> x, std::span<const double> y, double from,
                             double to, int columns) {
     const IndexRange range = VisibleRecords(x, from, to);

@@ -2,7 +2,8 @@
 
 // What of a long series is drawn: at most four points a pixel column (the first, the lowest,
 // the highest and the last of the column, in time order), so the drawn line covers exactly
-// the pixels the whole series would, and panning over 100,000 records stays quick.
+// the pixels the whole series would, and panning over 100,000 records stays quick. With it,
+// the searches over the records' times.
 
 #include <QList>
 #include <QPointF>
@@ -22,5 +23,9 @@ struct IndexRange {
     std::size_t last = 0;
 };
 IndexRange VisibleRecords(std::span<const double> x, double from, double to);
+
+// A record whose time is nearest to `at` (of two times as near, the earlier); x must not be
+// empty.
+std::size_t NearestRecord(std::span<const double> x, double at);
 
 } // namespace skz::graphic

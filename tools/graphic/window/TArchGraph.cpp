@@ -27,12 +27,23 @@ constexpr int MARKER_SPACING = 8;
 // Pixels a time label takes.
 constexpr int TICK_LABEL_WIDTH = 80;
 
-const QColor OUTPUT_VOLTAGE_COLOUR(31, 95, 191);
-const QColor OUTPUT_CURRENT_COLOUR(224, 123, 0);
-const QColor POTENTIAL_COLOUR(123, 63, 160);
-const QColor MAINS_COLOUR(14, 138, 138);
-const QColor BATTERY_COLOUR(176, 48, 96);
-const QColor ENERGY_COLOUR(70, 70, 70);
+QColor LineColour(Quantity quantity) {
+    switch (quantity) {
+    case Quantity::OutputVoltage:
+        return {31, 95, 191};
+    case Quantity::OutputCurrent:
+        return {224, 123, 0};
+    case Quantity::Potential:
+        return {123, 63, 160};
+    case Quantity::Battery:
+        return {176, 48, 96};
+    case Quantity::Mains:
+        return {14, 138, 138};
+    case Quantity::Energy:
+        break;
+    }
+    return {70, 70, 70};
+}
 
 std::chrono::year_month_day Today() {
     const QDate today = QDate::currentDate();
@@ -68,13 +79,15 @@ TArchGraph::TArchGraph(const QString& path, QWidget* parent)
 TArchGraph::~TArchGraph() = default;
 
 void TArchGraph::MakePanels() {
+    const auto line = [](Quantity quantity, Qt::Alignment side) {
+        return TTrendPanel::Line{quantity, LineColour(quantity), side};
+    };
     const std::vector<std::vector<TTrendPanel::Line>> layout = {
-        {{Quantity::OutputVoltage, OUTPUT_VOLTAGE_COLOUR, Qt::AlignLeft},
-         {Quantity::OutputCurrent, OUTPUT_CURRENT_COLOUR, Qt::AlignRight}},
-        {{Quantity::Potential, POTENTIAL_COLOUR, Qt::AlignLeft}},
-        {{Quantity::Mains, MAINS_COLOUR, Qt::AlignLeft},
-         {Quantity::Battery, BATTERY_COLOUR, Qt::AlignRight}},
-        {{Quantity::Energy, ENERGY_COLOUR, Qt::AlignLeft}},
+        {line(Quantity::OutputVoltage, Qt::AlignLeft),
+         line(Quantity::OutputCurrent, Qt::AlignRight)},
+        {line(Quantity::Potential, Qt::AlignLeft)},
+        {line(Quantity::Mains, Qt::AlignLeft), line(Quantity::Battery, Qt::AlignRight)},
+        {line(Quantity::Energy, Qt::AlignLeft)},
     };
     const std::vector<int> heights = {3, 3, 3, 2};
     for (std::size_t index = 0; index < layout.size(); ++index) {
@@ -199,31 +212,16 @@ void TArchGraph::ShowReadout(double x) {
     if (series.Empty()) {
         return;
     }
-    // The record nearest to the mouse.
-    const auto after = std::lower_bound(series.x.begin(), series.x.end(), x);
-    std::size_t index = static_cast<std::size_t>(after - series.x.begin());
-    if (index == series.x.size() || (index > 0 && x - series.x[index - 1] < *after - x)) {
-        --index;
-    }
+    const std::size_t index = NearestRecord(series.x, x);
     const ArchiveLine& record = series.records[index];
     QString text = QStringLiteral("<b>%1</b>&nbsp;&nbsp;%2")
                        .arg(DateTimeText(series.times[index]).toHtmlEscaped(),
                             Swatch(BandColour(record.state), StateName(record.state)));
     std::array<double, QUANTITY_COUNT> values{};
-    for (TTrendPanel* panel : panels_) {
-        for (const TTrendPanel::Line& line : panel->Lines()) {
-            values[IndexOf(line.quantity)] = series.Values(line.quantity)[index];
-        }
-    }
     for (const Quantity quantity : QUANTITIES) {
-        QColor colour;
-        for (TTrendPanel* panel : panels_) {
-            for (const TTrendPanel::Line& line : panel->Lines()) {
-                colour = line.quantity == quantity ? line.colour : colour;
-            }
-        }
+        values[IndexOf(quantity)] = series.Values(quantity)[index];
         text += QStringLiteral("&nbsp; <span style=\"color:%1\">%2</span>&nbsp;<b>%3</b>&nbsp;%4")
-                    .arg(colour.name(), QuantityShortName(quantity).toHtmlEscaped(),
+                    .arg(LineColour(quantity).name(), QuantityShortName(quantity).toHtmlEscaped(),
                          MeasuredText(HundredthsOf(record, quantity)),
                          QuantityUnit(quantity).toHtmlEscaped());
     }

@@ -414,13 +414,12 @@ void TTrendPanel::drawForeground(QPainter* painter, const QRectF& rect) {
     if (showsTime_) {
         painter->setPen(LABEL_COLOUR);
         QFont font = painter->font();
-        const QFontMetrics metrics(font);
-        const double row = metrics.height();
+        const double row = QFontMetricsF(font).height();
         for (const TimeTick& tick : ticks_) {
-            const double x = PixelAt(tick.x);
-            const double width = metrics.horizontalAdvance(tick.label) + 4;
             font.setBold(tick.major);
             painter->setFont(font);
+            const double x = PixelAt(tick.x);
+            const double width = QFontMetricsF(font).horizontalAdvance(tick.label) + 4;
             painter->drawText(QRectF(x - width / 2, plot.bottom() + 3, width, row), Qt::AlignCenter,
                               tick.label);
         }
