@@ -18,6 +18,6 @@ ensure_packages() {
 # Everything the product, its tests, benchmarks and fuzz targets build with.
 SKZ_PACKAGES=(
     cmake ninja-build g++ clang libclang-rt-dev
-    qt6-base-dev qt6-serialport-dev qt6-charts-dev
+    qt6-base-dev qt6-serialport-dev qt6-charts-dev libqt6opengl6-dev
     libgtest-dev libbenchmark-dev
 )

@@ -1,5 +1,7 @@
 #include "station-sim/Archive.h"
 
+#include "proto/archive/RecordStamp.h"
+
 #include <chrono>
 #include <random>
 
@@ -12,10 +14,6 @@ using namespace std::chrono;
 // The first record; the default twenty hourly records run into the next month and year.
 constexpr sys_days FIRST_DAY = year{2024} / December / 31;
 constexpr hours FIRST_HOUR{10};
-
-std::uint16_t Bcd(unsigned value) {
-    return static_cast<std::uint16_t>((value / 10) << 4 | value % 10);
-}
 
 enum class State { On, Alarm, Off };
 
@@ -43,14 +41,7 @@ ArchiveRecord Archive::Record(std::int32_t index) const {
     }
     const sys_seconds at =
         FIRST_DAY + FIRST_HOUR + seconds{static_cast<std::int64_t>(index) * periodSeconds_};
-    const auto day = floor<days>(at);
-    const year_month_day date{day};
-    const hh_mm_ss time{at - day};
-    record[DAY] = Bcd(static_cast<unsigned>(date.day()));
-    record[MONTH] = Bcd(static_cast<unsigned>(date.month()));
-    record[HOURS] = Bcd(static_cast<unsigned>(time.hours().count()));
-    record[MINUTES] = Bcd(static_cast<unsigned>(time.minutes().count()));
-    record[SECONDS] = Bcd(static_cast<unsigned>(time.seconds().count()));
+    PutStamp(record, local_seconds{at.time_since_epoch()});
 
     std::mt19937 random(seed_ + static_cast<std::uint32_t>(index) * 7919u);
     const auto jitter = [&random](std::uint32_t span) {

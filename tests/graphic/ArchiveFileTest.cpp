@@ -1,0 +1,106 @@
+#include "graphic/ArchiveFile.h"
+
+#include "ArchiveSample.h"
+#include "graphic/ViewTexts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace skz::graphic {
+namespace {
+
+using namespace std::chrono;
+
+constexpr year_month_day kToday{year{2026} / January / 10};
+
+class ArchiveFileTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.isValid());
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+
+    QString Path(const QString& name) const { return folder_.filePath(name); }
+
+    QTemporaryDir folder_;
+};
+
+// Three weeks of hourly records across the new year.
+test::SampleArchive ThreeWeeks() {
+    test::SampleArchive sample;
+    sample.start = local_days{year{2025} / December / 20};
+    sample.count = 21 * 24;
+    return sample;
+}
+
+TEST_F(ArchiveFileTest, ARealFileWithDamagedLines) {
+    std::string text = test::SampleArchiveText(ThreeWeeks());
+    text.insert(0, "Finish.\r\n");
+    text += "Дата-10.01-\r\n\r\n";
+    ASSERT_TRUE(test::WriteFile(Path("TextRes.txt"), text));
+
+    const LoadedArchive loaded = LoadArchiveFile(Path("TextRes.txt"), kToday);
+    EXPECT_EQ(loaded.state, FileState::Read);
+    EXPECT_EQ(loaded.series.records.size(), 504u);
+    EXPECT_EQ(loaded.series.skipped, 2u);
+    EXPECT_EQ(loaded.series.x.size(), 504u);
+    EXPECT_EQ(loaded.series.Values(Quantity::Battery).size(), 504u);
+    EXPECT_EQ(loaded.series.times.front(), local_days{year{2025} / December / 20});
+    EXPECT_EQ(StatusText(loaded, "TextRes.txt"),
+              "Записей: 504. Пропущено нераспознанных строк: 2. Год в архиве не записан: "
+              "присвоен по порядку записей, считая назад от текущего, — 2025–2026 гг.");
+}
+
+TEST_F(ArchiveFileTest, NoRecordsSaysWhy) {
+    ASSERT_TRUE(test::WriteFile(Path("empty.txt"), ""));
+    ASSERT_TRUE(test::WriteFile(Path("junk.txt"), "мусор\r\nFinish.\r\n"));
+    ASSERT_TRUE(QDir(folder_.path()).mkdir("folder.txt"));
+    QFile huge(Path("huge.txt"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(LARGEST_ARCHIVE_FILE + 1));
+    huge.close();
+
+    struct Case {
+        QString name;
+        FileState state;
+        QString status;
+    };
+    const std::vector<Case> cases = {
+        {"missing.txt", FileState::Missing, "Файл «missing.txt» не найден — график пуст."},
+        {"empty.txt", FileState::Read, "В файле «empty.txt» нет записей архива — график пуст."},
+        {"junk.txt", FileState::Read,
+         "В файле «junk.txt» нет записей архива — график пуст. Пропущено нераспознанных строк: "
+         "2."},
+        {"folder.txt", FileState::Unreadable,
+         "Файл «folder.txt» не удалось прочитать — график пуст."},
+        {"huge.txt", FileState::TooLarge,
+         "Файл «huge.txt» больше 256 МБ: это не архив измерений — график пуст."},
+    };
+    for (const auto& [name, state, status] : cases) {
+        const LoadedArchive loaded = LoadArchiveFile(Path(name), kToday);
+        EXPECT_EQ(loaded.state, state) << name.toStdString();
+        EXPECT_TRUE(loaded.series.Empty()) << name.toStdString();
+        EXPECT_EQ(StatusText(loaded, name), status);
+    }
+}
+
+TEST_F(ArchiveFileTest, FiguresAndTimesFollowTheRegionalSettings) {
+    EXPECT_EQ(MeasuredText(4800), "48,00");
+    EXPECT_EQ(MeasuredText(-120), "-1,20");
+    EXPECT_EQ(MeasuredText(4'294'967'295), "42949672,95");
+    const local_seconds time = local_days{year{2026} / January / 2} + hours{7} + minutes{5};
+    EXPECT_EQ(DateTimeText(time), "02.01.2026 07:05:00");
+    EXPECT_EQ(SpanCaption(PlotX(time), PlotX(time + hours{25})),
+              "с 02.01.2026 07:05:00 по 03.01.2026 08:05:00");
+
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(MeasuredText(4800), "48.00");
+    EXPECT_EQ(DateTimeText(time), "1/2/26 7:05:00 AM");
+}
+
+} // namespace
+} // namespace skz::graphic

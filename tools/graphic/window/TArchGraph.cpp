@@ -1,0 +1,310 @@
+#include "graphic/window/TArchGraph.h"
+
+#include "graphic/CsvExport.h"
+#include "graphic/Decimation.h"
+#include "graphic/TimeTicks.h"
+#include "graphic/ViewTexts.h"
+#include "graphic/window/TTrendPanel.h"
+#include "ui_TArchGraph.h"
+
+#include <QDate>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <algorithm>
+
+namespace skz::graphic {
+
+namespace {
+
+// Arrow keys move the view by this share of its span; + and - zoom by this factor.
+constexpr double KEY_PAN = 0.1;
+constexpr double KEY_ZOOM = 0.5;
+// Point markers are drawn when the shown records are at least this many pixels apart.
+constexpr int MARKER_SPACING = 8;
+// Pixels a time label takes.
+constexpr int TICK_LABEL_WIDTH = 80;
+
+QColor LineColour(Quantity quantity) {
+    switch (quantity) {
+    case Quantity::OutputVoltage:
+        return {31, 95, 191};
+    case Quantity::OutputCurrent:
+        return {224, 123, 0};
+    case Quantity::Potential:
+        return {123, 63, 160};
+    case Quantity::Battery:
+        return {176, 48, 96};
+    case Quantity::Mains:
+        return {14, 138, 138};
+    case Quantity::Energy:
+        break;
+    }
+    return {70, 70, 70};
+}
+
+std::chrono::year_month_day Today() {
+    const QDate today = QDate::currentDate();
+    return std::chrono::year{today.year()} / today.month() / today.day();
+}
+
+QString Swatch(const QColor& colour, const QString& text) {
+    return QStringLiteral("<span style=\"background-color:%1\">&nbsp;&nbsp;&nbsp;&nbsp;</span>"
+                          "&nbsp;%2")
+        .arg(colour.name(), text.toHtmlEscaped());
+}
+
+} // namespace
+
+TArchGraph::TArchGraph(const QString& path, QWidget* parent)
+    : QMainWindow(parent), ui_(std::make_unique<Ui::TArchGraph>()), status_(new QLabel) {
+    ui_->setupUi(this);
+    status_->setObjectName(QStringLiteral("StatusText"));
+    ui_->statusbar->addWidget(status_, 1);
+    // The key to the state bands, at the right end of the menu bar.
+    auto* bandLegend = new QLabel(
+        Swatch(BandColour(ArchState::On), StateName(ArchState::On)) + "&nbsp;&nbsp;" +
+        Swatch(BandColour(ArchState::Alarm), StateName(ArchState::Alarm)) + "&nbsp;&nbsp;" +
+        Swatch(BandColour(ArchState::Off), StateName(ArchState::Off)) + "&nbsp;&nbsp;");
+    bandLegend->setObjectName(QStringLiteral("BandLegend"));
+    ui_->menubar->setCornerWidget(bandLegend);
+    MakePanels();
+    ConnectActions();
+    connect(&follower_, &FileFollower::Changed, this, &TArchGraph::Reload);
+    OpenFile(path);
+}
+
+TArchGraph::~TArchGraph() = default;
+
+void TArchGraph::MakePanels() {
+    const auto line = [](Quantity quantity, Qt::Alignment side) {
+        return TTrendPanel::Line{quantity, LineColour(quantity), side};
+    };
+    const std::vector<std::vector<TTrendPanel::Line>> layout = {
+        {line(Quantity::OutputVoltage, Qt::AlignLeft),
+         line(Quantity::OutputCurrent, Qt::AlignRight)},
+        {line(Quantity::Potential, Qt::AlignLeft)},
+        {line(Quantity::Mains, Qt::AlignLeft), line(Quantity::Battery, Qt::AlignRight)},
+        {line(Quantity::Energy, Qt::AlignLeft)},
+    };
+    const std::vector<int> heights = {3, 3, 3, 2};
+    for (std::size_t index = 0; index < layout.size(); ++index) {
+        auto* panel = new TTrendPanel(layout[index], index + 1 == layout.size());
+        panel->setObjectName(QStringLiteral("Panel%1").arg(index));
+        ui_->Panels->addWidget(panel);
+        ui_->Panels->setStretchFactor(static_cast<int>(index), heights[index]);
+        connect(panel, &TTrendPanel::Hovered, this, &TArchGraph::ShowReadout);
+        connect(panel, &TTrendPanel::HoverLeft, this, &TArchGraph::ClearReadout);
+        connect(panel, &TTrendPanel::Dragged, this, &TArchGraph::PanBy);
+        connect(panel, &TTrendPanel::Zoomed, this, &TArchGraph::Zoom);
+        connect(panel, &TTrendPanel::Selected, this, &TArchGraph::Show);
+        connect(panel, &TTrendPanel::ShowAllRequested, this, [this] {
+            view_.ShowAll();
+            ApplyView();
+        });
+        connect(panel, &TTrendPanel::ColumnsChanged, this, &TArchGraph::ApplyView);
+        panels_.push_back(panel);
+    }
+}
+
+void TArchGraph::ConnectActions() {
+    ui_->actionZoomIn->setShortcuts({QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal)});
+    ui_->actionShowAll->setShortcuts({QKeySequence(Qt::Key_Home), QKeySequence(Qt::Key_0)});
+    const auto centre = [this] { return (view_.From() + view_.To()) / 2; };
+    connect(ui_->actionOpen, &QAction::triggered, this, &TArchGraph::ChooseFile);
+    connect(ui_->actionSaveImage, &QAction::triggered, this, &TArchGraph::ChooseImage);
+    connect(ui_->actionExportCsv, &QAction::triggered, this, &TArchGraph::ChooseCsv);
+    connect(ui_->actionQuit, &QAction::triggered, this, &QWidget::close);
+    connect(ui_->actionShowAll, &QAction::triggered, this, [this] {
+        view_.ShowAll();
+        ApplyView();
+    });
+    connect(ui_->actionZoomIn, &QAction::triggered, this,
+            [this, centre] { Zoom(KEY_ZOOM, centre()); });
+    connect(ui_->actionZoomOut, &QAction::triggered, this,
+            [this, centre] { Zoom(1 / KEY_ZOOM, centre()); });
+    connect(ui_->actionPanLeft, &QAction::triggered, this,
+            [this] { PanBy(-KEY_PAN * view_.Span()); });
+    connect(ui_->actionPanRight, &QAction::triggered, this,
+            [this] { PanBy(KEY_PAN * view_.Span()); });
+    connect(ui_->actionPageLeft, &QAction::triggered, this, [this] { PanBy(-view_.Span()); });
+    connect(ui_->actionPageRight, &QAction::triggered, this, [this] { PanBy(view_.Span()); });
+    connect(ui_->actionShowEnd, &QAction::triggered, this, [this] {
+        view_.ShowEnd();
+        ApplyView();
+    });
+    connect(ui_->actionBands, &QAction::toggled, this, &TArchGraph::ApplyView);
+    connect(ui_->actionHelp, &QAction::triggered, this, &TArchGraph::ShowHelp);
+}
+
+void TArchGraph::OpenFile(const QString& path) {
+    path_ = path;
+    view_ = TimeView{};
+    follower_.Follow(path);
+    Reload();
+}
+
+void TArchGraph::Reload() {
+    loaded_ = LoadArchiveFile(path_, Today());
+    const ArchiveSeries& series = loaded_.series;
+    bands_ = StateBandsOf(series.x, series.states);
+    if (series.Empty()) {
+        const double today = PlotX(std::chrono::local_days{Today()});
+        view_.SetExtent(today, today + 86'400'000.0);
+    } else {
+        view_.SetExtent(series.x.front(), series.x.back());
+    }
+    const QString fileName = QFileInfo(path_).fileName();
+    setWindowTitle(QStringLiteral("График архива измерений — %1").arg(fileName));
+    status_->setText(StatusText(loaded_, fileName));
+    panels_.front()->SetPlaceholder(series.Empty() ? StatusText(loaded_, fileName) : QString());
+    ClearReadout();
+    ApplyView();
+}
+
+void TArchGraph::ApplyView() {
+    const ArchiveSeries& series = loaded_.series;
+    const double from = view_.From();
+    const double to = view_.To();
+    const int columns = panels_.front()->PlotColumns();
+    const BandsOnScreen bands = BandsToDraw(bands_, from, to, columns);
+    const std::vector<TimeTick> ticks = TimeTicksFor(from, to, columns / TICK_LABEL_WIDTH);
+    const QString caption = SpanCaption(from, to);
+    for (TTrendPanel* panel : panels_) {
+        // Emptied first, so the chart places the lines' points once, for the new span.
+        for (const TTrendPanel::Line& line : panel->Lines()) {
+            panel->Series(line.quantity)->clear();
+        }
+        panel->SetSpan(from, to);
+        for (const TTrendPanel::Line& line : panel->Lines()) {
+            const QList<QPointF> points =
+                PointsToDraw(series.x, series.Values(line.quantity), from, to, columns);
+            QLineSeries* drawn = panel->Series(line.quantity);
+            drawn->replace(points);
+            drawn->setPointsVisible(points.size() * MARKER_SPACING < columns);
+            panel->SetDense(line.quantity, points.size() > columns);
+        }
+        panel->FitValues();
+        panel->SetBands(bands, ui_->actionBands->isChecked());
+        panel->SetTicks(ticks, caption);
+    }
+}
+
+void TArchGraph::Zoom(double factor, double anchor) {
+    view_.ZoomAt(factor, anchor);
+    ApplyView();
+}
+
+void TArchGraph::PanBy(double delta) {
+    view_.PanBy(delta);
+    ApplyView();
+}
+
+void TArchGraph::Show(double from, double to) {
+    view_.Show(from, to);
+    ApplyView();
+}
+
+void TArchGraph::ShowReadout(double x) {
+    const ArchiveSeries& series = loaded_.series;
+    if (series.Empty()) {
+        return;
+    }
+    const std::size_t index = NearestRecord(series.x, x);
+    const ArchiveLine& record = series.records[index];
+    QString text = QStringLiteral("<b>%1</b>&nbsp;&nbsp;%2")
+                       .arg(DateTimeText(series.times[index]).toHtmlEscaped(),
+                            Swatch(BandColour(record.state), StateName(record.state)));
+    std::array<double, QUANTITY_COUNT> values{};
+    for (const Quantity quantity : QUANTITIES) {
+        values[IndexOf(quantity)] = series.Values(quantity)[index];
+        text += QStringLiteral("&nbsp; <span style=\"color:%1\">%2</span>&nbsp;<b>%3</b>&nbsp;%4")
+                    .arg(LineColour(quantity).name(), QuantityShortName(quantity).toHtmlEscaped(),
+                         MeasuredText(HundredthsOf(record, quantity)),
+                         QuantityUnit(quantity).toHtmlEscaped());
+    }
+    ui_->Readout->setText(text);
+    for (TTrendPanel* panel : panels_) {
+        panel->SetCursor(series.x[index], values);
+    }
+}
+
+void TArchGraph::ClearReadout() {
+    ui_->Readout->setText(
+        loaded_.series.Empty()
+            ? QStringLiteral("Нет записей для графика.")
+            : QStringLiteral("Наведите указатель на график, чтобы увидеть значения записи."));
+    for (TTrendPanel* panel : panels_) {
+        panel->SetCursor(std::nullopt, {});
+    }
+}
+
+QString TArchGraph::StatusLine() const {
+    return status_->text();
+}
+
+bool TArchGraph::SaveImage(const QString& path) {
+    return ui_->Panels->grab().save(path, "PNG");
+}
+
+bool TArchGraph::ExportCsv(const QString& path) const {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    const std::string csv = ArchiveCsv(loaded_.series);
+    file.write(csv.data(), static_cast<qint64>(csv.size()));
+    return file.commit();
+}
+
+void TArchGraph::ChooseFile() {
+    const QString path = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Открыть архив измерений"), QFileInfo(path_).absolutePath(),
+        QStringLiteral("Архив измерений (*.txt);;Все файлы (*)"));
+    if (!path.isEmpty()) {
+        OpenFile(path);
+    }
+}
+
+void TArchGraph::ChooseImage() {
+    SaveAs(QStringLiteral("Сохранить изображение"), QStringLiteral("png"),
+           QStringLiteral("Изображение PNG (*.png)"),
+           [this](const QString& path) { return SaveImage(path); });
+}
+
+void TArchGraph::ChooseCsv() {
+    SaveAs(QStringLiteral("Экспорт данных"), QStringLiteral("csv"),
+           QStringLiteral("Таблица CSV (*.csv)"),
+           [this](const QString& path) { return ExportCsv(path); });
+}
+
+void TArchGraph::SaveAs(const QString& caption, const QString& suffix, const QString& filter,
+                        const std::function<bool(const QString&)>& save) {
+    // Offered beside the archive file, under its name.
+    const QFileInfo archive(path_);
+    const QString path = QFileDialog::getSaveFileName(
+        this, caption, archive.absoluteDir().filePath(archive.completeBaseName() + "." + suffix),
+        filter);
+    if (!path.isEmpty() && !save(path)) {
+        QMessageBox::warning(this, caption,
+                             QStringLiteral("Не удалось записать файл «%1».").arg(path));
+    }
+}
+
+void TArchGraph::ShowHelp() {
+    QMessageBox::information(
+        this, QStringLiteral("Управление графиком"),
+        QStringLiteral(
+            "Колесо мыши — крупнее или мельче по времени у указателя.\n"
+            "Левая кнопка, перетаскивание — сдвиг по времени.\n"
+            "Правая кнопка (или Ctrl и левая), перетаскивание — выделить интервал и показать "
+            "его.\n"
+            "Двойной щелчок — весь архив.\n"
+            "Щелчок по названию линии в легенде — скрыть или показать линию.\n\n"
+            "← → — сдвиг, PgUp PgDn — на экран раньше или позже,\n"
+            "+ − — крупнее или мельче, Home — весь архив, End — последние записи."));
+}
+
+} // namespace skz::graphic

@@ -1,0 +1,77 @@
+#pragma once
+
+// The graph viewer's window: the archive file's records plotted against their time in four
+// panels that share the time span (output, protective potential, supply, energy counter),
+// the station's state as coloured bands behind them, a read-out of the record under the
+// mouse, and the file followed as the main program rewrites it.
+
+#include "graphic/ArchiveFile.h"
+#include "graphic/FileFollower.h"
+#include "graphic/StateBands.h"
+#include "graphic/TimeView.h"
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QLabel;
+
+namespace Ui {
+class TArchGraph;
+}
+
+namespace skz::graphic {
+
+class TTrendPanel;
+
+class TArchGraph : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TArchGraph(const QString& path, QWidget* parent = nullptr);
+    ~TArchGraph() override;
+
+    // Shows `path` and follows it from now on; the whole archive is shown.
+    void OpenFile(const QString& path);
+    // The panels as they are shown, into a PNG file.
+    bool SaveImage(const QString& path);
+    // Every record into a CSV file.
+    bool ExportCsv(const QString& path) const;
+
+    const ArchiveSeries& Archive() const { return loaded_.series; }
+    const TimeView& View() const { return view_; }
+    const std::vector<TTrendPanel*>& Panels() const { return panels_; }
+    QString StatusLine() const;
+
+    // The time span as the keys and the mouse change it.
+    void Zoom(double factor, double anchor);
+    void PanBy(double delta);
+    void Show(double from, double to);
+
+private:
+    void MakePanels();
+    void ConnectActions();
+    void Reload();
+    void ApplyView();
+    void ShowReadout(double x);
+    void ClearReadout();
+    void ChooseFile();
+    void ChooseImage();
+    void ChooseCsv();
+    // Asks where to save, saves with `save`, and says so when it fails.
+    void SaveAs(const QString& caption, const QString& suffix, const QString& filter,
+                const std::function<bool(const QString&)>& save);
+    void ShowHelp();
+
+    std::unique_ptr<Ui::TArchGraph> ui_;
+    QLabel* status_;
+    std::vector<TTrendPanel*> panels_;
+    QString path_;
+    LoadedArchive loaded_;
+    std::vector<StateBand> bands_;
+    TimeView view_;
+    FileFollower follower_;
+};
+
+} // namespace skz::graphic
