@@ -132,6 +132,21 @@ TEST(ModemCommandMode, UssdRequestIsAcceptedAndAnsweredLater) {
     EXPECT_EQ(fed.deferred[0].delay, Milliseconds{1000});
     EXPECT_EQ(fed.deferred[0].text, "\r\n+CUSD: 0,\"Balance 12.50 UAH, bonus 3.00 UAH\",15\r\n");
     EXPECT_FALSE(fed.deferred[0].connects);
+
+    ModemOptions other;
+    other.ussdText = "Баланс 5 грн";
+    ModemCommandMode otherNetwork(other);
+    Feed(otherNetwork, "ATE0\r");
+    EXPECT_EQ(Feed(otherNetwork, "AT+CUSD=1,\"*101#\",15\r").deferred.at(0).text,
+              "\r\n+CUSD: 0,\"Баланс 5 грн\",15\r\n");
+
+    ModemOptions silent;
+    silent.ussdSilent = true;
+    ModemCommandMode silentNetwork(silent);
+    Feed(silentNetwork, "ATE0\r");
+    const Fed unanswered = Feed(silentNetwork, "AT+CUSD=1,\"*101#\",15\r");
+    EXPECT_EQ(unanswered.immediate, OK);
+    EXPECT_TRUE(unanswered.deferred.empty());
 }
 
 TEST(ModemCommandMode, ClearLineDropsAHalfReceivedCommand) {

@@ -65,7 +65,10 @@ TEST(SimOptions, EverySwitchIsUnderstood) {
                                "--set",
                                "3=150",
                                "--set",
-                               "1=0xF130"});
+                               "1=0xF130",
+                               "--ussd-text",
+                               "Баланс 5 грн",
+                               "--ussd-silent"});
     ASSERT_EQ(parsed.error, "");
     const auto& o = parsed.options;
     EXPECT_EQ(o.link, "/tmp/x/ttySKZ");
@@ -87,6 +90,8 @@ TEST(SimOptions, EverySwitchIsUnderstood) {
     EXPECT_TRUE(o.station.noise);
     EXPECT_TRUE(o.station.hangupMidAnswer);
     EXPECT_EQ(o.vanishAfter, 3);
+    EXPECT_EQ(o.modem.ussdText, "Баланс 5 грн");
+    EXPECT_TRUE(o.modem.ussdSilent);
     EXPECT_EQ(o.station.pinned,
               (std::vector<std::pair<std::int32_t, std::uint16_t>>{{3, 150}, {1, 0xF130}}));
 
@@ -126,6 +131,7 @@ TEST(SimOptions, RefusesWhatItCannotUse) {
         {"--set", "3=65536"},
         {"--set", "3=0x"},
         {"--set", "=5"},
+        {"--ussd-text", "a\"b"},
     };
     for (const auto& args : refused) {
         EXPECT_NE(Parse(args).error, "") << args[0] << " " << (args.size() > 1 ? args[1] : "");
@@ -135,12 +141,13 @@ TEST(SimOptions, RefusesWhatItCannotUse) {
 TEST(SimOptions, HelpExplainsEverySwitchAndTheLog) {
     const std::string help(HelpText());
     for (const char* name :
-         {"--link",          "--log",           "--baud",        "--cmd-baud",
-          "--dial-delay-ms", "--ussd-delay-ms", "--records",     "--record-gap-ms",
-          "--seed",          "--no-modem",      "--error-on",    "--busy",
-          "--no-carrier",    "--silent-dial",   "--mute",        "--bad-lrc",
-          "--exception",     "--flood",         "--noise",       "--hangup-mid-answer",
-          "--vanish-after",  "--set",           "--busy-number", "--mute-number"}) {
+         {"--link",          "--log",           "--baud",      "--cmd-baud",
+          "--dial-delay-ms", "--ussd-delay-ms", "--records",   "--record-gap-ms",
+          "--seed",          "--no-modem",      "--error-on",  "--busy",
+          "--no-carrier",    "--silent-dial",   "--mute",      "--bad-lrc",
+          "--exception",     "--flood",         "--noise",     "--hangup-mid-answer",
+          "--vanish-after",  "--set",           "--ussd-text", "--ussd-silent",
+          "--busy-number",   "--mute-number"}) {
         EXPECT_NE(help.find(name), std::string::npos) << name;
         EXPECT_EQ(Parse({name}).error.find("unknown"), std::string::npos) << name;
     }

@@ -11,7 +11,6 @@ constexpr std::string_view OK_LINE = "\r\nOK\r\n";
 constexpr std::string_view ERROR_LINE = "\r\nERROR\r\n";
 constexpr std::string_view CONNECT_LINE = "\r\nCONNECT 9600\r\n";
 constexpr std::string_view BUSY_LINE = "\r\nBUSY\r\n";
-constexpr std::string_view USSD_LINE = "\r\n+CUSD: 0,\"Balance 12.50 UAH, bonus 3.00 UAH\",15\r\n";
 
 std::string Upper(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -97,7 +96,10 @@ void ModemCommandMode::Execute(const std::string& command, CommandModeOutput& ou
         out.deferred = DialAnswer(options_, *out.dialled);
     } else if (command.starts_with("AT+CUSD=")) {
         out.immediate += OK_LINE;
-        out.deferred = DeferredAnswer{options_.ussdDelay, std::string(USSD_LINE), false};
+        if (!options_.ussdSilent) {
+            const std::string line = "\r\n+CUSD: 0,\"" + options_.ussdText + "\",15\r\n";
+            out.deferred = DeferredAnswer{options_.ussdDelay, line, false};
+        }
     } else {
         out.immediate += ERROR_LINE;
     }

@@ -101,6 +101,12 @@ constexpr Switch SWITCHES[] = {
                             o.station.seed);
      }},
     {"--set", nullptr, [](SimOptions& o, std::string_view v) { return ParsePin(v, o); }},
+    {"--ussd-text", nullptr,
+     [](SimOptions& o, std::string_view v) {
+         o.modem.ussdText = v;
+         return v.find_first_of("\r\n\"") == std::string_view::npos;
+     }},
+    {"--ussd-silent", [](SimOptions& o) { o.modem.ussdSilent = true; }, nullptr},
     {"--no-modem", [](SimOptions& o) { o.modem.noModem = true; }, nullptr},
     {"--error-on", nullptr,
      [](SimOptions& o, std::string_view v) {
@@ -224,6 +230,8 @@ Terminal and timing:
   --cmd-baud N         line speed in command mode (default 115200; 0 sends at once)
   --dial-delay-ms N    wait before the answer to ATD (default 500)
   --ussd-delay-ms N    wait before the +CUSD line (default 1000)
+  --ussd-text TEXT     the network's answer inside the +CUSD line, UTF-8 (default
+                       "Balance 12.50 UAH, bonus 3.00 UAH"; no quote, CR or LF)
   --records N          archive records sent on "history" (default 20)
   --record-gap-ms N    pause between archive records on the line (default 20)
   --seed N             seed of the measured values, noise and archive (default 1)
@@ -242,6 +250,8 @@ Faults:
                        be given several times
   --no-carrier         the dial is answered NO CARRIER after the dial delay
   --silent-dial        the dial is never answered
+  --ussd-silent        the network never answers a USSD request (the modem still
+                       answers OK)
   --mute               the station never answers in data mode
   --mute-number N      the station never answers in a call to the number N; may be
                        given several times

@@ -27,6 +27,9 @@ struct ModemOptions {
     std::vector<std::string> busyNumbers;
     Milliseconds dialDelay{500};
     Milliseconds ussdDelay{1000};
+    // The network's answer to a USSD request, inside the +CUSD line; none when silent.
+    std::string ussdText = "Balance 12.50 UAH, bonus 3.00 UAH";
+    bool ussdSilent = false;
 };
 
 struct StationOptions {

@@ -20,9 +20,8 @@ ViewerStart StartViewer() {
     ViewerStart start;
     const QString name = ViewerProgramName();
     const QFileInfo beside(QDir(QCoreApplication::applicationDirPath()).filePath(name));
-    start.command = beside.isFile() && beside.isExecutable()
-                        ? beside.absoluteFilePath()
-                        : QStandardPaths::findExecutable(name);
+    start.command = beside.isFile() && beside.isExecutable() ? beside.absoluteFilePath()
+                                                             : QStandardPaths::findExecutable(name);
     if (start.command.isEmpty()) {
         start.command = name;
         start.reason = QStringLiteral("программа не найдена ни рядом с skz-remote, ни в PATH");

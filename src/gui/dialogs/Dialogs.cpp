@@ -13,14 +13,13 @@ public:
         Show(QMessageBox::Information, caption, text, detail);
     }
 
-    void ReportError(const QString& caption, const QString& text,
-                     const QString& detail) override {
+    void ReportError(const QString& caption, const QString& text, const QString& detail) override {
         Show(QMessageBox::Critical, caption, text, detail);
     }
 
     bool Ask(const QString& caption, const QString& text) override {
-        QMessageBox box(QMessageBox::Question, caption, text,
-                        QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+        QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
+                        QApplication::activeWindow());
         box.setDefaultButton(QMessageBox::Yes);
         return box.exec() == QMessageBox::Yes;
     }

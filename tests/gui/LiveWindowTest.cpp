@@ -1,0 +1,230 @@
+// The live parameters window against skz-station-sim on a pseudo-terminal, opened through
+// the main window's connection cycle.
+
+#include "ScriptedDialogs.h"
+#include "SimSession.h"
+#include "Windows.h"
+#include "gui/station/TCurrentStatus.h"
+#include "link/serial/DataRead.h"
+#include "proto/station/RegisterMap.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QSlider>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace skz {
+namespace {
+
+using namespace test;
+using namespace ModBusDef;
+
+const std::string kNotice{"DISCONNECT\r\n\0", 13};
+const std::string kHangUp =
+    kNotice + kNotice + "AT\r\n\r" + "ATH\r\n\r" + "ATH\r\n0\r" + "AT\r\n\r";
+
+QString Text(QWidget& window, const char* name) {
+    if (auto* edit = window.findChild<QLineEdit*>(QString::fromLatin1(name))) {
+        return edit->text();
+    }
+    return Find<QLabel>(window, name).text();
+}
+
+QString LastLogLine(QWidget& window) {
+    return Find<QPlainTextEdit>(window, "PortData").toPlainText().split('\n').last();
+}
+
+bool IsRed(QWidget& widget) {
+    return widget.palette().color(QPalette::WindowText) == QColor(Qt::red);
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+TEST(LiveWindow, APollingTickShowsTheStationAndTheCallEndsWithAHangUp) {
+    DialogsScript dialogs;
+    SimSession session(QuickDial(PinnedStation()));
+    std::map<std::string, QString> seen;
+    bool labelRed = true;
+    WhenShown<TCurrentStatus>([&](TCurrentStatus& live) {
+        EXPECT_EQ(live.windowTitle(), "Текущие параметры");
+        EXPECT_EQ(Text(live, "Uout"), "00,0") << "nothing is read when the window opens";
+        EXPECT_EQ(Text(live, "StatusOut"), "Выключено");
+        Find<QCheckBox>(live, "ScanRun").setChecked(true);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return LastLogLine(live).contains("Power"); }, 15000));
+        Find<QCheckBox>(live, "ScanRun").setChecked(false);
+        for (const char* name : {"Uout", "Iout", "Pout", "StatusOut", "StatMode", "ModeCntrl",
+                                 "Upwr", "AccumVoltag", "PwrInp", "DoreStatus"}) {
+            seen[name] = Text(live, name);
+        }
+        seen["log"] = LastLogLine(live);
+        labelRed = IsRed(Find<QLabel>(live, "Label5"));
+        live.reject();
+    });
+    session.Press("CallTAREN");
+
+    EXPECT_TRUE(dialogs->shown.empty());
+    EXPECT_EQ(seen["Uout"], "48,00");
+    EXPECT_EQ(seen["Iout"], "1,50");
+    EXPECT_EQ(seen["Pout"], "1,20");
+    EXPECT_EQ(seen["StatusOut"], "Вкл.");
+    EXPECT_EQ(seen["StatMode"], "Дист.упр.");
+    EXPECT_EQ(seen["ModeCntrl"], "Стаб.Э-С");
+    EXPECT_EQ(seen["Upwr"], "220,00");
+    EXPECT_FALSE(labelRed);
+    EXPECT_EQ(seen["AccumVoltag"], "12,60");
+    EXPECT_EQ(seen["PwrInp"], "1310,88");
+    EXPECT_EQ(seen["DoreStatus"], "Дверь закр.");
+    EXPECT_TRUE(QRegularExpression("^\\d{1,2}:\\d\\d:\\d\\d Online OK  Power OK $")
+                    .match(seen["log"])
+                    .hasMatch())
+        << seen["log"].toStdString();
+    EXPECT_EQ(ModeCntrVar, POTENTIAL_MODE);
+    EXPECT_EQ(SerialPort, nullptr) << "the port is closed after the cycle";
+
+    const auto sent = session.sim.Received();
+    EXPECT_NE(sent.find("ATD0501234567\r"), std::string::npos);
+    EXPECT_NE(sent.find(RequestFrame(HOLDING_REG_READ, 1, 5)), std::string::npos);
+    EXPECT_NE(sent.find(RequestFrame(HOLDING_REG_READ, 31, 5)), std::string::npos);
+    EXPECT_TRUE(sent.ends_with(kHangUp)) << "the hang-up comes last";
+}
+
+TEST(LiveWindow, AFailedClickRepeatsTwiceSilentlyThenAsks) {
+    DialogsScript dialogs;
+    SimSession session(QuickDial({QStringLiteral("--mute")}));
+    QString uout;
+    QString log;
+    WhenShown<TCurrentStatus>([&](TCurrentStatus& live) {
+        QTest::mouseClick(&Find<QLineEdit>(live, "Uout"), Qt::LeftButton);
+        uout = Text(live, "Uout");
+        log = Find<QPlainTextEdit>(live, "PortData").toPlainText();
+        live.reject();
+    });
+    session.Press("CallTAREN");
+
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_EQ(dialogs->shown[0].kind, ShownBox::Kind::Ask);
+    EXPECT_EQ(dialogs->shown[0].caption, "Чтение напряжения.");
+    EXPECT_EQ(dialogs->shown[0].text, "Неудача. Пвторить ?");
+    EXPECT_EQ(uout, "00,0") << "No leaves the value";
+    EXPECT_EQ(log, "PortData") << "and the log";
+    EXPECT_EQ(Occurrences(session.sim.Received(), RequestFrame(HOLDING_REG_READ, 2, 1)), 3u);
+}
+
+// Set-points typed or chosen with the slider, in each stabilisation mode.
+TEST(LiveWindow, SetPointScalingAndLimits) {
+    struct Case {
+        QString typed;
+        std::int32_t sent;
+        QString shownAfter;
+    };
+    struct Mode {
+        const char* status;
+        QString sliderAt25;
+        std::vector<Case> cases;
+    };
+    const std::vector<Mode> modes = {
+        {"1=0xF130",
+         "2,50",
+         {{"7,5", 1000, "5,00"}, {"2,5", 500, "2,5"}, {"2,30", 460, "2,30"}, {"-1", 0, "0,00"}}},
+        {"1=0xF100",
+         "50,00",
+         {{"150", 1000, "100,00"}, {"12,5", 125, "12,5"}, {"-0,5", 0, "0,00"}}},
+    };
+    for (const auto& mode : modes) {
+        DialogsScript dialogs;
+        SimSession session(QuickDial({QStringLiteral("--set"), QString::fromLatin1(mode.status)}));
+        std::vector<std::pair<std::int32_t, QString>> results;
+        QString slider;
+        WhenShown<TCurrentStatus>([&](TCurrentStatus& live) {
+            auto& taskDig = Find<QLineEdit>(live, "TaskDig");
+            for (const auto& item : mode.cases) {
+                taskDig.setText(item.typed);
+                Find<QPushButton>(live, "TaskTrsm").click();
+                results.emplace_back(TaskValue, taskDig.text());
+            }
+            Find<QSlider>(live, "TaskSet").setValue(25);
+            slider = taskDig.text();
+            live.reject();
+        });
+        session.Press("CallTAREN");
+
+        EXPECT_TRUE(dialogs->shown.empty()) << mode.status;
+        const auto sent = session.sim.Received();
+        ASSERT_EQ(results.size(), mode.cases.size());
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            const auto& item = mode.cases[i];
+            EXPECT_EQ(results[i].first, item.sent) << item.typed.toStdString();
+            EXPECT_EQ(results[i].second, item.shownAfter) << item.typed.toStdString();
+            EXPECT_NE(sent.find(RequestFrame(HOLDING_REG_WRITE, 5, item.sent)), std::string::npos)
+                << item.typed.toStdString();
+        }
+        EXPECT_EQ(slider, mode.sliderAt25) << mode.status;
+    }
+}
+
+TEST(LiveWindow, TheStatusClickRaisesTheReferenceElectrodeAlarm) {
+    struct Case {
+        const char* uout;
+        const char* iout;
+        const char* pout;
+        QString state;
+    };
+    const std::vector<Case> cases = {
+        {"12,00", "1,50", "0,00", "Авар. Э-С"},
+        {"12,00", "1,50", "-0,01", "Вкл."},
+        {"0,00", "1,50", "0,00", "Вкл."},
+        {"12,00", "0,00", "0,00", "Вкл."},
+    };
+    DialogsScript dialogs;
+    SimSession session(QuickDial(PinnedStation()));
+    std::vector<QString> states;
+    QString door;
+    WhenShown<TCurrentStatus>([&](TCurrentStatus& live) {
+        for (const auto& item : cases) {
+            Find<QLineEdit>(live, "Uout").setText(item.uout);
+            Find<QLineEdit>(live, "Iout").setText(item.iout);
+            Find<QLineEdit>(live, "Pout").setText(item.pout);
+            QTest::mouseClick(&Find<QLineEdit>(live, "StatusOut"), Qt::LeftButton);
+            states.push_back(Text(live, "StatusOut"));
+        }
+        door = Text(live, "DoreStatus");
+        live.reject();
+    });
+    session.Press("CallTAREN");
+
+    ASSERT_EQ(states.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(states[i], cases[i].state) << i;
+    }
+    EXPECT_EQ(door, "Дверь закр.");
+    EXPECT_TRUE(dialogs->shown.empty());
+}
+
+TEST(LiveWindow, AValueOnScreenThatIsNotANumberStopsTheSetPoint) {
+    DialogsScript dialogs;
+    SimSession session(QuickDial(PinnedStation()));
+    WhenShown<TCurrentStatus>([&](TCurrentStatus& live) {
+        Find<QLineEdit>(live, "TaskDig").setText("abc");
+        Find<QPushButton>(live, "TaskTrsm").click();
+        live.reject();
+    });
+    session.Press("CallTAREN");
+
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_EQ(dialogs->shown[0].kind, ShownBox::Kind::Error);
+    EXPECT_TRUE(dialogs->shown[0].text.contains("abc"));
+    EXPECT_EQ(session.sim.Received().find(":0A0600"), std::string::npos) << "nothing written";
+}
+
+} // namespace
+} // namespace skz
