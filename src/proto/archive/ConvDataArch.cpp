@@ -1,5 +1,6 @@
 #include "proto/archive/ConvDataArch.h"
 
+#include "proto/archive/ArchState.h"
 #include "proto/archive/ArchiveRecord.h"
 #include "proto/station/RegisterMap.h"
 #include "proto/text/Decimal.h"
@@ -9,22 +10,6 @@
 namespace skz {
 
 namespace {
-
-struct StateTexts {
-    const char* file;
-    const char* memo;
-};
-
-StateTexts DecodeState(std::int32_t stateWord) {
-    switch (stateWord & ARCH_STATE_MASK) {
-    case ARCH_STATE_ON:
-        return {"Включено", "Вкл."};
-    case ARCH_STATE_ALARM:
-        return {"Авария ", "Авр."};
-    default:
-        return {"Отключено ", "Откл."};
-    }
-}
 
 // Upper-case hexadecimal with at least two digits: the BCD date and time fields read as
 // their decimal value.
@@ -44,17 +29,18 @@ void ConvDataArch(std::span<const std::int32_t> Data, std::string_view decimalSe
     };
     const std::string time =
         TwoDigits(at(HOURS)) + ":" + TwoDigits(at(MINUTES)) + ":" + TwoDigits(at(SECONDS));
-    const StateTexts state = DecodeState(at(STATE));
+    const ArchState state = ArchStateOf(at(STATE));
     const std::uint32_t energy = EnergyCount(at(ENERGY_LOW), at(ENERGY_HIGH));
 
     Str = "Дата-" + TwoDigits(at(DAY)) + "." + TwoDigits(at(MONTH)) + "-" + time + "  " +
           "Напряжение = " + measured(OUTPUT_VOLTAGE) + " V " + "Ток = " + measured(OUTPUT_CURRENT) +
-          " А " + "Защ.потенциал = " + measured(POTENTIAL) + " V " + state.file +
-          " Аккумул. = " + measured(BATTERY) + " V " + " Сеть = " + measured(MAINS) + " V " +
+          " А " + "Защ.потенциал = " + measured(POTENTIAL) + " V " +
+          std::string(ArchStateFileText(state)) + " Аккумул. = " + measured(BATTERY) + " V " +
+          " Сеть = " + measured(MAINS) + " V " +
           " Счетчик. = " + FormatHundredths(energy, decimalSeparator) + " кВт*ч ";
 
     Msg = time + " " + measured(OUTPUT_VOLTAGE) + " V, " + measured(OUTPUT_CURRENT) + " A, " +
-          measured(POTENTIAL) + " V, " + state.memo;
+          measured(POTENTIAL) + " V, " + std::string(ArchStateMemoText(state));
 }
 
 } // namespace skz
