@@ -14,8 +14,6 @@
 
 #ifdef _WIN32
 #include <io.h>
-#define isatty _isatty
-#define fileno _fileno
 #else
 #include <unistd.h>
 #endif
@@ -23,6 +21,14 @@
 namespace skz::cli {
 
 namespace {
+
+bool StandardErrorIsATerminal() {
+#ifdef _WIN32
+    return ::_isatty(::_fileno(stderr)) != 0;
+#else
+    return ::isatty(::fileno(stderr)) != 0;
+#endif
+}
 
 int Dispatch(const Invocation& invocation, const Console& console) {
     switch (invocation.command) {
@@ -57,7 +63,7 @@ int RunSkzctl(const std::vector<std::string>& args, std::ostream& out, std::ostr
         out << CommandHelp(invocation.command);
         return EXIT_DONE;
     }
-    const Console console{out, err, isatty(fileno(stderr)) != 0,
+    const Console console{out, err, StandardErrorIsATerminal(),
                           QLocale::system().decimalPoint().toStdString()};
     CatchStopSignals();
     SetDeviceFactory([] {
