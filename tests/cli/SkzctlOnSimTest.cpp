@@ -1,8 +1,7 @@
 // skzctl, the program itself, against skz-station-sim on a pseudo-terminal.
 
+#include "SimArchiveLines.h"
 #include "StationSim.h"
-#include "proto/archive/ConvDataArch.h"
-#include "station-sim/Archive.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -232,17 +231,8 @@ TEST_F(Skzctl, ArchiveWritesTheWindowsFileAndItsCsvThenClearsAfterTheWholeRead) 
     EXPECT_EQ(run.status, 0) << run.err;
 
     // The window's file for the same archive: its lines with the user's comma, CR LF.
-    const sim::Archive archive(9, kRecords, 600);
-    std::string expected;
-    for (int i = 0; i < kRecords; ++i) {
-        const auto record = archive.Record(i);
-        std::string fileLine;
-        std::string memoLine;
-        ConvDataArch(std::vector<std::int32_t>(record.begin(), record.end()), ",", fileLine,
-                     memoLine);
-        expected += fileLine + "\r\n";
-    }
-    EXPECT_EQ(Read("TextRes.txt"), expected);
+    const auto records = test::SimulatedRecords(9, kRecords, 600);
+    EXPECT_EQ(Read("TextRes.txt"), test::LinesOf(records, ",").file);
 
     // The records of 31 December 2024 from 10:00, ten minutes apart; the viewer puts the
     // last record into this year unless its day is still to come (a day's grace).
@@ -255,7 +245,7 @@ TEST_F(Skzctl, ArchiveWritesTheWindowsFileAndItsCsvThenClearsAfterTheWholeRead) 
     EXPECT_EQ(csv[0], "date_time,output_voltage_v,output_current_a,potential_v,state,"
                       "battery_voltage_v,mains_voltage_v,energy_kwh");
     for (int i = 0; i < kRecords; ++i) {
-        const auto record = archive.Record(i);
+        const auto& record = records[static_cast<std::size_t>(i)];
         const auto value = [&record](std::size_t at) {
             char text[16];
             std::snprintf(text, sizeof text, "%u.%02u", record[at] / 100u, record[at] % 100u);

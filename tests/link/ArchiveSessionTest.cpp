@@ -3,10 +3,9 @@
 
 #include "link/archive/ArchiveSession.h"
 
+#include "SimArchiveLines.h"
 #include "link/serial/DataRead.h"
-#include "proto/archive/ConvDataArch.h"
 #include "station-sim/AnswerFrame.h"
-#include "station-sim/Archive.h"
 #include "support/MemoryLine.h"
 
 #include <QFile>
@@ -40,30 +39,11 @@ std::string RecordFrame(const ArchiveRecord& record, bool badLrc = false, int re
 }
 
 std::vector<ArchiveRecord> SimulatedArchive(int count) {
-    const sim::Archive archive(7, count, 3600);
-    std::vector<ArchiveRecord> records;
-    for (int i = 0; i < count; ++i) {
-        records.push_back(archive.Record(i));
-    }
-    return records;
+    return SimulatedRecords(7, count, 3600);
 }
 
-struct Lines {
-    std::string file; // every line with its CR LF
-    std::vector<std::string> memo;
-};
-
-Lines Decoded(const std::vector<ArchiveRecord>& records) {
-    Lines lines;
-    for (const auto& record : records) {
-        const std::vector<std::int32_t> registers(record.begin(), record.end());
-        std::string fileLine;
-        std::string memoLine;
-        ConvDataArch(registers, ",", fileLine, memoLine);
-        lines.file += fileLine + "\r\n";
-        lines.memo.push_back(memoLine);
-    }
-    return lines;
+WindowLines Decoded(const std::vector<ArchiveRecord>& records) {
+    return LinesOf(records, ",");
 }
 
 struct ArchiveRead : ::testing::Test {

@@ -1,5 +1,6 @@
 // The link layer against skz-station-sim on a real pseudo-terminal.
 
+#include "SimArchiveLines.h"
 #include "StationSim.h"
 #include "link/archive/ArchiveRead.h"
 #include "link/archive/ArchiveSession.h"
@@ -8,9 +9,7 @@
 #include "link/serial/DataRead.h"
 #include "link/serial/ReceiveLine.h"
 #include "proto/archive/ArchiveCommands.h"
-#include "proto/archive/ConvDataArch.h"
 #include "proto/modbus/MasterAnsw.h"
-#include "station-sim/Archive.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -157,22 +156,11 @@ TEST_F(OnTheSimulator, ArchiveSessionReadsTheWholeArchiveAndEndsAfterTheSilence)
     EXPECT_EQ(session.Summary().rejected, 0);
     EXPECT_EQ(DisconnectModem(), 1);
 
-    const sim::Archive archive(5, kRecords, 600);
-    std::string expected;
-    std::vector<std::string> expectedMemo;
-    for (int i = 0; i < kRecords; ++i) {
-        const auto record = archive.Record(i);
-        std::string fileLine;
-        std::string memoLine;
-        ConvDataArch(std::vector<std::int32_t>(record.begin(), record.end()), ",", fileLine,
-                     memoLine);
-        expected += fileLine + "\r\n";
-        expectedMemo.push_back(memoLine);
-    }
+    const auto expected = test::LinesOf(test::SimulatedRecords(5, kRecords, 600), ",");
     QFile file(QString::fromStdString(path));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll().toStdString(), expected);
-    EXPECT_EQ(memo, expectedMemo);
+    EXPECT_EQ(file.readAll().toStdString(), expected.file);
+    EXPECT_EQ(memo, expected.memo);
     EXPECT_EQ(session.EndMemoLines(), std::vector<std::string>{"Finish."});
 }
 
