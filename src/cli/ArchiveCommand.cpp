@@ -40,7 +40,7 @@ public:
             return;
         }
         console_.err << "\rRecords: " << summary.records << "  rejected: " << summary.rejected
-                     << "  waits without a record: " << summary.failedWaitsInARow << "/"
+                     << "  waits without a record: " << summary.WaitArch << "/"
                      << NUMWAITACH + 1 << "  " << std::flush;
         shown_ = true;
     }

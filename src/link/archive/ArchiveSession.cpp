@@ -112,7 +112,7 @@ std::vector<std::string> ArchiveSession::EndMemoLines() const {
 }
 
 void ArchiveSession::WriteRecord(std::span<const std::int32_t> registers) {
-    summary_.failedWaitsInARow = 0;
+    summary_.WaitArch = 0;
     std::string LineStr;
     std::string MsgStr;
     ConvDataArch(registers, decimalSeparator_, LineStr, MsgStr);
@@ -132,7 +132,7 @@ void ArchiveSession::CountFailedWait(std::int32_t result) {
     if (result == 0) {
         ++summary_.rejected;
     }
-    if (++summary_.failedWaitsInARow > NUMWAITACH) {
+    if (++summary_.WaitArch > NUMWAITACH) {
         End(ArchReadEnd::ArchiveEnded);
     }
 }

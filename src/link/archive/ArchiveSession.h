@@ -66,7 +66,7 @@ struct ArchFileProblem {
 struct ArchReadSummary {
     std::int32_t records = 0;  // records written to the file
     std::int32_t rejected = 0; // frames that failed their checks
-    std::int32_t failedWaitsInARow = 0;
+    std::int32_t WaitArch = 0; // failed record waits in a row
     ArchReadEnd end = ArchReadEnd::Running;
     ArchFileProblem fileProblem; // set when end is FileFailed
 };
