@@ -120,6 +120,43 @@ TEST(LiveWindow, AFailedClickRepeatsTwiceSilentlyThenAsks) {
     EXPECT_EQ(Occurrences(session.sim.Received(), RequestFrame(HOLDING_REG_READ, 2, 1)), 3u);
 }
 
+// Answers every question with No, after the user has looked at it for a while.
+class SlowNo final : public Dialogs {
+public:
+    std::function<void()> whileAsking;
+
+    void Inform(const QString&, const QString&, const QString&) override {}
+    void ReportError(const QString&, const QString&, const QString&) override {}
+    bool Ask(const QString&, const QString&) override {
+        QTest::qWait(3000);
+        whileAsking();
+        return false;
+    }
+};
+
+TEST(LiveWindow, PollingWaitsWhileAClickTalksToTheStationOrAsks) {
+    SimSession session(QuickDial({QStringLiteral("--mute")}));
+    auto dialogs = std::make_unique<SlowNo>();
+    SlowNo& slow = *dialogs;
+    InstallDialogs(std::move(dialogs));
+    QString logDuringTheClick;
+    WhenShown<TCurrentStatus>([&](TCurrentStatus& live) {
+        slow.whileAsking = [&] {
+            logDuringTheClick = Find<QPlainTextEdit>(live, "PortData").toPlainText();
+            Find<QCheckBox>(live, "ScanRun").setChecked(false);
+        };
+        Find<QCheckBox>(live, "ScanRun").setChecked(true);
+        // Three silent reads of 2 s and the question: the 2.5 s ticks fall inside.
+        QTest::mouseClick(&Find<QLineEdit>(live, "Uout"), Qt::LeftButton);
+        live.reject();
+    });
+    session.Press("CallTAREN");
+    InstallDialogs(nullptr);
+
+    EXPECT_EQ(logDuringTheClick, "PortData") << "no tick ran during the click";
+    EXPECT_EQ(session.sim.Received().find(RequestFrame(HOLDING_REG_READ, 1, 5)), std::string::npos);
+}
+
 // Set-points typed or chosen with the slider, in each stabilisation mode.
 TEST(LiveWindow, SetPointScalingAndLimits) {
     struct Case {

@@ -26,7 +26,7 @@ private:
     void ConTmrTimer();
 
     std::unique_ptr<Ui::TConStatusWin> ui_;
-    QTimer ConTmr;
+    QTimer ConTmr{this};
 };
 
 // Dials `phoneNumber` through the modem on the open port while the window is up: 1

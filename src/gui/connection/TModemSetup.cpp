@@ -5,6 +5,8 @@
 #include "gui/connection/ViewerLauncher.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/Messages.h"
+#include "gui/modem/TUssdReq.h"
+#include "gui/station/TAddedParam.h"
 #include "gui/station/TCurrentStatus.h"
 #include "link/modem/ModemCntrl.h"
 #include "link/serial/DataRead.h"
@@ -39,7 +41,9 @@ TModemSetup::TModemSetup() : ui_(std::make_unique<Ui::TModemSetup>()) {
                    Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     connect(ui_->ConnType, &QComboBox::currentIndexChanged, this, &TModemSetup::ConnTypeChange);
     connect(ui_->CallTAREN, &QPushButton::clicked, this, &TModemSetup::CallTARENClick);
+    connect(ui_->AddedSet, &QPushButton::clicked, this, &TModemSetup::AddedSetClick);
     connect(ui_->GraphInd, &QPushButton::clicked, this, &TModemSetup::GraphIndClick);
+    connect(ui_->USSD, &QPushButton::clicked, this, &TModemSetup::USSDClick);
     FormCreate();
 }
 
@@ -81,6 +85,25 @@ void TModemSetup::ConnTypeChange(int index) {
 
 void TModemSetup::CallTARENClick() {
     RunConnectionCycle(NumberCheck::Required, [this] { RunScanParam(this); });
+}
+
+void TModemSetup::AddedSetClick() {
+    RunConnectionCycle(NumberCheck::None, [this] { RunAddedWin(ui_->PortSel->currentText()); });
+}
+
+void TModemSetup::USSDClick() {
+    // The balance query needs the modem in command mode: no dialling.
+    if (!OpenSelectedPort()) {
+        return;
+    }
+    try {
+        const QString number = QString::fromStdString(ReadUssdNumber(PresetFile()));
+        const QString used = RunUssdWin(number);
+        WriteUssdNumber(PresetFile(), used.toStdString());
+    } catch (const std::exception& error) {
+        ReportFileError(error);
+    }
+    ClosePort();
 }
 
 void TModemSetup::GraphIndClick() {

@@ -31,6 +31,8 @@ private:
     void FormClose();
     void ConnTypeChange(int index);
     void CallTARENClick();
+    void AddedSetClick();
+    void USSDClick();
     void GraphIndClick();
 
     // Runs `featureWindow` with the port open and the call connected.

@@ -32,7 +32,7 @@ private:
 
     std::unique_ptr<Ui::TMbusRequestWin> ui_;
     RequestRunner& runner_;
-    QTimer PeriodTmr;
+    QTimer PeriodTmr{this};
 };
 
 // 1 valid answer (reads fill values[0 .. count-1]), 0 answer rejected, -1 no answer,

@@ -23,4 +23,30 @@ std::int32_t RepeatAfterThreeFailures(const QString& caption, const StationReque
     return result;
 }
 
+std::int32_t RepeatAskingEachFailure(const QString& caption, const StationRequest& attempt,
+                                     OnRejected rejected) {
+    while (true) {
+        const std::int32_t result = attempt();
+        if (result == 1 || (result == 0 && rejected == OnRejected::End)) {
+            return 1;
+        }
+        if (result < 0 && !UserDialogs().Ask(caption, Messages::REPEAT_QUESTION)) {
+            return GAVE_UP;
+        }
+    }
+}
+
+std::int32_t AttemptResult(std::initializer_list<std::int32_t> results) {
+    std::int32_t summary = 1;
+    for (const std::int32_t result : results) {
+        if (result < 0) {
+            return -1;
+        }
+        if (result != 1) {
+            summary = 0;
+        }
+    }
+    return summary;
+}
+
 } // namespace skz

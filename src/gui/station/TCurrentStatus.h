@@ -66,7 +66,7 @@ private:
     std::optional<double> NumberIn(const QLineEdit* edit);
 
     std::unique_ptr<Ui::TCurrentStatus> ui_;
-    QTimer ScanDataTmr;
+    QTimer ScanDataTmr{this};
     std::array<std::int32_t, 17> scanValues_{};
     // A click's request or repeat question is in progress: polling ticks wait.
     bool clickInProgress_ = false;

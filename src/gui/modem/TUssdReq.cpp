@@ -1,0 +1,151 @@
+#include "gui/modem/TUssdReq.h"
+
+#include "gui/dialogs/Dialogs.h"
+#include "gui/dialogs/Messages.h"
+#include "link/modem/ModemCntrl.h"
+#include "link/modem/UssdRequest.h"
+#include "link/serial/DataRead.h"
+#include "ui_TUssdReq.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <chrono>
+
+namespace skz {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto USSD_TMR_INTERVAL = 1ms;
+constexpr auto WAIT_USSD_INTERVAL = 60s;
+// The bar moves one step per this many byte ticks.
+constexpr std::int32_t TICKS_PER_STEP = 1000;
+// A line of the answer is closed once it is longer than this many bytes.
+constexpr qsizetype MAX_LINE_BYTES = 50;
+// Blanks, line ends and other control bytes are dropped.
+constexpr Byte LAST_INVISIBLE = 0x20;
+
+// Handed in by RunUssdWin and back to it: the code of the last accepted request.
+QString Number;
+
+// The number of bytes of the UTF-8 character that begins with `lead`.
+qsizetype Utf8Length(unsigned char lead) {
+    if (lead >= 0xF0 && lead <= 0xF7) {
+        return 4;
+    }
+    if (lead >= 0xE0) {
+        return 3;
+    }
+    if (lead >= 0xC0) {
+        return 2;
+    }
+    return 1;
+}
+
+} // namespace
+
+TUssdReq::TUssdReq() : ui_(std::make_unique<Ui::TUssdReq>()) {
+    ui_->setupUi(this);
+    ui_->NumUSSD->setText(Number);
+    UssdTmr.setObjectName(QStringLiteral("UssdTmr"));
+    UssdTmr.setInterval(USSD_TMR_INTERVAL);
+    UssdTmr.setTimerType(Qt::PreciseTimer);
+    waitUssd.setObjectName(QStringLiteral("waitUssd"));
+    waitUssd.setInterval(WAIT_USSD_INTERVAL);
+    waitUssd.setSingleShot(true);
+    connect(&UssdTmr, &QTimer::timeout, this, &TUssdReq::UssdTmrTimer);
+    connect(&waitUssd, &QTimer::timeout, this, &TUssdReq::waitUssdTimer);
+    connect(ui_->SetReq, &QPushButton::clicked, this, &TUssdReq::SetReqClick);
+}
+
+TUssdReq::~TUssdReq() = default;
+
+void TUssdReq::SetReqClick() {
+    const QString code = ui_->NumUSSD->text();
+    const auto request = UssdCommand(code.toStdString());
+    if (!request) {
+        UserDialogs().Inform(Messages::APP_CAPTION,
+                             QStringLiteral("Код запроса может содержать только цифры, «*» и "
+                                            "«#», от 1 до %1 знаков.")
+                                 .arg(MAX_USSD_CODE));
+        return;
+    }
+    if (!SerialPort) {
+        return;
+    }
+    SerialPort->ATCommand(AT_TEST);
+    if (!SerialPort->ATResult()) {
+        UserDialogs().Inform(Messages::APP_CAPTION, QStringLiteral("Проверте подключение модема."));
+        return;
+    }
+    SerialPort->ATCommand(*request);
+    if (!SerialPort->ATResult()) {
+        return;
+    }
+    Number = code;
+    AddLine(QStringLiteral("ожидание ответа...  "));
+    lastLineBytes_ = ui_->USSD_Res->document()->lastBlock().text().toUtf8().size();
+    pendingCharacter_.clear();
+    answered_ = false;
+    UssdTmr.start();
+    waitUssd.start();
+    ui_->SetReq->setEnabled(false);
+    WaitCnt = 0;
+}
+
+void TUssdReq::UssdTmrTimer() {
+    ++WaitCnt;
+    ui_->WaitBar->setValue(WaitCnt / TICKS_PER_STEP);
+    if (!SerialPort) {
+        return;
+    }
+    const Byte byte = SerialPort->RecvByte(0ms);
+    if (SerialPort->LastError() != BlockSerial::ErrOk) {
+        return;
+    }
+    if (byte > LAST_INVISIBLE) {
+        TakeAnswerByte(static_cast<char>(byte));
+    }
+}
+
+void TUssdReq::TakeAnswerByte(char byte) {
+    answered_ = true;
+    pendingCharacter_.append(byte);
+    if (pendingCharacter_.size() < Utf8Length(static_cast<unsigned char>(pendingCharacter_[0]))) {
+        return;
+    }
+    QTextCursor end(ui_->USSD_Res->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(QString::fromUtf8(pendingCharacter_));
+    lastLineBytes_ += pendingCharacter_.size();
+    pendingCharacter_.clear();
+    if (lastLineBytes_ > MAX_LINE_BYTES) {
+        AddLine(QStringLiteral(" "));
+        lastLineBytes_ = 1;
+    }
+}
+
+void TUssdReq::waitUssdTimer() {
+    UssdTmr.stop();
+    waitUssd.stop();
+    ui_->SetReq->setEnabled(true);
+    AddLine(answered_ ? QStringLiteral("Команда выполнена.") : QStringLiteral("время истекло."));
+}
+
+void TUssdReq::AddLine(const QString& line) {
+    ui_->USSD_Res->appendPlainText(line);
+}
+
+QString RunUssdWin(const QString& number) {
+    Number = number;
+    try {
+        TUssdReq window;
+        window.exec();
+    } catch (...) {
+        // An error inside the window ends it; the port is closed by the caller.
+    }
+    return Number;
+}
+
+} // namespace skz

@@ -1,0 +1,46 @@
+#pragma once
+
+// The balance window: asks the network for the SIM card's balance with a USSD request to
+// the modem (in command mode, no call up) and shows what comes back within 60 seconds.
+
+#include <QByteArray>
+#include <QDialog>
+#include <QTimer>
+#include <memory>
+
+namespace Ui {
+class TUssdReq;
+}
+
+namespace skz {
+
+class TUssdReq : public QDialog {
+    Q_OBJECT
+
+public:
+    TUssdReq();
+    ~TUssdReq() override;
+
+private:
+    void SetReqClick();
+    void UssdTmrTimer();
+    void waitUssdTimer();
+    // Adds one visible byte of the answer; a character is shown once all its bytes are in.
+    void TakeAnswerByte(char byte);
+    void AddLine(const QString& line);
+
+    std::unique_ptr<Ui::TUssdReq> ui_;
+    QTimer UssdTmr{this};
+    QTimer waitUssd{this};
+    std::int32_t WaitCnt = 0;
+    // The bytes of a character still incomplete, and the bytes on the answer's last line.
+    QByteArray pendingCharacter_;
+    qsizetype lastLineBytes_ = 0;
+    bool answered_ = false;
+};
+
+// Runs the balance window modally for the USSD code `number`; returns the code of the last
+// request the modem accepted, else `number`.
+QString RunUssdWin(const QString& number);
+
+} // namespace skz

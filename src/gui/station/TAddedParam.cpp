@@ -1,0 +1,214 @@
+#include "gui/station/TAddedParam.h"
+
+#include "gui/dialogs/Dialogs.h"
+#include "gui/dialogs/Messages.h"
+#include "gui/modbus/TMbusRequestWin.h"
+#include "gui/station/RepeatRules.h"
+#include "gui/widgets/LocaleText.h"
+#include "gui/widgets/OnClick.h"
+#include "proto/station/RegisterMap.h"
+#include "ui_TAddedParam.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QTime>
+#include <array>
+#include <chrono>
+#include <limits>
+
+namespace skz {
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace ModBusDef;
+
+constexpr auto REFR_DATA_INTERVAL = 900ms;
+constexpr std::int32_t STATION = STATION_ADDRESS;
+constexpr std::int32_t MAX_STATION_NUMBER = 0xFFFF;
+constexpr std::int32_t PHONE_REGISTERS = 3;
+
+const QString READ_NUMBER = QStringLiteral("Чтение номера");
+const QString STATION_NUMBER = QStringLiteral("Номер СКЗ.");
+const QString COUNTER_WRITE = QStringLiteral("Фиксация показаний счетчика");
+
+std::int32_t WriteRegister(std::int32_t reg, std::int32_t value) {
+    std::array<std::int32_t, 1> values{value};
+    return RunRequestWin(STATION, HOLDING_REG_WRITE, reg, 1, values);
+}
+
+// A whole number from `lowest` to `highest` in decimal; none for any other text.
+std::optional<std::int32_t> WholeNumber(const QString& text, std::int32_t lowest,
+                                        std::int32_t highest) {
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < lowest || value > highest) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// The box for input that cannot be sent: a question whose answer changes nothing.
+void RefuseInput(const QString& caption, const QString& text) {
+    UserDialogs().Ask(caption, text);
+}
+
+} // namespace
+
+TAddedParam::TAddedParam() : ui_(std::make_unique<Ui::TAddedParam>()) {
+    ui_->setupUi(this);
+    RefrData.setObjectName(QStringLiteral("RefrData"));
+    RefrData.setInterval(REFR_DATA_INTERVAL);
+    connect(&RefrData, &QTimer::timeout, this, &TAddedParam::RefrDataTimer);
+    RefrData.start();
+
+    connect(ui_->SetNameBt, &QPushButton::clicked, this, &TAddedParam::SetNameBtClick);
+    connect(ui_->TimeSet, &QPushButton::clicked, this, &TAddedParam::TimeSetClick);
+    connect(ui_->DataSet, &QPushButton::clicked, this, &TAddedParam::DataSetClick);
+    connect(ui_->SetPwrCnt, &QPushButton::clicked, this, &TAddedParam::SetPwrCntClick);
+    OnClick(ui_->NameTXt, [this] { NameTXtClick(); });
+    OnClick(ui_->Pout, [this] { PoutClick(); });
+    OnClick(ui_->PwrCntVal, [this] { PwrCntValClick(); });
+
+    const std::pair<QLineEdit*, QPushButton*> phones[] = {
+        {ui_->PhoneAlarm, ui_->SetPhone},   {ui_->PhoneAlarm1, ui_->SetPhone1},
+        {ui_->PhoneAlarm2, ui_->SetPhone2}, {ui_->PhoneAlarm3, ui_->SetPhone3},
+        {ui_->PhoneAlarm4, ui_->SetPhone4},
+    };
+    std::int32_t firstRegister = PHONE_ALRM1_REG;
+    for (const auto& phone : phones) {
+        QLineEdit* edit = phone.first;
+        OnClick(edit, [this, edit, firstRegister] { PhoneClick(edit, firstRegister); });
+        connect(phone.second, &QPushButton::clicked, this,
+                [this, edit, firstRegister] { SetPhoneNum(edit->text(), firstRegister); });
+        firstRegister += PHONE_REGISTERS;
+    }
+}
+
+TAddedParam::~TAddedParam() = default;
+
+void TAddedParam::RefrDataTimer() {
+    ui_->TimeTxt->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat) +
+                          QLatin1Char(' ') + LongTimeNow());
+}
+
+void TAddedParam::NameTXtClick() {
+    std::array<std::int32_t, 1> values{};
+    const auto result = RepeatAskingEachFailure(READ_NUMBER, [&] {
+        return RunRequestWin(STATION, HOLDING_REG_READ, NAME_SKZ_REG, 1, values);
+    });
+    if (result == 1) {
+        ui_->NameTXt->setText(QString::number(values[0]));
+    }
+}
+
+void TAddedParam::SetNameBtClick() {
+    // A number the register cannot hold is refused rather than cut to its low 16 bits.
+    const auto number = WholeNumber(ui_->NameTXt->text(), 0, MAX_STATION_NUMBER);
+    if (!number) {
+        RefuseInput(STATION_NUMBER, QStringLiteral("Неудача. Проверте номер СКЗ."));
+        return;
+    }
+    RepeatAskingEachFailure(
+        STATION_NUMBER, [&] { return WriteRegister(NAME_SKZ_REG, *number); }, OnRejected::End);
+}
+
+void TAddedParam::TimeSetClick() {
+    // The clock is read at each attempt: a repeat answered minutes later writes the time
+    // of then.
+    RepeatAskingEachFailure(QStringLiteral("Фиксация времени"), [] {
+        const QTime now = QTime::currentTime();
+        return WriteRegister(TIME_REGISTER, PackClock(now.hour(), now.minute()));
+    });
+}
+
+void TAddedParam::DataSetClick() {
+    RepeatAskingEachFailure(QStringLiteral("Фиксация даты"), [] {
+        const QDate today = QDate::currentDate();
+        return WriteRegister(DATE_REGISTER, PackDate(today.day(), today.month()));
+    });
+}
+
+void TAddedParam::SetPhoneNum(const QString& phone, std::int32_t firstRegister) {
+    const auto words = PackPhone(phone.toStdString());
+    if (!words) {
+        UserDialogs().Inform(Messages::APP_CAPTION, QStringLiteral("Уточните номер телефона."));
+        return;
+    }
+    // All three writes go out in every attempt; the number is set only when all three were
+    // accepted.
+    RepeatAskingEachFailure(QStringLiteral("Фиксация номера"), [&] {
+        const std::int32_t first = WriteRegister(firstRegister, (*words)[0]);
+        const std::int32_t second = WriteRegister(firstRegister + 1, (*words)[1]);
+        const std::int32_t third = WriteRegister(firstRegister + 2, (*words)[2]);
+        return AttemptResult({first, second, third});
+    });
+}
+
+std::optional<QString> TAddedParam::ReadPhoneNumber(std::int32_t firstRegister) {
+    std::array<std::int32_t, PHONE_REGISTERS> values{};
+    const auto result = RepeatAskingEachFailure(READ_NUMBER, [&] {
+        return RunRequestWin(STATION, HOLDING_REG_READ, firstRegister, PHONE_REGISTERS, values);
+    });
+    if (result != 1) {
+        return std::nullopt;
+    }
+    return QString::fromStdString(UnpackPhone(values[0], values[1], values[2]));
+}
+
+void TAddedParam::PhoneClick(QLineEdit* edit, std::int32_t firstRegister) {
+    if (!UserDialogs().Ask(READ_NUMBER, QStringLiteral("Прочитать сохраненный номер?"))) {
+        return;
+    }
+    if (const auto number = ReadPhoneNumber(firstRegister)) {
+        edit->setText(*number);
+    }
+}
+
+void TAddedParam::PoutClick() {
+    std::array<std::int32_t, 1> values{};
+    const auto result = RepeatAfterThreeFailures(QStringLiteral("Чтение потенциала Э-С."), [&] {
+        return RunRequestWin(STATION, HOLDING_REG_READ, INTERNAL_PROT_ES, 1, values);
+    });
+    if (result == 1) {
+        ui_->Pout->setText(Hundredths(ApplyPotentialSign(values[0])));
+    }
+}
+
+void TAddedParam::PwrCntValClick() {
+    std::array<std::int32_t, 2> values{};
+    const auto result = RepeatAskingEachFailure(QStringLiteral("Чтение счетчика"), [&] {
+        return RunRequestWin(STATION, HOLDING_REG_READ, PWR_COUNT_L, 2, values);
+    });
+    if (result == 1) {
+        ui_->PwrCntVal->setText(QString::number(EnergyWholeKwh(values[0], values[1])));
+    }
+}
+
+void TAddedParam::SetPwrCntClick() {
+    // A negative count would go out as 0xFFFF in both registers.
+    const auto count =
+        WholeNumber(ui_->PwrCntVal->text(), 0, std::numeric_limits<std::int32_t>::max());
+    if (!count) {
+        RefuseInput(COUNTER_WRITE, QStringLiteral("Уточните данные ?"));
+        return;
+    }
+    const EnergyWords words = SplitEnergy(*count);
+    RepeatAskingEachFailure(COUNTER_WRITE, [&] {
+        const std::int32_t low = WriteRegister(PWR_COUNT_L, words.low);
+        const std::int32_t high = WriteRegister(PWR_COUNT_H, words.high);
+        return AttemptResult({low, high});
+    });
+}
+
+std::int32_t RunAddedWin(const QString& /*portName*/) {
+    try {
+        TAddedParam window;
+        window.exec();
+    } catch (...) {
+        // An error inside the window ends it; the caller hangs up as after a close.
+    }
+    return 1;
+}
+
+} // namespace skz

@@ -1,0 +1,51 @@
+#pragma once
+
+// The additional settings window: the station number, the station's clock and date from
+// the PC, the five alarm phone numbers, the energy counter and the measured potential.
+
+#include <QDialog>
+#include <QTimer>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class QLineEdit;
+
+namespace Ui {
+class TAddedParam;
+}
+
+namespace skz {
+
+class TAddedParam : public QDialog {
+    Q_OBJECT
+
+public:
+    TAddedParam();
+    ~TAddedParam() override;
+
+    // Writes the ten digits of `phone` to the three registers from `firstRegister`.
+    void SetPhoneNum(const QString& phone, std::int32_t firstRegister);
+    // The ten characters held in the three registers from `firstRegister`; none when the
+    // user gave up.
+    std::optional<QString> ReadPhoneNumber(std::int32_t firstRegister);
+
+private:
+    void RefrDataTimer();
+    void NameTXtClick();
+    void SetNameBtClick();
+    void TimeSetClick();
+    void DataSetClick();
+    void PhoneClick(QLineEdit* edit, std::int32_t firstRegister);
+    void PoutClick();
+    void PwrCntValClick();
+    void SetPwrCntClick();
+
+    std::unique_ptr<Ui::TAddedParam> ui_;
+    QTimer RefrData{this};
+};
+
+// Runs the settings window modally; returns 1 when the user has closed it.
+std::int32_t RunAddedWin(const QString& portName);
+
+} // namespace skz

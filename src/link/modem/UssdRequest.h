@@ -1,0 +1,20 @@
+#pragma once
+
+// The modem's USSD request for the SIM card's balance.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace skz {
+
+// The longest USSD code accepted.
+inline constexpr std::size_t MAX_USSD_CODE = 32;
+
+// The AT command that asks the network for `code` (result presentation on, data coding
+// scheme 15), as handed to the AT command operation: AT+CUSD=1,"*101#",15 CR LF. None when
+// the code is not 1 to MAX_USSD_CODE characters of digits, '*' and '#': anything else (a
+// quote, a line end) would end the command early or start another one.
+std::optional<std::string> UssdCommand(std::string_view code);
+
+} // namespace skz

@@ -1,0 +1,191 @@
+// The settings window: against skz-station-sim through the connection cycle ("Настройки"),
+// and on the in-memory line where one answer of several must be rejected.
+
+#include "ScriptedDialogs.h"
+#include "SimSession.h"
+#include "Windows.h"
+#include "gui/dialogs/Messages.h"
+#include "gui/station/TAddedParam.h"
+#include "link/serial/DataRead.h"
+#include "proto/station/RegisterMap.h"
+#include "support/LineAnswerer.h"
+#include "support/MemoryLine.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTime>
+#include <gtest/gtest.h>
+
+namespace skz {
+namespace {
+
+using namespace test;
+using namespace ModBusDef;
+
+QString Text(QWidget& window, const char* name) {
+    return Find<QLineEdit>(window, name).text();
+}
+
+void Type(QWidget& window, const char* name, const QString& text) {
+    Find<QLineEdit>(window, name).setText(text);
+}
+
+void Press(QWidget& window, const char* name) {
+    Find<QPushButton>(window, name).click();
+}
+
+void ClickInto(QWidget& window, const char* name) {
+    QTest::mouseClick(&Find<QLineEdit>(window, name), Qt::LeftButton);
+}
+
+bool Has(const std::string& sent, std::int32_t functionCode, std::int32_t reg, std::int32_t value) {
+    return sent.find(RequestFrame(functionCode, reg, value)) != std::string::npos;
+}
+
+TEST(SettingsWindow, WritesAndReadsTheStationsSettings) {
+    DialogsScript dialogs;
+    dialogs->answers = {true};
+    SimSession session(QuickDial({QStringLiteral("--set"), QStringLiteral("64=0xFF88")}));
+    std::map<std::string, QString> seen;
+    int clockBefore = 0;
+    int clockAfter = 0;
+    WhenShown<TAddedParam>([&](TAddedParam& settings) {
+        EXPECT_EQ(settings.windowTitle(), "Дополнительные настройки");
+        EXPECT_EQ(settings.size(), QSize(308, 480));
+        Type(settings, "PhoneAlarm", "0123456789");
+        Press(settings, "SetPhone");
+        Type(settings, "PwrCntVal", "70000");
+        Press(settings, "SetPwrCnt");
+        ClickInto(settings, "PwrCntVal");
+        seen["counter"] = Text(settings, "PwrCntVal");
+        Type(settings, "NameTXt", "1234");
+        Press(settings, "SetNameBt");
+        Type(settings, "NameTXt", "0");
+        ClickInto(settings, "NameTXt");
+        seen["number"] = Text(settings, "NameTXt");
+        ClickInto(settings, "PhoneAlarm1"); // answered Yes
+        seen["phone1"] = Text(settings, "PhoneAlarm1");
+        ClickInto(settings, "PhoneAlarm2"); // answered No
+        seen["phone2"] = Text(settings, "PhoneAlarm2");
+        ClickInto(settings, "Pout");
+        seen["pout"] = Text(settings, "Pout");
+        const QTime before = QTime::currentTime();
+        Press(settings, "TimeSet");
+        const QTime after = QTime::currentTime();
+        clockBefore = PackClock(before.hour(), before.minute());
+        clockAfter = PackClock(after.hour(), after.minute());
+        Press(settings, "DataSet");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Text(settings, "TimeTxt") != "0"; }, 3000));
+        seen["clock"] = Text(settings, "TimeTxt");
+        settings.reject();
+    });
+    session.Press("AddedSet");
+
+    EXPECT_EQ(seen["counter"], "700");
+    EXPECT_EQ(seen["number"], "1234");
+    EXPECT_EQ(seen["phone1"], "0672345678");
+    EXPECT_EQ(seen["phone2"], "0000000000");
+    EXPECT_EQ(seen["pout"], "-1,20");
+    EXPECT_TRUE(
+        seen["clock"].contains(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)))
+        << seen["clock"].toStdString();
+    ASSERT_EQ(dialogs->shown.size(), 2u);
+    for (const auto& asked : dialogs->shown) {
+        EXPECT_EQ(asked.caption, "Чтение номера");
+        EXPECT_EQ(asked.text, "Прочитать сохраненный номер?");
+    }
+    EXPECT_EQ(SerialPort, nullptr);
+
+    const auto sent = session.sim.Received();
+    EXPECT_TRUE(Has(sent, HOLDING_REG_WRITE, 43, 0x3801));
+    EXPECT_TRUE(Has(sent, HOLDING_REG_WRITE, 44, 0x2345));
+    EXPECT_TRUE(Has(sent, HOLDING_REG_WRITE, 45, 0x6789));
+    EXPECT_TRUE(Has(sent, HOLDING_REG_WRITE, 33, 4464));
+    EXPECT_TRUE(Has(sent, HOLDING_REG_WRITE, 34, 1));
+    EXPECT_TRUE(Has(sent, HOLDING_REG_WRITE, 42, 1234));
+    EXPECT_TRUE(Has(sent, HOLDING_REG_WRITE, 62, clockBefore) ||
+                Has(sent, HOLDING_REG_WRITE, 62, clockAfter));
+    const QDate today = QDate::currentDate();
+    EXPECT_TRUE(Has(sent, HOLDING_REG_WRITE, 63, PackDate(today.day(), today.month())));
+    EXPECT_FALSE(Has(sent, HOLDING_REG_READ, 49, 3)) << "No reads nothing";
+}
+
+TEST(SettingsWindow, InvalidInputIsRefusedAndNothingIsSent) {
+    DialogsScript dialogs;
+    SimSession session(QuickDial());
+    WhenShown<TAddedParam>([&](TAddedParam& settings) {
+        Type(settings, "PhoneAlarm3", "012345678");
+        Press(settings, "SetPhone3");
+        Type(settings, "PhoneAlarm4", "01234a6789");
+        Press(settings, "SetPhone4");
+        for (const char* counter : {"-1", "12,5", "2147483648", ""}) {
+            Type(settings, "PwrCntVal", counter);
+            Press(settings, "SetPwrCnt");
+        }
+        for (const char* number : {"12a", "65536", "-1"}) {
+            Type(settings, "NameTXt", number);
+            Press(settings, "SetNameBt");
+        }
+        settings.reject();
+    });
+    session.Press("AddedSet");
+
+    const std::vector<std::pair<QString, QString>> expected = {
+        {Messages::APP_CAPTION, "Уточните номер телефона."},
+        {Messages::APP_CAPTION, "Уточните номер телефона."},
+        {"Фиксация показаний счетчика", "Уточните данные ?"},
+        {"Фиксация показаний счетчика", "Уточните данные ?"},
+        {"Фиксация показаний счетчика", "Уточните данные ?"},
+        {"Фиксация показаний счетчика", "Уточните данные ?"},
+        {"Номер СКЗ.", "Неудача. Проверте номер СКЗ."},
+        {"Номер СКЗ.", "Неудача. Проверте номер СКЗ."},
+        {"Номер СКЗ.", "Неудача. Проверте номер СКЗ."},
+    };
+    ASSERT_EQ(dialogs->shown.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(dialogs->shown[i].caption, expected[i].first) << i;
+        EXPECT_EQ(dialogs->shown[i].text, expected[i].second) << i;
+    }
+    EXPECT_EQ(session.sim.Received().find(":0A06"), std::string::npos) << "nothing written";
+}
+
+// A phone number is written by three requests; each attempt sends all three, and the number
+// is set only when every one was accepted.
+struct PhoneWrite : ::testing::Test {
+    std::string Echo(std::int32_t reg, std::int32_t value) {
+        return RequestFrame(HOLDING_REG_WRITE, reg, value);
+    }
+
+    // Writes 0123456789 to registers 43..45 with the station's answers given.
+    void Write(std::vector<std::string> answers) {
+        LineAnswerer station(port.line(), std::move(answers));
+        port.Open();
+        TAddedParam settings;
+        settings.SetPhoneNum(QStringLiteral("0123456789"), PHONE_ALRM1_REG);
+        writes = station.Lines().size();
+    }
+
+    DialogsScript dialogs;
+    MemoryPort port;
+    std::size_t writes = 0;
+};
+
+TEST_F(PhoneWrite, ARejectedLaterWriteRepeatsTheAttempt) {
+    const std::string badLrc = ":0A0600342345FF\r\n";
+    Write({Echo(43, 0x3801), badLrc, Echo(45, 0x6789), Echo(43, 0x3801), Echo(44, 0x2345),
+           Echo(45, 0x6789)});
+    EXPECT_EQ(writes, 6u);
+    EXPECT_TRUE(dialogs->shown.empty()) << "a rejected answer repeats without a question";
+}
+
+TEST_F(PhoneWrite, AFirstWriteWithoutAnswerStillSendsTheOthersThenAsks) {
+    Write({"", Echo(44, 0x2345), Echo(45, 0x6789)});
+    EXPECT_EQ(writes, 3u);
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_EQ(dialogs->shown[0].caption, "Фиксация номера");
+    EXPECT_EQ(dialogs->shown[0].text, "Неудача. Пвторить ?");
+}
+
+} // namespace
+} // namespace skz
