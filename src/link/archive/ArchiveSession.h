@@ -14,7 +14,12 @@
 // that failed their checks (a wrong byte count, a bad LRC) are also counted on their own,
 // so that a damaged read is not taken for a complete one. Nothing is collected in memory.
 //
-// Driving it, one call per tick of the window's 10 ms timer:
+// When the read ends, however it ends, the file is put on the disk and closed, so that a
+// clear that follows cannot lose a record.
+//
+// Driving it, one call per tick of the window's 10 ms timer; the window's wait driver shows
+// the request window over the runner it is given, [](RequestRunner& r) {
+// TMbusRequestWin(r).exec(); }, so that Escape cancels the wait:
 //
 //     ArchiveSession session("TextRes.txt", separator, onRecord, driveThroughRequestWindow);
 //     if (!session.Start()) { report session.Summary().fileProblem; }   // state 1
