@@ -1,7 +1,9 @@
 // The link layer against skz-station-sim on a real pseudo-terminal.
 
+#include "SimArchiveLines.h"
 #include "StationSim.h"
 #include "link/archive/ArchiveRead.h"
+#include "link/archive/ArchiveSession.h"
 #include "link/modbus/ModBusMaster.h"
 #include "link/modem/ModemCntrl.h"
 #include "link/serial/DataRead.h"
@@ -9,6 +11,8 @@
 #include "proto/archive/ArchiveCommands.h"
 #include "proto/modbus/MasterAnsw.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -133,6 +137,31 @@ TEST_F(OnTheSimulator, ArchiveCommandLineAndItsRecords) {
         std::vector<std::int32_t> registers(32, -1);
         EXPECT_EQ(DecodeAnswer(received, frame, ANSW_ONLY, 0, 32, registers), 1) << record;
     }
+}
+
+TEST_F(OnTheSimulator, ArchiveSessionReadsTheWholeArchiveAndEndsAfterTheSilence) {
+    constexpr int kRecords = 6;
+    StationSim sim({"--records", QString::number(kRecords), "--set", "41=600", "--seed", "5"});
+    Connect(sim);
+    QTemporaryDir folder;
+    const std::string path = folder.filePath("TextRes.txt").toStdString();
+    std::vector<std::string> memo;
+    ArchiveSession session(
+        path, ",", [&memo](const ArchRecordLines& record) { memo.emplace_back(record.memoLine); });
+    ASSERT_TRUE(session.Start());
+    while (!session.Ended()) {
+        session.Step();
+    }
+    EXPECT_EQ(session.Summary().end, ArchReadEnd::ArchiveEnded);
+    EXPECT_EQ(session.Summary().rejected, 0);
+    EXPECT_EQ(DisconnectModem(), 1);
+
+    const auto expected = test::LinesOf(test::SimulatedRecords(5, kRecords, 600), ",");
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(), expected.file);
+    EXPECT_EQ(memo, expected.memo);
+    EXPECT_EQ(session.EndMemoLines(), std::vector<std::string>{"Finish."});
 }
 
 TEST_F(OnTheSimulator, OpenPortOnAMissingDeviceAndWithABadSpeedText) {

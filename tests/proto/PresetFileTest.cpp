@@ -278,6 +278,14 @@ TEST_F(PresetFile, PortDevicesComeFromSectionPorts) {
     EXPECT_EQ(ReadPortDevice(preset, "COM7"), std::nullopt);
 }
 
+TEST_F(PresetFile, TheTraceFileComesFromSectionTrace) {
+    EXPECT_EQ(ReadTraceFile(preset), std::nullopt);
+    Store(NEW_FILE + "\r\n[TRACE]\r\nFile=\r\n");
+    EXPECT_EQ(ReadTraceFile(preset), std::nullopt) << "an empty name traces nothing";
+    Store(NEW_FILE + "\r\n[trace]\r\nfile = \"/var/log/skz trace.txt\"\r\n");
+    EXPECT_EQ(ReadTraceFile(preset), "/var/log/skz trace.txt");
+}
+
 TEST_F(PresetFile, ATextThatWouldSplitItsLineIsRefusedBeforeAnythingIsWritten) {
     CreateNewPreset(preset);
     for (const std::string& text : {"111\r\nNUMBER_PHONE=1"s, "111\n"s, "\r111"s, "1\0"s}) {

@@ -142,6 +142,15 @@ TEST(ClockAndDate, PackedDecimal) {
     EXPECT_EQ(PackDate(31, 12), 0x3112);
 }
 
+TEST(ClockAndDate, ReadBackAsTwoTwoDigitNumbers) {
+    EXPECT_EQ(UnpackDecimalPair(0x1405, ':'), "14:05");
+    EXPECT_EQ(UnpackDecimalPair(PackClock(9, 5), ':'), "09:05");
+    EXPECT_EQ(UnpackDecimalPair(PackDate(7, 3), '.'), "07.03");
+    // Digits that are not decimal show as they stand, and only the low 16 bits count.
+    EXPECT_EQ(UnpackDecimalPair(0x1A0F, ':'), "1A:0F");
+    EXPECT_EQ(UnpackDecimalPair(0x7FFF2359, ':'), "23:59");
+}
+
 TEST(Phone, PackedOnlyWhenTenDigitsAndUnpackedNibbleByNibble) {
     const auto packed = PackPhone("0123456789");
     ASSERT_TRUE(packed.has_value());

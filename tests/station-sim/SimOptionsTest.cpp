@@ -100,6 +100,18 @@ TEST(SimOptions, EverySwitchIsUnderstood) {
     EXPECT_TRUE(Parse({"--help"}).help);
 }
 
+TEST(SimOptions, FaultsOfOneDialledNumberGatherEveryNumberGiven) {
+    const auto parsed = Parse({"--busy-number", "0501111111", "--mute-number", "0502222222",
+                               "--busy-number", "0503333333"});
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.options.modem.busyNumbers,
+              (std::vector<std::string>{"0501111111", "0503333333"}));
+    EXPECT_EQ(parsed.options.station.muteNumbers, (std::vector<std::string>{"0502222222"}));
+    EXPECT_EQ(parsed.options.modem.dial, DialOutcome::Connect);
+    EXPECT_NE(Parse({"--busy-number", ""}).error, "");
+    EXPECT_NE(Parse({"--mute-number"}).error, "");
+}
+
 TEST(SimOptions, RefusesWhatItCannotUse) {
     const std::vector<std::vector<std::string_view>> refused = {
         {"--bogus"},
@@ -134,7 +146,8 @@ TEST(SimOptions, HelpExplainsEverySwitchAndTheLog) {
           "--seed",          "--no-modem",      "--error-on",  "--busy",
           "--no-carrier",    "--silent-dial",   "--mute",      "--bad-lrc",
           "--exception",     "--flood",         "--noise",     "--hangup-mid-answer",
-          "--vanish-after",  "--set",           "--ussd-text", "--ussd-silent"}) {
+          "--vanish-after",  "--set",           "--ussd-text", "--ussd-silent",
+          "--busy-number",   "--mute-number"}) {
         EXPECT_NE(help.find(name), std::string::npos) << name;
         EXPECT_EQ(Parse({name}).error.find("unknown"), std::string::npos) << name;
     }

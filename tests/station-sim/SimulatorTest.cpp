@@ -259,6 +259,23 @@ TEST(Simulator, DialFaults) {
     }
 }
 
+TEST(Simulator, FaultsOfOneDialledNumberLeaveTheOtherNumbersAlone) {
+    SimOptions options;
+    options.modem.busyNumbers = {"222"};
+    options.station.muteNumbers = {"333"};
+    Line line(options);
+    line.Exchange("ATE0\r\n\r");
+    EXPECT_EQ(line.Exchange("ATD222\r"), "\r\nBUSY\r\n");
+    EXPECT_EQ(line.Sim().Mode(), ModemMode::Command);
+
+    EXPECT_EQ(line.Exchange("ATD333\r"), "\r\nCONNECT 9600\r\n");
+    EXPECT_EQ(line.Exchange(READ_LIVE_BLOCK), "") << "the station behind 333 is mute";
+    line.Exchange(NOTICE);
+
+    EXPECT_EQ(line.Exchange("ATD111\r"), "\r\nCONNECT 9600\r\n");
+    LiveBlock(line.Exchange(READ_LIVE_BLOCK));
+}
+
 TEST(Simulator, WithoutModemNothingEverComesBack) {
     SimOptions options;
     options.modem.noModem = true;

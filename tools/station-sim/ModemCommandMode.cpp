@@ -28,7 +28,11 @@ bool IsLineSetting(const std::string& command) {
            (command[3] == 'D' || command[3] == 'C') && IsDigit(command[4]);
 }
 
-std::optional<DeferredAnswer> DialAnswer(const ModemOptions& options) {
+std::optional<DeferredAnswer> DialAnswer(const ModemOptions& options, const std::string& number) {
+    const auto& busy = options.busyNumbers;
+    if (std::find(busy.begin(), busy.end(), number) != busy.end()) {
+        return DeferredAnswer{options.dialDelay, std::string(BUSY_LINE), false};
+    }
     switch (options.dial) {
     case DialOutcome::Connect:
         return DeferredAnswer{options.dialDelay, std::string(CONNECT_LINE), true};
@@ -88,7 +92,8 @@ void ModemCommandMode::Execute(const std::string& command, CommandModeOutput& ou
         echo_ = command == "ATE1";
         out.immediate += OK_LINE;
     } else if (command.starts_with("ATD") && command.size() > 3) {
-        out.deferred = DialAnswer(options_);
+        out.dialled = command.substr(3);
+        out.deferred = DialAnswer(options_, *out.dialled);
     } else if (command.starts_with("AT+CUSD=")) {
         out.immediate += OK_LINE;
         if (!options_.ussdSilent) {

@@ -26,6 +26,8 @@ struct CommandModeOutput {
     // Echo and answers, in the order they go out.
     std::string immediate;
     std::optional<DeferredAnswer> deferred;
+    // The number of a dial command, as it was dialled.
+    std::optional<std::string> dialled;
 };
 
 class ModemCommandMode {

@@ -114,9 +114,19 @@ constexpr Switch SWITCHES[] = {
          return !v.empty();
      }},
     {"--busy", [](SimOptions& o) { o.modem.dial = DialOutcome::Busy; }, nullptr},
+    {"--busy-number", nullptr,
+     [](SimOptions& o, std::string_view v) {
+         o.modem.busyNumbers.emplace_back(v);
+         return !v.empty();
+     }},
     {"--no-carrier", [](SimOptions& o) { o.modem.dial = DialOutcome::NoCarrier; }, nullptr},
     {"--silent-dial", [](SimOptions& o) { o.modem.dial = DialOutcome::Silent; }, nullptr},
     {"--mute", [](SimOptions& o) { o.station.mute = true; }, nullptr},
+    {"--mute-number", nullptr,
+     [](SimOptions& o, std::string_view v) {
+         o.station.muteNumbers.emplace_back(v);
+         return !v.empty();
+     }},
     {"--bad-lrc", [](SimOptions& o) { o.station.badLrc = true; }, nullptr},
     {"--exception", nullptr,
      [](SimOptions& o, std::string_view v) {
@@ -235,11 +245,16 @@ Faults:
   --error-on CMD       answer ERROR to the command line CMD, compared without case
                        (for example ATE0, AT&D1, AT); may be given several times
   --busy               the dial is answered BUSY after the dial delay
+  --busy-number N      a dial of the number N (ATD followed by exactly N) is answered
+                       BUSY after the dial delay; other numbers are dialled as usual; may
+                       be given several times
   --no-carrier         the dial is answered NO CARRIER after the dial delay
   --silent-dial        the dial is never answered
   --ussd-silent        the network never answers a USSD request (the modem still
                        answers OK)
   --mute               the station never answers in data mode
+  --mute-number N      the station never answers in a call to the number N; may be
+                       given several times
   --bad-lrc            every station frame carries a wrong LRC
   --exception CODE     every Modbus request is answered with exception CODE (1..255)
   --flood N            every Modbus request is answered with N hexadecimal digits,

@@ -23,6 +23,8 @@ struct ModemOptions {
     // Commands answered "ERROR", compared with the whole command line without case.
     std::vector<std::string> errorOn;
     DialOutcome dial = DialOutcome::Connect;
+    // Dials of these numbers are answered BUSY, whatever `dial` says.
+    std::vector<std::string> busyNumbers;
     Milliseconds dialDelay{500};
     Milliseconds ussdDelay{1000};
     // The network's answer to a USSD request, inside the +CUSD line; none when silent.
@@ -35,6 +37,8 @@ struct StationOptions {
     std::int32_t records = 20;
     Milliseconds recordGap{20};
     bool mute = false;
+    // The station behind a dial of one of these numbers never answers.
+    std::vector<std::string> muteNumbers;
     bool badLrc = false;
     std::optional<Byte> exception;
     // Characters of the flood answer; 0 answers normally.

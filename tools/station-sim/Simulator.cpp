@@ -84,6 +84,10 @@ std::optional<TimePoint> Simulator::NextWakeup() const {
 
 void Simulator::ReceiveInCommandMode(Byte byte, TimePoint now) {
     auto out = modem_.Receive(byte);
+    if (out.dialled) {
+        const auto& muted = options_.station.muteNumbers;
+        mutedCall_ = std::find(muted.begin(), muted.end(), *out.dialled) != muted.end();
+    }
     SendModem(out.immediate, now);
     if (out.deferred) {
         pendingAnswers_.push_back({now + out.deferred->delay, std::move(*out.deferred)});
@@ -111,7 +115,7 @@ void Simulator::ServeFrame(const std::string& line, TimePoint now) {
     }
     const auto& station = options_.station;
     const auto answer = ServeRequest(line, registers_, station.exception);
-    if (!answer || station.mute) {
+    if (!answer || StationMute()) {
         return;
     }
     const std::string frame = station.flood > 0
@@ -185,7 +189,7 @@ void Simulator::SendModem(std::string_view text, TimePoint now) {
 }
 
 void Simulator::SendStation(std::string_view text, TimePoint now) {
-    if (options_.station.mute) {
+    if (StationMute()) {
         return;
     }
     if (options_.station.noise) {

@@ -54,6 +54,7 @@ private:
     void SendNextRecord(TimePoint now);
     void SendModem(std::string_view text, TimePoint now);
     void SendStation(std::string_view text, TimePoint now);
+    bool StationMute() const { return options_.station.mute || mutedCall_; }
     std::string Noise();
     void EnterDataMode();
     void EnterCommandMode();
@@ -72,6 +73,8 @@ private:
     std::optional<TimePoint> nextRecordDue_;
     std::int32_t requestsReceived_ = 0;
     bool hangupPending_;
+    // The call goes to a number whose station never answers.
+    bool mutedCall_ = false;
     bool vanished_ = false;
 };
 

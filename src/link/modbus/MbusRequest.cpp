@@ -119,7 +119,7 @@ void RequestRunner::Cancel() {
 }
 
 bool RequestRunner::Ended() const {
-    return ReqState.StatusReq < BUILD || ReqState.StatusReq > CHECK;
+    return !holding_ || ReqState.StatusReq < BUILD || ReqState.StatusReq > CHECK;
 }
 
 std::int32_t RequestRunner::Finish(ValueArray values) {
@@ -240,15 +240,19 @@ void RequestRunner::Advance() {
     }
 }
 
+void RunToEnd(RequestRunner& runner) {
+    while (!runner.Ended()) {
+        runner.Step();
+    }
+}
+
 std::int32_t RunRequest(std::int32_t device, std::int32_t functionCode,
                         std::int32_t registerAddress, std::int32_t count, ValueArray values) {
     RequestRunner runner;
     if (!runner.Start(device, functionCode, registerAddress, count, values)) {
         return -1;
     }
-    while (!runner.Ended()) {
-        runner.Step();
-    }
+    RunToEnd(runner);
     return runner.Finish(values);
 }
 

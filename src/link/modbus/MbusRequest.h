@@ -71,7 +71,8 @@ public:
     // Escape: the next tick ends the exchange with -1.
     void Cancel();
 
-    // The exchange is over (done, failed or cancelled): the window closes on this tick.
+    // The exchange is over (done, failed or cancelled): the window closes on this tick. A
+    // runner that holds no exchange (not started, or finished) counts as ended.
     bool Ended() const;
     bool Cancelled() const { return cancelled_; }
     // The position of the progress bar, 0..100.
@@ -94,6 +95,9 @@ private:
     bool cancelled_ = false;
     std::int32_t progress_ = 0;
 };
+
+// Steps a started runner to the end of its exchange, each tick straight after the one before.
+void RunToEnd(RequestRunner& runner);
 
 // The same exchange without a window, each tick straight after the one before.
 std::int32_t RunRequest(std::int32_t device, std::int32_t functionCode,

@@ -1,6 +1,7 @@
 #include "link/serial/DataRead.h"
 
 #include "link/serial/PortName.h"
+#include "link/serial/PortTrace.h"
 #include "link/serial/QtSerialDevice.h"
 
 #include <charconv>
@@ -25,9 +26,9 @@ DeviceFactory& InstalledFactory() {
 
 std::unique_ptr<ByteDevice> MakeDevice() {
     if (InstalledFactory()) {
-        return InstalledFactory()();
+        return TracedDevice(InstalledFactory()());
     }
-    return std::make_unique<QtSerialDevice>();
+    return TracedDevice(std::make_unique<QtSerialDevice>());
 }
 
 std::int32_t ParseSpeed(std::string_view speed) {

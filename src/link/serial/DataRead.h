@@ -16,7 +16,8 @@ namespace skz {
 extern std::unique_ptr<BlockSerial> SerialPort;
 
 // Makes the device that OpenPort opens: a Qt serial port unless a test installs another
-// (an empty factory brings the Qt serial port back).
+// (an empty factory brings the Qt serial port back). OpenPort puts it inside the traffic
+// trace when one is chosen (PortTrace.h).
 using DeviceFactory = std::function<std::unique_ptr<ByteDevice>()>;
 void SetDeviceFactory(DeviceFactory factory);
 

@@ -1,5 +1,7 @@
 #include "link/serial/QtSerialDevice.h"
 
+#include <QDir>
+
 namespace skz {
 
 namespace {
@@ -10,7 +12,13 @@ constexpr std::chrono::milliseconds WRITE_TIMEOUT{1000};
 } // namespace
 
 bool QtSerialDevice::Open(const std::string& name) {
-    port_.setPortName(QString::fromStdString(name));
+    QString device = QString::fromStdString(name);
+    // Qt reads a name without a leading '/' as one under /dev; a relative path ("./tty",
+    // "demo/tty") means the working folder, as everywhere else.
+    if (device.contains(QLatin1Char('/')) && QDir::isRelativePath(device)) {
+        device = QDir::current().absoluteFilePath(device);
+    }
+    port_.setPortName(device);
     return port_.open(QIODevice::ReadWrite);
 }
 

@@ -21,6 +21,8 @@ constexpr std::string_view MISSING_PHONE_VALUE = "1";
 constexpr std::string_view USSD_SECTION = "USSD_PHONE";
 constexpr std::string_view USSD_KEY = "USSD_balans";
 constexpr std::string_view PORTS_SECTION = "PORTS";
+constexpr std::string_view TRACE_SECTION = "TRACE";
+constexpr std::string_view TRACE_FILE_KEY = "File";
 
 using PhoneIndex = std::uint64_t;
 
@@ -96,6 +98,15 @@ private:
     std::map<PhoneIndex, std::string, std::greater<>> stored_; // newest first
 };
 
+std::optional<std::string> NonEmptyValue(const std::filesystem::path& file,
+                                         std::string_view section, std::string_view key) {
+    auto value = IniFile::Load(file).Read(section, key);
+    if (!value || value->empty()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 } // namespace
 
 void CreateNewPreset(const std::filesystem::path& file) {
@@ -146,11 +157,11 @@ void WriteUssdNumber(const std::filesystem::path& file, std::string_view number)
 
 std::optional<std::string> ReadPortDevice(const std::filesystem::path& file,
                                           std::string_view portName) {
-    auto device = IniFile::Load(file).Read(PORTS_SECTION, portName);
-    if (!device || device->empty()) {
-        return std::nullopt;
-    }
-    return device;
+    return NonEmptyValue(file, PORTS_SECTION, portName);
+}
+
+std::optional<std::string> ReadTraceFile(const std::filesystem::path& file) {
+    return NonEmptyValue(file, TRACE_SECTION, TRACE_FILE_KEY);
 }
 
 } // namespace skz

@@ -1,10 +1,10 @@
 #pragma once
 
 // "Preset.ini": the phone numbers the program was used with, the number of the USSD balance
-// request and the devices behind the port names. Every function opens the file, does its work
-// and lets it go; a write is on the disk when the function returns. A file that cannot be read
-// or written throws std::system_error; a text that cannot be stored throws
-// std::invalid_argument before anything is written.
+// request, the devices behind the port names and the traffic trace file. Every function opens
+// the file, does its work and lets it go; a write is on the disk when the function returns. A
+// file that cannot be read or written throws std::system_error; a text that cannot be stored
+// throws std::invalid_argument before anything is written.
 
 #include <cstdint>
 #include <filesystem>
@@ -44,5 +44,8 @@ void WriteUssdNumber(const std::filesystem::path& file, std::string_view number)
 // names no device for it.
 std::optional<std::string> ReadPortDevice(const std::filesystem::path& file,
                                           std::string_view portName);
+
+// The traffic trace file named by File= in section TRACE; none when the file names none.
+std::optional<std::string> ReadTraceFile(const std::filesystem::path& file);
 
 } // namespace skz

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace skz {
@@ -123,6 +124,13 @@ std::int32_t PackClock(std::int32_t hour, std::int32_t minute) {
 
 std::int32_t PackDate(std::int32_t day, std::int32_t month) {
     return PackDecimalPair(day, month);
+}
+
+std::string UnpackDecimalPair(std::int32_t word, char separator) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02X%c%02X", static_cast<unsigned>((word >> 8) & 0xFF),
+                  separator, static_cast<unsigned>(word & 0xFF));
+    return text;
 }
 
 std::optional<std::array<std::int32_t, 3>> PackPhone(std::string_view digits) {

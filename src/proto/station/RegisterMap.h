@@ -60,6 +60,9 @@ double SliderSetPoint(std::int32_t position, std::int32_t modeCntrVar);
 // decimal digits, 14:05 -> 0x1405, 7 March -> 0x0703.
 std::int32_t PackClock(std::int32_t hour, std::int32_t minute);
 std::int32_t PackDate(std::int32_t day, std::int32_t month);
+// A clock or date register read back: its two bytes as two-digit hexadecimal numbers, as the
+// archive shows its packed fields (0x1405 with ':' -> "14:05", 0x0703 with '.' -> "07.03").
+std::string UnpackDecimalPair(std::int32_t word, char separator);
 
 // Alarm phone numbers: ten digits in three registers, 0123456789 -> 0x3801, 0x2345, 0x6789.
 // None unless the text is exactly ten characters, each a digit 0..9.

@@ -1,0 +1,197 @@
+#include "cli/CommandLine.h"
+
+#include "proto/text/Decimal.h"
+
+#include <algorithm>
+#include <array>
+
+namespace skz::cli {
+
+namespace {
+
+struct OptionSpec {
+    std::string_view name;
+    bool takesValue;
+};
+
+// Understood with every command.
+constexpr std::array GLOBAL_OPTIONS = {
+    OptionSpec{"port", true},
+    OptionSpec{"speed", true},
+    OptionSpec{"phone", true},
+    OptionSpec{"trace", true},
+};
+
+struct CommandSpec {
+    Command command;
+    std::string_view name;
+    std::vector<OptionSpec> options;
+    // Global options the command cannot do without.
+    std::vector<std::string_view> required;
+};
+
+const std::vector<CommandSpec>& Commands() {
+    static const std::vector<CommandSpec> commands = {
+        {Command::Ports, "ports", {{"format", true}}, {}},
+        {Command::Live, "live", {{"format", true}}, {"port", "phone"}},
+        {Command::Settings, "settings", {{"format", true}}, {"port", "phone"}},
+        {Command::Archive,
+         "archive",
+         {{"out", true}, {"csv", true}, {"clear", false}},
+         {"port", "phone"}},
+        {Command::SyncClock, "sync-clock", {}, {"port", "phone"}},
+        {Command::Sweep, "sweep", {{"stations", true}, {"out", true}}, {"stations"}},
+    };
+    return commands;
+}
+
+const CommandSpec* FindCommand(std::string_view name) {
+    const auto& commands = Commands();
+    const auto found = std::find_if(commands.begin(), commands.end(),
+                                    [name](const CommandSpec& c) { return c.name == name; });
+    return found == commands.end() ? nullptr : &*found;
+}
+
+const CommandSpec& SpecOf(Command command) {
+    const auto& commands = Commands();
+    return *std::find_if(commands.begin(), commands.end(),
+                         [command](const CommandSpec& c) { return c.command == command; });
+}
+
+std::optional<OptionSpec> FindOption(std::string_view name, const CommandSpec* command) {
+    for (const auto& option : GLOBAL_OPTIONS) {
+        if (option.name == name) {
+            return option;
+        }
+    }
+    if (command != nullptr) {
+        for (const auto& option : command->options) {
+            if (option.name == name) {
+                return option;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// The checks of option values that need no file and no port.
+std::string CheckValues(const Invocation& invocation) {
+    constexpr std::uint64_t HIGHEST_SPEED = 4'000'000;
+    for (const auto& [name, value] : invocation.options) {
+        const auto option = FindOption(name, &SpecOf(invocation.command));
+        if (option && option->takesValue && !IsPlainText(value)) {
+            return "--" + name + " needs a value without control characters";
+        }
+    }
+    if (invocation.Has("speed") &&
+        DigitsValue(invocation.Value("speed"), HIGHEST_SPEED).value_or(0) == 0) {
+        return "--speed needs a whole number of bits per second, not \"" +
+               invocation.Value("speed") + "\"";
+    }
+    if (invocation.Has("format")) {
+        const auto format = invocation.Value("format");
+        if (format != "text" && format != "csv" && format != "json") {
+            return "--format needs text, csv or json, not \"" + format + "\"";
+        }
+    }
+    if (invocation.Has("out") && invocation.Has("csv") &&
+        invocation.Value("out") == invocation.Value("csv")) {
+        return "--out and --csv name the same file";
+    }
+    for (const auto required : SpecOf(invocation.command).required) {
+        if (!invocation.Has(required)) {
+            return std::string(CommandName(invocation.command)) + " needs --" +
+                   std::string(required);
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+std::string Invocation::Value(std::string_view name, std::string_view fallback) const {
+    const auto found = options.find(name);
+    return found == options.end() ? std::string(fallback) : found->second;
+}
+
+std::string_view CommandName(Command command) {
+    return command == Command::None ? "" : SpecOf(command).name;
+}
+
+bool IsPlainText(std::string_view text) {
+    return !text.empty() && std::none_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+    });
+}
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    ParsedCommandLine parsed;
+    auto& invocation = parsed.invocation;
+    const CommandSpec* command = nullptr;
+    bool helpWord = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            invocation.help = true;
+            continue;
+        }
+        if (arg.starts_with("--")) {
+            const auto equals = arg.find('=');
+            const std::string name =
+                arg.substr(2, equals == std::string::npos ? equals : equals - 2);
+            const auto option = FindOption(name, command);
+            if (!option) {
+                parsed.error = "unknown option --" + name +
+                               (command != nullptr ? " for " + std::string(command->name) : "");
+                return parsed;
+            }
+            if (!option->takesValue) {
+                if (equals != std::string::npos) {
+                    parsed.error = "--" + name + " takes no value";
+                    return parsed;
+                }
+                invocation.options[name] = "";
+            } else if (equals != std::string::npos) {
+                invocation.options[name] = arg.substr(equals + 1);
+            } else if (i + 1 < args.size()) {
+                invocation.options[name] = args[++i];
+            } else {
+                parsed.error = "--" + name + " needs a value";
+                return parsed;
+            }
+            continue;
+        }
+        if (arg.starts_with("-") && arg.size() > 1) {
+            parsed.error = "unknown option " + arg;
+            return parsed;
+        }
+        if (command != nullptr) {
+            parsed.error = "unexpected argument \"" + arg + "\" after the command " +
+                           std::string(command->name);
+            return parsed;
+        }
+        if (arg == "help" && !helpWord) {
+            helpWord = true;
+            invocation.help = true;
+            continue;
+        }
+        command = FindCommand(arg);
+        if (command == nullptr) {
+            parsed.error = "unknown command \"" + arg + "\"";
+            return parsed;
+        }
+        invocation.command = command->command;
+    }
+    if (invocation.help) {
+        return parsed;
+    }
+    if (command == nullptr) {
+        parsed.error = "no command given";
+        return parsed;
+    }
+    parsed.error = CheckValues(invocation);
+    return parsed;
+}
+
+} // namespace skz::cli

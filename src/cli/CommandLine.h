@@ -1,0 +1,42 @@
+#pragma once
+
+// skzctl's command line: one command, the global options anywhere around it, and the
+// command's own options. Options take their value as the next argument or after '='.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace skz::cli {
+
+enum class Command { None, Ports, Live, Settings, Archive, SyncClock, Sweep };
+
+struct Invocation {
+    Command command = Command::None;
+    // --help, or "help [command]": the help of the command given, or of the program.
+    bool help = false;
+    // Options given, by their name without the dashes; a switch holds an empty text.
+    std::map<std::string, std::string, std::less<>> options;
+
+    bool Has(std::string_view name) const { return options.contains(name); }
+    // The option's text, or `fallback` when it was not given.
+    std::string Value(std::string_view name, std::string_view fallback = {}) const;
+};
+
+struct ParsedCommandLine {
+    Invocation invocation;
+    // Why the command line cannot be used; empty when it can.
+    std::string error;
+};
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// The name a command is given on the command line ("sync-clock").
+std::string_view CommandName(Command command);
+
+// A text that can go into a dial command or a file name: not empty, no control character.
+bool IsPlainText(std::string_view text);
+
+} // namespace skz::cli

@@ -1,0 +1,17 @@
+#pragma once
+
+// skzctl's commands; each returns its exit status.
+
+#include "cli/CommandLine.h"
+#include "cli/Console.h"
+
+namespace skz::cli {
+
+int RunPorts(const Invocation& invocation, const Console& console);
+int RunLive(const Invocation& invocation, const Console& console);
+int RunSettings(const Invocation& invocation, const Console& console);
+int RunSyncClock(const Invocation& invocation, const Console& console);
+int RunArchive(const Invocation& invocation, const Console& console);
+int RunSweep(const Invocation& invocation, const Console& console);
+
+} // namespace skz::cli

@@ -1,0 +1,166 @@
+#include "cli/HelpText.h"
+
+namespace skz::cli {
+
+namespace {
+
+constexpr std::string_view PROGRAM = R"(Usage: skzctl [global options] <command> [command options]
+
+Works with a cathodic-protection station through a GSM modem on a serial port, as the
+skz-remote windows do: opens the port, dials the station, speaks Modbus ASCII to it
+(slave 10), hangs up and closes the port.
+
+Commands:
+  ports        list the serial ports of this machine, to find the modem
+  live         read the live values (registers 1..5, 31..35, 58..61)
+  settings     read the station number, clock, date, alarm phones, energy counter
+               and archiving period
+  archive      read the measurement archive into a file (and a CSV); optionally clear it
+  sync-clock   write the PC's time and date to the station and read them back
+  sweep        read the live values of every station of a list into a CSV
+
+Global options:
+  --port NAME     the modem's port: "COMn" (resolved through [PORTS] of Preset.ini in
+                  the working folder, as the windows do) or a device path
+  --speed N       line speed in bits per second (default 9600)
+  --phone NUMBER  the station's phone number, dialled as it stands
+  --trace FILE    append a decoded trace of every byte on the line to FILE (without it,
+                  [TRACE] File= of Preset.ini chooses, as for the windows)
+  -h, --help      this help; "skzctl <command> --help" or "skzctl help <command>" for
+                  a command's
+
+Exit status:
+  0  done
+  1  the station or the link failed (no connection, no answer, a rejected answer, a
+     file that could not be written, a clear refused)
+  2  usage error
+  3  the port cannot be opened
+  128+N  stopped by signal N (SIGINT, SIGTERM) after hanging up
+
+Examples:
+  skzctl --port /dev/ttyUSB0 --phone 0501234567 live
+  skzctl --port COM1 --phone 0501234567 archive --out TextRes.txt --csv archive.csv
+  skzctl --port /dev/ttyUSB0 sweep --stations stations.csv --out readings.csv
+)";
+
+constexpr std::string_view PORTS = R"(Usage: skzctl ports [--format text|csv|json]
+
+Lists the serial ports the system reports: the device, the names under
+/dev/serial/by-id that lead to it (they stay the same whichever USB socket the modem
+is in, so they are the names to put into Preset.ini or --port), the description, the
+manufacturer, the USB vendor and product ids and the serial number.
+
+Options:
+  --format F   text (default), csv (a header row, then one row a port) or json
+)";
+
+constexpr std::string_view LIVE =
+    R"(Usage: skzctl --port NAME --phone NUMBER live [--format text|csv|json]
+
+Dials the station, reads registers 1..5, 31..35, 58 and 59..61, hangs up and prints the
+values decoded as the live window shows them: the state, control place and
+stabilisation mode from the status word, voltages and current in hundredths, the
+protective potential with the sign rule (a raw value 0xF000..0xFFFF is negative), the
+10-minute mean, maximum and minimum of the potential unsigned, the energy counter in
+kWh and the door.
+
+Options:
+  --format F   text (default; decimals with the separator of the user's locale),
+               csv (a header row and one row, dot decimals) or json (dot decimals)
+)";
+
+constexpr std::string_view SETTINGS =
+    R"(Usage: skzctl --port NAME --phone NUMBER settings [--format text|csv|json]
+
+Dials the station and reads, decoded as the settings window shows them: the station
+number (register 42), the station's clock and date (registers 62 and 63: HH:MM and
+DD.MM), the three alarm phone numbers for door opening and the two for power loss
+(registers 43..57, ten digits each), the energy counter in whole kWh (registers 33..34)
+and the archiving period in seconds (register 41). Then hangs up.
+
+Options:
+  --format F   text (default), csv or json
+)";
+
+constexpr std::string_view ARCHIVE =
+    R"(Usage: skzctl --port NAME --phone NUMBER archive [--out FILE] [--csv FILE] [--clear]
+
+Reads the station's measurement archive exactly as the archive window does: creates
+the file, sends "history", receives one record after the other in answer-only mode,
+and ends after 11 record waits in a row have failed (about 22 s of silence after the
+last record). Every record goes to the file as its line arrives, byte for byte the
+line the window writes (UTF-8, CR LF, the decimal separator of the user's locale).
+A progress line goes to standard error when it is a terminal.
+
+Options:
+  --out FILE   the archive file (default "TextRes.txt"; an existing one is replaced)
+  --csv FILE   also one CSV row per record: ISO date and time (the year assigned as the
+               graph viewer does: the records run forward, the last one in this year),
+               dot decimals, a header row; written when the read has ended
+  --clear      clear the station's archive, but only when the whole archive was read to
+               its end, written and put on the disk, and no record was rejected;
+               otherwise the clear is refused with the reason and the exit status is 1
+
+SIGINT or SIGTERM ends the read, keeps every record received in the files, hangs up
+and never clears.
+)";
+
+constexpr std::string_view SYNC_CLOCK = R"(Usage: skzctl --port NAME --phone NUMBER sync-clock
+
+Writes the PC's local time (hours and minutes, register 62) and date (day and month,
+register 63) to the station, packed as the settings window packs them, then reads both
+registers back. Exit status 1 when a write or the read-back fails or differs.
+)";
+
+constexpr std::string_view SWEEP =
+    R"(Usage: skzctl [--port NAME] [--speed N] sweep --stations FILE [--out FILE]
+
+Calls every station of the list in turn: opens its port, dials, reads the live values
+(as "live" does) and the station number, hangs up, and appends one CSV row to the
+output: the time (ISO 8601 with the time-zone offset), name, phone, the outcome and
+the values. The outcome is ok, no-connection (the port or the dial failed),
+no-answer (a request went unanswered) or rejected (an answer failed its checks); the
+values are empty unless it is ok. One station's failure never stops the sweep.
+
+The stations file is CSV with a header row naming its columns: name and phone, and
+optionally port and speed (empty cells take --port and --speed). Fields may be quoted
+("a, b"); blank lines and lines starting with # are skipped. A line that cannot be
+used (a wrong number of fields, an empty name or phone, a control character, a bad
+speed, no port) is reported with its line number and skipped.
+
+Options:
+  --stations FILE  the list of stations
+  --out FILE       the CSV the rows are appended to (a header row when the file is new);
+                   without it the rows go to standard output
+
+A summary goes to standard error. Exit status 1 when any station failed or any line
+was skipped.
+)";
+
+} // namespace
+
+std::string_view ProgramHelp() {
+    return PROGRAM;
+}
+
+std::string_view CommandHelp(Command command) {
+    switch (command) {
+    case Command::Ports:
+        return PORTS;
+    case Command::Live:
+        return LIVE;
+    case Command::Settings:
+        return SETTINGS;
+    case Command::Archive:
+        return ARCHIVE;
+    case Command::SyncClock:
+        return SYNC_CLOCK;
+    case Command::Sweep:
+        return SWEEP;
+    case Command::None:
+        break;
+    }
+    return PROGRAM;
+}
+
+} // namespace skz::cli

@@ -1,0 +1,77 @@
+#include "cli/Skzctl.h"
+
+#include "cli/Commands.h"
+#include "cli/ExitStatus.h"
+#include "cli/HelpText.h"
+#include "cli/StopAwareDevice.h"
+#include "cli/StopSignals.h"
+#include "link/serial/DataRead.h"
+#include "link/serial/PortTrace.h"
+#include "link/serial/QtSerialDevice.h"
+
+#include <QLocale>
+#include <cstdio>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace skz::cli {
+
+namespace {
+
+bool StandardErrorIsATerminal() {
+#ifdef _WIN32
+    return ::_isatty(::_fileno(stderr)) != 0;
+#else
+    return ::isatty(::fileno(stderr)) != 0;
+#endif
+}
+
+int Dispatch(const Invocation& invocation, const Console& console) {
+    switch (invocation.command) {
+    case Command::Ports:
+        return RunPorts(invocation, console);
+    case Command::Live:
+        return RunLive(invocation, console);
+    case Command::Settings:
+        return RunSettings(invocation, console);
+    case Command::Archive:
+        return RunArchive(invocation, console);
+    case Command::SyncClock:
+        return RunSyncClock(invocation, console);
+    case Command::Sweep:
+        return RunSweep(invocation, console);
+    case Command::None:
+        break;
+    }
+    return EXIT_USAGE;
+}
+
+} // namespace
+
+int RunSkzctl(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const ParsedCommandLine parsed = ParseCommandLine(args);
+    const Invocation& invocation = parsed.invocation;
+    if (!parsed.error.empty()) {
+        err << "skzctl: " << parsed.error << "\nTry \"skzctl --help\".\n";
+        return EXIT_USAGE;
+    }
+    if (invocation.help) {
+        out << CommandHelp(invocation.command);
+        return EXIT_DONE;
+    }
+    const Console console{out, err, StandardErrorIsATerminal(),
+                          QLocale::system().decimalPoint().toStdString()};
+    CatchStopSignals();
+    SetDeviceFactory([] {
+        return std::make_unique<StopAwareDevice>(std::make_unique<QtSerialDevice>(), LineWaitsCut);
+    });
+    SetTraceFile(invocation.Value("trace"));
+    SetTraceProblemHandler([&console](const std::string& problem) { console.Error(problem); });
+    return Dispatch(invocation, console);
+}
+
+} // namespace skz::cli

@@ -1,0 +1,101 @@
+#include "cli/CommandLine.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace skz::cli {
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(CommandLine, GlobalOptionsGoAnywhereAndValuesFollowOrComeAfterEquals) {
+    const auto parsed =
+        ParseCommandLine({"--port", "COM1", "archive", "--speed=19200", "--out", "a b.txt",
+                          "--clear", "--phone=0501234567", "--csv", "x.csv", "--trace", "t.txt"});
+    ASSERT_EQ(parsed.error, "");
+    const auto& invocation = parsed.invocation;
+    EXPECT_EQ(invocation.command, Command::Archive);
+    EXPECT_FALSE(invocation.help);
+    EXPECT_EQ(invocation.Value("port"), "COM1");
+    EXPECT_EQ(invocation.Value("speed"), "19200");
+    EXPECT_EQ(invocation.Value("phone"), "0501234567");
+    EXPECT_EQ(invocation.Value("out"), "a b.txt");
+    EXPECT_EQ(invocation.Value("csv"), "x.csv");
+    EXPECT_EQ(invocation.Value("trace"), "t.txt");
+    EXPECT_TRUE(invocation.Has("clear"));
+    EXPECT_EQ(invocation.Value("format", "text"), "text");
+}
+
+TEST(CommandLine, EveryCommandByItsName) {
+    const std::vector<std::pair<std::string, Command>> commands = {
+        {"ports", Command::Ports},          {"live", Command::Live},
+        {"settings", Command::Settings},    {"archive", Command::Archive},
+        {"sync-clock", Command::SyncClock}, {"sweep", Command::Sweep},
+    };
+    for (const auto& [name, command] : commands) {
+        const auto parsed =
+            ParseCommandLine(command == Command::Sweep ? Args{name, "--stations", "s.csv"}
+                                                       : Args{"--port", "p", "--phone", "1", name});
+        EXPECT_EQ(parsed.error, "") << name;
+        EXPECT_EQ(parsed.invocation.command, command) << name;
+        EXPECT_EQ(CommandName(command), name);
+    }
+}
+
+TEST(CommandLine, HelpOfTheProgramAndOfACommand) {
+    for (const Args& args : {Args{"--help"}, Args{"-h"}, Args{"help"}}) {
+        const auto parsed = ParseCommandLine(args);
+        EXPECT_EQ(parsed.error, "");
+        EXPECT_TRUE(parsed.invocation.help);
+        EXPECT_EQ(parsed.invocation.command, Command::None);
+    }
+    for (const Args& args : {Args{"live", "--help"}, Args{"help", "live"}, Args{"-h", "live"}}) {
+        const auto parsed = ParseCommandLine(args);
+        EXPECT_EQ(parsed.error, "");
+        EXPECT_TRUE(parsed.invocation.help);
+        EXPECT_EQ(parsed.invocation.command, Command::Live) << args[0];
+    }
+}
+
+TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
+    struct Case {
+        Args args;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {{}, "no command given"},
+        {{"--port", "COM1"}, "no command given"},
+        {{"status"}, "unknown command \"status\""},
+        {{"live", "--port", "COM1"}, "live needs --phone"},
+        {{"live", "--phone", "1"}, "live needs --port"},
+        {{"sweep"}, "sweep needs --stations"},
+        {{"live", "--port"}, "--port needs a value"},
+        {{"live", "--port", "p", "--phone", "1", "--out", "x"}, "unknown option --out for live"},
+        {{"--format", "json", "live"}, "unknown option --format"},
+        {{"live", "-x"}, "unknown option -x"},
+        {{"live", "extra"}, "unexpected argument \"extra\" after the command live"},
+        {{"archive", "--port", "p", "--phone", "1", "--clear=yes"}, "--clear takes no value"},
+        {{"live", "--port", "p", "--phone", "1", "--speed", "fast"},
+         "--speed needs a whole number of bits per second, not \"fast\""},
+        {{"live", "--port", "p", "--phone", "1", "--speed", "0"},
+         "--speed needs a whole number of bits per second, not \"0\""},
+        {{"live", "--port", "p", "--phone", "1", "--format", "xml"},
+         "--format needs text, csv or json, not \"xml\""},
+        {{"live", "--port", "p", "--phone", "050\r\nATH"},
+         "--phone needs a value without control characters"},
+        {{"live", "--port", "p", "--phone", ""},
+         "--phone needs a value without control characters"},
+        {{"live", "--port", "p\t1", "--phone", "1"},
+         "--port needs a value without control characters"},
+        {{"archive", "--port", "p", "--phone", "1", "--out", "a", "--csv", "a"},
+         "--out and --csv name the same file"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseCommandLine(c.args).error, c.error)
+            << (c.args.empty() ? "(nothing)" : c.args[0]);
+    }
+}
+
+} // namespace
+} // namespace skz::cli

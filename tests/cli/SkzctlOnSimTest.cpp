@@ -1,0 +1,495 @@
+// skzctl, the program itself, against skz-station-sim on a pseudo-terminal.
+
+#include "SimArchiveLines.h"
+#include "StationSim.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <gtest/gtest.h>
+#include <regex>
+#include <string>
+#include <vector>
+
+#ifdef __linux__
+#include <unistd.h>
+#endif
+
+namespace skz {
+namespace {
+
+using test::StationSim;
+
+constexpr int kFinishMs = 120000;
+const std::string kNotice{"DISCONNECT\r\n\0", 13};
+const std::string kSetUp =
+    std::string("AT\r\n\r") + "ATE0\r\n\r" + "AT&D1\r\n\r" + "AT&C1\r\n\r" + "AT\r\n\r";
+const std::string kHangUp =
+    kNotice + kNotice + "AT\r\n\r" + "ATH\r\n\r" + "ATH\r\n0\r" + "AT\r\n\r";
+const std::string kLiveRequests = std::string(":0A0300010005ED\r\n") + ":0A03001F0005CF\r\n" +
+                                  ":0A03003A0001B8\r\n" + ":0A03003B0003B5\r\n";
+
+// The live values of the example exchange: on, remote control, potential stabilisation;
+// a negative potential; energy high 2, low 0x10; the door open.
+const QStringList kPinnedLive = {
+    "--set", "1=0xF130", "--set", "2=4800",   "--set",           "3=150",   "--set", "4=0xFF88",
+    "--set", "5=500",    "--set", "31=22000", "--set",           "32=1260", "--set", "33=0x0010",
+    "--set", "34=2",     "--set", "35=1",     "--set",           "58=2153", "--set", "59=120",
+    "--set", "60=130",   "--set", "61=110",   "--dial-delay-ms", "20"};
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+struct Skzctl : ::testing::Test {
+    QTemporaryDir work;
+    // The C locale's dot unless a test asks for the user's Russian comma.
+    QString locale = "C";
+
+    std::string Path(const QString& name) const { return work.filePath(name).toStdString(); }
+
+    void Start(QProcess& process, const QStringList& args) const {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("LC_ALL", locale);
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(work.path());
+        process.start(SKZCTL, args);
+        ASSERT_TRUE(process.waitForStarted());
+    }
+
+    Result Finish(QProcess& process) const {
+        EXPECT_TRUE(process.waitForFinished(kFinishMs));
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                process.readAllStandardOutput().toStdString(),
+                process.readAllStandardError().toStdString()};
+    }
+
+    Result Skz(const QStringList& args) const {
+        QProcess process;
+        Start(process, args);
+        return Finish(process);
+    }
+
+    std::string Read(const QString& name) const {
+        QFile file(work.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "<missing>";
+    }
+
+    void Write(const QString& name, const std::string& bytes) const {
+        QFile file(work.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+
+    static QStringList Call(const StationSim& sim) {
+        return {"--port", QString::fromStdString(sim.Link()), "--phone", "0501234567"};
+    }
+};
+
+// Waits, without sleeping past it, until `condition` holds or the program has ended.
+bool WaitUntil(QProcess& process, const std::function<bool()>& condition) {
+    QDeadlineTimer deadline(kFinishMs);
+    while (!condition()) {
+        if (deadline.hasExpired() || process.state() == QProcess::NotRunning) {
+            return false;
+        }
+        process.waitForFinished(20);
+    }
+    return true;
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+std::vector<std::string> CsvLines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const auto end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+TEST_F(Skzctl, LiveValuesAsTheLiveWindowShowsThemInEveryFormat) {
+    StationSim sim(kPinnedLive);
+    // COM1 is resolved through "Preset.ini" in the working folder, as the windows do.
+    Write("Preset.ini", "[PORTS]\r\nCOM1=" + sim.Link() + "\r\n");
+    locale = "ru_RU.UTF-8";
+    const Result text = Skz({"--port", "COM1", "--phone", "0501234567", "live"});
+    EXPECT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out, "Status word                   0xF130\n"
+                        "State                         Вкл.\n"
+                        "Control place                 Дист.упр.\n"
+                        "Stabilisation mode            Стаб.Э-С\n"
+                        "Output voltage, V             48,00\n"
+                        "Output current, A             1,50\n"
+                        "Protective potential, V       -1,20\n"
+                        "Potential 10 min mean, V      1,20\n"
+                        "Potential 10 min max, V       1,30\n"
+                        "Potential 10 min min, V       1,10\n"
+                        "Mains voltage, V              220,00\n"
+                        "Battery voltage, V            12,60\n"
+                        "Energy, kWh                   1310,88\n"
+                        "Door                          open\n"
+                        "Temperature                   21,53\n");
+
+    const Result csv = Skz(Call(sim) << "live"
+                                     << "--format"
+                                     << "csv");
+    EXPECT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(csv.out, "status_word,state,control_place,stabilisation_mode,output_voltage_v,"
+                       "output_current_a,potential_v,potential_mean_v,potential_max_v,"
+                       "potential_min_v,mains_voltage_v,battery_voltage_v,energy_kwh,door,"
+                       "temperature\n"
+                       "0xF130,Вкл.,Дист.упр.,Стаб.Э-С,48.00,1.50,-1.20,1.20,1.30,1.10,220.00,"
+                       "12.60,1310.88,open,21.53\n");
+
+    const Result json = Skz(Call(sim) << "live"
+                                      << "--format=json");
+    EXPECT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(json.out, "{\n"
+                        "  \"status_word\": \"0xF130\",\n"
+                        "  \"state\": \"Вкл.\",\n"
+                        "  \"control_place\": \"Дист.упр.\",\n"
+                        "  \"stabilisation_mode\": \"Стаб.Э-С\",\n"
+                        "  \"output_voltage_v\": 48.00,\n"
+                        "  \"output_current_a\": 1.50,\n"
+                        "  \"potential_v\": -1.20,\n"
+                        "  \"potential_mean_v\": 1.20,\n"
+                        "  \"potential_max_v\": 1.30,\n"
+                        "  \"potential_min_v\": 1.10,\n"
+                        "  \"mains_voltage_v\": 220.00,\n"
+                        "  \"battery_voltage_v\": 12.60,\n"
+                        "  \"energy_kwh\": 1310.88,\n"
+                        "  \"door\": \"open\",\n"
+                        "  \"temperature\": 21.53\n"
+                        "}\n");
+
+    const std::string call = kSetUp + "ATD0501234567\r" + kLiveRequests + kHangUp;
+    EXPECT_EQ(sim.Received(), call + call + call);
+}
+
+TEST_F(Skzctl, SettingsAsTheSettingsWindowShowsThemInEveryFormat) {
+    StationSim sim({"--set",           "42=17",     "--set", "62=0x1405", "--set", "63=0x0703",
+                    "--set",           "43=0x3801", "--set", "44=0x2345", "--set", "45=0x6789",
+                    "--set",           "46=0x3805", "--set", "47=0x0111", "--set", "48=0x1111",
+                    "--set",           "49=0x3806", "--set", "50=0x7222", "--set", "51=0x2222",
+                    "--set",           "52=0x3809", "--set", "53=0x3333", "--set", "54=0x3333",
+                    "--set",           "55=0x3809", "--set", "56=0x2A44", "--set", "57=0x4444",
+                    "--set",           "33=0x0010", "--set", "34=2",      "--set", "41=600",
+                    "--dial-delay-ms", "20"});
+    const Result text = Skz(Call(sim) << "settings");
+    EXPECT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out, "Station number                17\n"
+                        "Station clock                 14:05\n"
+                        "Station date (day.month)      07.03\n"
+                        "Door alarm phone 1            0123456789\n"
+                        "Door alarm phone 2            0501111111\n"
+                        "Door alarm phone 3            0672222222\n"
+                        "Power loss alarm phone 1      0933333333\n"
+                        "Power loss alarm phone 2      092:444444\n"
+                        "Energy, kWh                   1310\n"
+                        "Archiving period, s           600\n");
+    const Result csv = Skz(Call(sim) << "settings"
+                                     << "--format"
+                                     << "csv");
+    EXPECT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(csv.out, "station_number,station_time,station_date,phone_door_1,phone_door_2,"
+                       "phone_door_3,phone_power_1,phone_power_2,energy_kwh,archive_period_s\n"
+                       "17,14:05,07.03,0123456789,0501111111,0672222222,0933333333,092:444444,"
+                       "1310,600\n");
+    const Result json = Skz(Call(sim) << "settings"
+                                      << "--format"
+                                      << "json");
+    EXPECT_EQ(json.status, 0) << json.err;
+    EXPECT_NE(json.out.find("  \"station_number\": 17,\n"), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("  \"phone_door_1\": \"0123456789\",\n"), std::string::npos);
+    EXPECT_NE(json.out.find("  \"archive_period_s\": 600\n}\n"), std::string::npos);
+}
+
+TEST_F(Skzctl, ArchiveWritesTheWindowsFileAndItsCsvThenClearsAfterTheWholeRead) {
+    constexpr int kRecords = 5;
+    StationSim sim({"--records", QString::number(kRecords), "--set", "41=600", "--seed", "9",
+                    "--dial-delay-ms", "20"});
+    locale = "ru_RU.UTF-8";
+    const Result run = Skz(Call(sim) << "archive"
+                                     << "--csv"
+                                     << "archive.csv"
+                                     << "--clear");
+    EXPECT_EQ(run.status, 0) << run.err;
+
+    // The window's file for the same archive: its lines with the user's comma, CR LF.
+    const auto records = test::SimulatedRecords(9, kRecords, 600);
+    EXPECT_EQ(Read("TextRes.txt"), test::LinesOf(records, ",").file);
+
+    // The records of 31 December 2024 from 10:00, ten minutes apart; the viewer puts the
+    // last record into this year unless its day is still to come (a day's grace).
+    using namespace std::chrono;
+    const year_month_day today{floor<days>(system_clock::now())};
+    const bool dueSoon = today.month() == December && today.day() >= day{30};
+    const int year = static_cast<int>(today.year()) - (dueSoon ? 0 : 1);
+    const auto csv = CsvLines(Read("archive.csv"));
+    ASSERT_EQ(csv.size(), 1u + kRecords);
+    EXPECT_EQ(csv[0], "date_time,output_voltage_v,output_current_a,potential_v,state,"
+                      "battery_voltage_v,mains_voltage_v,energy_kwh");
+    for (int i = 0; i < kRecords; ++i) {
+        const auto& record = records[static_cast<std::size_t>(i)];
+        const auto value = [&record](std::size_t at) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%u.%02u", record[at] / 100u, record[at] % 100u);
+            return std::string(text);
+        };
+        const std::uint32_t energy = record[ENERGY_HIGH] * 65536u + record[ENERGY_LOW];
+        const std::string state = (record[STATE] & 0xF000) == 0xF000   ? "on"
+                                  : (record[STATE] & 0xF000) == 0xE000 ? "alarm"
+                                                                       : "off";
+        char row[160];
+        std::snprintf(row, sizeof row, "%d-12-31T10:%02d:00,%s,%s,%s,%s,%s,%s,%u.%02u", year,
+                      i * 10, value(OUTPUT_VOLTAGE).c_str(), value(OUTPUT_CURRENT).c_str(),
+                      value(POTENTIAL).c_str(), state.c_str(), value(BATTERY).c_str(),
+                      value(MAINS).c_str(), energy / 100u, energy % 100u);
+        EXPECT_EQ(csv[1 + static_cast<std::size_t>(i)], row);
+    }
+
+    EXPECT_NE(run.err.find("5 records written to \"TextRes.txt\""), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("The station's archive is cleared."), std::string::npos) << run.err;
+    EXPECT_EQ(sim.Received(),
+              kSetUp + "ATD0501234567\r" + "history\r\n" + "history --cleare\r\n" + kHangUp);
+}
+
+TEST_F(Skzctl, ArchiveWithRejectedRecordsIsNotCleared) {
+    StationSim sim({"--records", "15", "--bad-lrc", "--dial-delay-ms", "20"});
+    const Result run = Skz(Call(sim) << "archive"
+                                     << "--out"
+                                     << "a.txt"
+                                     << "--clear");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("0 records written to \"a.txt\"; 11 records rejected"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("skzctl: the archive is not cleared: 11 records were rejected"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(Read("a.txt"), "");
+    EXPECT_EQ(sim.Received().find("--cleare"), std::string::npos);
+}
+
+TEST_F(Skzctl, SyncClockWritesThePcsTimeAndDateAndReadsThemBack) {
+    StationSim sim({"--set", "62=0", "--set", "63=0", "--dial-delay-ms", "20"});
+    const Result run = Skz(Call(sim) << "sync-clock");
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::smatch written;
+    ASSERT_TRUE(std::regex_match(
+        run.out, written,
+        std::regex(R"(Written:   (\d\d):(\d\d) (\d\d)\.(\d\d)\nRead back: \1:\2 \3\.\4\n)")))
+        << run.out;
+    const auto received = sim.Received();
+    const auto frame = [](const std::string& body) {
+        unsigned sum = 0;
+        for (std::size_t i = 0; i < body.size(); i += 2) {
+            sum += static_cast<unsigned>(std::stoul(body.substr(i, 2), nullptr, 16));
+        }
+        char lrc[4];
+        std::snprintf(lrc, sizeof lrc, "%02X", (0x100 - sum % 0x100) % 0x100);
+        return ":" + body + lrc + "\r\n";
+    };
+    EXPECT_EQ(received, kSetUp + "ATD0501234567\r" +
+                            frame("0A06003E" + written[1].str() + written[2].str()) +
+                            frame("0A06003F" + written[3].str() + written[4].str()) +
+                            frame("0A03003E0002") + kHangUp);
+}
+
+TEST_F(Skzctl, SweepOfStationsWhereOneNumberIsBusyAndOneStationMute) {
+    StationSim sim(
+        {"--busy-number", "0502222222", "--mute-number", "0504444444", "--dial-delay-ms", "20"});
+    Write("stations.csv", "name,phone\n"
+                          "North,0501111111\n"
+                          "Busy one,0502222222\n"
+                          "broken line\n"
+                          "\"South, depot\",0503333333\n"
+                          "Mute,0504444444\n");
+    const QStringList sweep = {"--port",       QString::fromStdString(sim.Link()),
+                               "sweep",        "--stations",
+                               "stations.csv", "--out",
+                               "sweep.csv"};
+    const Result first = Skz(sweep);
+    EXPECT_EQ(first.status, 1);
+    EXPECT_NE(first.err.find("skzctl: stations.csv:4: 1 fields where the header has 2; line "
+                             "skipped"),
+              std::string::npos)
+        << first.err;
+    EXPECT_NE(first.err.find("Sweep: 4 of 4 stations called, 1 no-answer, 1 no-connection, 2 "
+                             "ok; 1 lines skipped"),
+              std::string::npos)
+        << first.err;
+
+    Write("stations.csv", "name,phone\nNorth,0501111111\n");
+    const Result second = Skz(sweep);
+    EXPECT_EQ(second.status, 0) << second.err;
+
+    const auto lines = CsvLines(Read("sweep.csv"));
+    ASSERT_EQ(lines.size(), 6u) << "one header, then a row a station call";
+    EXPECT_TRUE(lines[0].starts_with("timestamp,name,phone,outcome,station_number,status_word,"))
+        << lines[0];
+    const std::regex row(R"((\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d),([^,]*|"[^"]*"),(\d+),)"
+                         R"(([a-z-]+),(.*))");
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"North", "ok"},
+        {"Busy one", "no-connection"},
+        {"\"South, depot\"", "ok"},
+        {"Mute", "no-answer"},
+        {"North", "ok"},
+    };
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        std::smatch cells;
+        ASSERT_TRUE(std::regex_match(lines[i + 1], cells, row)) << lines[i + 1];
+        EXPECT_EQ(cells[2].str(), expected[i].first);
+        EXPECT_EQ(cells[4].str(), expected[i].second);
+        const bool ok = expected[i].second == "ok";
+        EXPECT_EQ(cells[5].str().starts_with(",,,,"), !ok) << lines[i + 1];
+        EXPECT_EQ(Count(lines[i + 1], ","), Count(lines[0], ",") + (i == 2 ? 1 : 0));
+    }
+    EXPECT_EQ(Count(sim.Received(), "ATD"), 5u);
+}
+
+TEST_F(Skzctl, TheTraceOfOneExchange) {
+    StationSim sim(kPinnedLive);
+    const Result run = Skz(Call(sim) << "--trace"
+                                     << "trace.txt"
+                                     << "live");
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string trace = Read("trace.txt");
+    const std::regex stamp(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} )");
+    for (const auto& line : CsvLines(trace)) {
+        EXPECT_TRUE(std::regex_search(line, stamp, std::regex_constants::match_continuous)) << line;
+    }
+    for (const char* expected : {
+             " -- open ",
+             " TX \"ATD0501234567\\r\"\n",
+             " TX \":0A0300010005ED\\r\\n\" | slave 10, read holding registers (3), address 1, "
+             "count 5, LRC ok\n",
+             " RX \":0A030AF13012C00096FF8801F4E4\\r\\n\" | slave 10, read holding registers "
+             "(3), 5 registers 61744 4800 150 65416 500, LRC ok\n",
+             " TX \"DISCONNECT\\r\\n\\x00DISCONNECT\\r\\n\\x00\"\n",
+             " -- close\n",
+         }) {
+        EXPECT_NE(trace.find(expected), std::string::npos) << expected << "\n" << trace;
+    }
+}
+
+TEST_F(Skzctl, UsageErrorsAndFailuresHaveTheirExitStatuses) {
+    struct Case {
+        QStringList simSwitches; // empty: no simulator
+        QStringList args;
+        int status;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{}, {}, 2, "skzctl: no command given\nTry \"skzctl --help\".\n"},
+        {{}, {"status"}, 2, "skzctl: unknown command \"status\""},
+        {{}, {"live", "--phone", "1"}, 2, "skzctl: live needs --port"},
+        {{}, {"--port", "p", "--phone", "05\n1", "live"}, 2, "control characters"},
+        {{},
+         {"--port", "./missing", "--phone", "1", "live"},
+         3,
+         "skzctl: cannot open port ./missing"},
+        {{}, {"sweep", "--stations", "missing.csv"}, 2, "cannot read \"missing.csv\""},
+        {{"--busy"}, {"live"}, 1, "skzctl: the call to 0501234567 did not connect"},
+        {{"--no-modem"}, {"live"}, 1, "does not answer \"AT\" with \"OK\""},
+        {{"--mute"}, {"settings"}, 1, "skzctl: no answer to the read of register 42"},
+        {{"--bad-lrc"},
+         {"live"},
+         1,
+         "skzctl: the answer to the read of register 1 failed its checks"},
+    };
+    for (const auto& c : cases) {
+        QStringList args = c.args;
+        std::unique_ptr<StationSim> sim;
+        if (!c.simSwitches.isEmpty()) {
+            sim =
+                std::make_unique<StationSim>(c.simSwitches + QStringList{"--dial-delay-ms", "20"});
+            args = Call(*sim) + args;
+        }
+        const Result run = Skz(args);
+        EXPECT_EQ(run.status, c.status) << args.join(' ').toStdString();
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "") << args.join(' ').toStdString();
+    }
+    const Result help = Skz({"archive", "--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.starts_with("Usage: skzctl --port NAME --phone NUMBER archive"));
+    EXPECT_EQ(Skz({"help"}).out.find("Exit status:"), Skz({"--help"}).out.find("Exit status:"));
+}
+
+TEST_F(Skzctl, APortWithoutAccessNamesTheGroupToJoin) {
+#ifdef __linux__
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root opens any device";
+    }
+#endif
+    Write("tty", "");
+    QFile::setPermissions(work.filePath("tty"), QFileDevice::Permissions{});
+    const Result run = Skz({"--port", work.filePath("tty"), "--phone", "1", "live"});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_NE(run.err.find("Permission denied; to use it, join the group \""), std::string::npos)
+        << run.err;
+}
+
+TEST_F(Skzctl, AStopSignalDuringACallHangsUpAndKeepsEveryRecord) {
+    struct Case {
+        const char* when;
+        QStringList simSwitches;
+        QStringList command;
+        QString watched;    // the file whose content shows the moment to stop
+        std::string moment; // what it must hold
+    };
+    const std::vector<Case> cases = {
+        {"archive read",
+         {"--records", "100", "--record-gap-ms", "150", "--dial-delay-ms", "20"},
+         {"archive", "--clear"},
+         "TextRes.txt",
+         "\r\n"},
+        {"dial",
+         {"--dial-delay-ms", "60000"},
+         {"--trace", "trace.txt", "live"},
+         "trace.txt",
+         "ATD0501234567"},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(work.filePath("TextRes.txt"));
+        StationSim sim(c.simSwitches);
+        QProcess process;
+        Start(process, Call(sim) + c.command);
+        ASSERT_TRUE(WaitUntil(process, [&] {
+            return Read(c.watched).find(c.moment) != std::string::npos;
+        })) << c.when;
+        ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+        const Result run = Finish(process);
+        EXPECT_EQ(run.status, 128 + SIGTERM) << c.when << ": " << run.err;
+        const std::string received = sim.Received();
+        EXPECT_TRUE(received.ends_with(kHangUp)) << c.when;
+        EXPECT_EQ(received.find("--cleare"), std::string::npos) << c.when;
+        if (std::string(c.when) == "archive read") {
+            const std::string file = Read("TextRes.txt");
+            EXPECT_TRUE(file.ends_with("\r\n"));
+            EXPECT_GE(Count(file, "\r\n"), 1u);
+            EXPECT_LT(Count(file, "\r\n"), 100u);
+            EXPECT_NE(run.err.find("the archive is not cleared"), std::string::npos) << run.err;
+        }
+    }
+}
+
+} // namespace
+} // namespace skz

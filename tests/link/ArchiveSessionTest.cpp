@@ -1,0 +1,259 @@
+// The archive read without its window, on the in-memory line: exact waits, the file, the
+// memo lines and the ways a read ends.
+
+#include "link/archive/ArchiveSession.h"
+
+#include "SimArchiveLines.h"
+#include "link/serial/DataRead.h"
+#include "station-sim/AnswerFrame.h"
+#include "support/MemoryLine.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <array>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace skz {
+namespace {
+
+using namespace test;
+using sim::ArchiveRecord;
+
+// One record wait that brings nothing: the request runner's 201 empty reads of 10 ms.
+constexpr int kWaitReads = 201;
+constexpr auto kWaitTime = kWaitReads * 10ms;
+
+// The register answer frame in which the station streams a record.
+std::string RecordFrame(const ArchiveRecord& record, bool badLrc = false, int registers = 32) {
+    FrameBuffer frame{};
+    frame[0] = ModBusDef::STATION_ADDRESS;
+    frame[1] = ModBusDef::HOLDING_REG_READ;
+    frame[2] = static_cast<Byte>(2 * registers);
+    for (int i = 0; i < registers; ++i) {
+        frame[static_cast<std::size_t>(3 + 2 * i)] = static_cast<Byte>(record[i] >> 8);
+        frame[static_cast<std::size_t>(4 + 2 * i)] = static_cast<Byte>(record[i] & 0xFF);
+    }
+    return sim::AsciiFrame(frame, 3 + 2 * registers, badLrc);
+}
+
+std::vector<ArchiveRecord> SimulatedArchive(int count) {
+    return SimulatedRecords(7, count, 3600);
+}
+
+WindowLines Decoded(const std::vector<ArchiveRecord>& records) {
+    return LinesOf(records, ",");
+}
+
+struct ArchiveRead : ::testing::Test {
+    QTemporaryDir folder;
+    std::string path = folder.filePath("TextRes.txt").toStdString();
+    MemoryPort port;
+    std::vector<std::string> memo;
+    std::vector<std::int32_t> firstRegisters;
+    std::vector<std::int32_t> progress;
+
+    ArchiveSession Session(ArchiveSession::WaitDriver driver = RunToEnd) {
+        return ArchiveSession(
+            path, ",",
+            [this](const ArchRecordLines& record) {
+                memo.emplace_back(record.memoLine);
+                firstRegisters.push_back(record.registers.front());
+                EXPECT_EQ(record.registers.size(), 32u);
+                EXPECT_TRUE(FileBytes().ends_with(std::string(record.fileLine) + "\r\n"))
+                    << "the line reaches the file before the memo gets it";
+            },
+            std::move(driver));
+    }
+
+    // The station streams these frames once "history" has arrived, `gap` apart.
+    void StreamOnHistory(std::vector<std::string> frames, std::chrono::milliseconds gap = 0ms) {
+        port.line().OnWrite([this, frames = std::move(frames), gap](std::string_view chunk) {
+            if (chunk == "\n" && port.line().Written().ends_with("history\r\n")) {
+                for (std::size_t i = 0; i < frames.size(); ++i) {
+                    port.line().Send(frames[i], gap * static_cast<int>(i + 1));
+                }
+            }
+        });
+    }
+
+    void RunToTheEnd(ArchiveSession& session) {
+        progress.push_back(session.Progress());
+        ASSERT_TRUE(session.Start());
+        progress.push_back(session.Progress());
+        for (int step = 0; step < 1000 && !session.Ended(); ++step) {
+            session.Step();
+            progress.push_back(session.Progress());
+        }
+        ASSERT_TRUE(session.Ended());
+    }
+
+    std::string FileBytes() const {
+        QFile file(QString::fromStdString(path));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "<no file>";
+    }
+};
+
+TEST_F(ArchiveRead, RecordsGoToTheFileAndTheMemoAndTheEleventhFailedWaitEndsTheRead) {
+    const auto records = SimulatedArchive(3);
+    StreamOnHistory({RecordFrame(records[0]), RecordFrame(records[1]), RecordFrame(records[2])});
+    port.Open();
+    auto session = Session();
+    RunToTheEnd(session);
+
+    EXPECT_EQ(port.line().Written(), "history\r\n");
+    EXPECT_EQ(FileBytes(), Decoded(records).file);
+    EXPECT_EQ(memo, Decoded(records).memo);
+    EXPECT_EQ(firstRegisters,
+              (std::vector<std::int32_t>{records[0][0], records[1][0], records[2][0]}));
+    // The records waited on the line, so only the eleven silent waits took time.
+    EXPECT_EQ(port.line().Now(), 11 * kWaitTime);
+    const auto& summary = session.Summary();
+    EXPECT_EQ(summary.end, ArchReadEnd::ArchiveEnded);
+    EXPECT_EQ(summary.records, 3);
+    EXPECT_EQ(summary.rejected, 0);
+    EXPECT_EQ(session.EndMemoLines(), std::vector<std::string>{"Finish."});
+    // 10 after the command, 10 more with every wait, back to 0 past 100; full at the end.
+    EXPECT_EQ(progress, (std::vector<std::int32_t>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 0,
+                                                   10, 20, 30, 100}));
+}
+
+TEST_F(ArchiveRead, ARecordStartsTheCountOfFailedWaitsAgain) {
+    const auto records = SimulatedArchive(2);
+    // Ten empty waits, then a record in the eleventh, then another after ten more.
+    StreamOnHistory({RecordFrame(records[0]), RecordFrame(records[1])}, 10 * kWaitTime + 5ms);
+    port.Open();
+    auto session = Session();
+    RunToTheEnd(session);
+    EXPECT_EQ(session.Summary().records, 2);
+    EXPECT_EQ(port.line().Now(), 2 * (10 * kWaitTime + 5ms) + 11 * kWaitTime);
+    EXPECT_EQ(progress.size(), 2u + 10 + 1 + 10 + 1 + 11);
+}
+
+TEST_F(ArchiveRead, AnArchiveTheStationDoesNotSendLeavesAnEmptyFile) {
+    port.Open();
+    auto session = Session();
+    RunToTheEnd(session);
+    EXPECT_EQ(FileBytes(), "");
+    EXPECT_EQ(port.line().TimedOutWaits(), 11 * kWaitReads);
+    EXPECT_EQ(port.line().Now(), 11 * kWaitTime);
+    EXPECT_EQ(session.Summary().records, 0);
+    EXPECT_EQ(session.EndMemoLines(), std::vector<std::string>{"Finish."});
+}
+
+// A modem line in place of a record is two rejected waits: the empty line before it ends the
+// first.
+TEST_F(ArchiveRead, RejectedFramesAreCountedOnTheirOwnAndAsFailedWaits) {
+    const auto records = SimulatedArchive(4);
+    StreamOnHistory({RecordFrame(records[0]), RecordFrame(records[1], true),
+                     RecordFrame(records[2], false, 31), "\r\nNO CARRIER\r\n",
+                     RecordFrame(records[3])});
+    port.Open();
+    auto session = Session();
+    RunToTheEnd(session);
+    EXPECT_EQ(FileBytes(), Decoded({records[0], records[3]}).file);
+    EXPECT_EQ(session.Summary().records, 2);
+    EXPECT_EQ(session.Summary().rejected, 4);
+    EXPECT_EQ(session.Summary().end, ArchReadEnd::ArchiveEnded);
+    EXPECT_EQ(session.EndMemoLines(),
+              (std::vector<std::string>{"Записей с ошибкой: 4", "Finish."}));
+}
+
+TEST_F(ArchiveRead, ACancelledWaitEndsTheReadWithEveryRecordKept) {
+    const auto records = SimulatedArchive(5);
+    std::vector<std::string> frames;
+    for (const auto& record : records) {
+        frames.push_back(RecordFrame(record));
+    }
+    StreamOnHistory(frames, 100ms);
+    port.Open();
+    int waits = 0;
+    // Escape pressed in the third record wait.
+    auto session = Session([&waits](RequestRunner& runner) {
+        if (++waits == 3) {
+            runner.Step();
+            runner.Cancel();
+        }
+        RunToEnd(runner);
+    });
+    RunToTheEnd(session);
+    EXPECT_EQ(session.Summary().end, ArchReadEnd::Cancelled);
+    EXPECT_EQ(FileBytes(), Decoded({records[0], records[1]}).file);
+    EXPECT_EQ(session.EndMemoLines(), std::vector<std::string>{"Finish."});
+    EXPECT_EQ(progress.back(), 100);
+}
+
+TEST_F(ArchiveRead, CancelBetweenWaitsAndTheEndOfTheSessionCloseTheFileWithEveryRecord) {
+    const auto records = SimulatedArchive(3);
+    StreamOnHistory({RecordFrame(records[0]), RecordFrame(records[1]), RecordFrame(records[2])});
+    port.Open();
+    {
+        auto session = Session();
+        ASSERT_TRUE(session.Start());
+        session.Step();
+        session.Cancel();
+        EXPECT_TRUE(session.Ended());
+        EXPECT_EQ(session.Summary().end, ArchReadEnd::Cancelled);
+        session.Step();
+        EXPECT_EQ(session.Summary().records, 1) << "no wait after the end";
+    }
+    EXPECT_EQ(FileBytes(), Decoded({records[0]}).file);
+    {
+        auto session = Session();
+        ASSERT_TRUE(session.Start());
+        session.Step();
+        session.Step();
+    }
+    EXPECT_EQ(FileBytes(), Decoded({records[1], records[2]}).file)
+        << "the second read starts the file afresh and the session's end keeps its records";
+}
+
+TEST_F(ArchiveRead, AFileThatCannotBeCreatedEndsTheReadBeforeAnythingIsSent) {
+    path = folder.filePath("missing/TextRes.txt").toStdString();
+    port.Open();
+    auto session = Session();
+    EXPECT_FALSE(session.Start());
+    EXPECT_TRUE(session.Ended());
+    EXPECT_EQ(port.line().Written(), "");
+    const auto& summary = session.Summary();
+    EXPECT_EQ(summary.end, ArchReadEnd::FileFailed);
+    EXPECT_EQ(summary.fileProblem.file, path);
+    EXPECT_EQ(summary.fileProblem.reason, "No such file or directory");
+    EXPECT_EQ(session.EndMemoLines(), std::vector<std::string>{});
+    EXPECT_EQ(session.Progress(), 100);
+}
+
+TEST_F(ArchiveRead, AFileThatCannotBeWrittenEndsTheReadAtTheRecord) {
+    if (!QFile::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full to fill";
+    }
+    path = "/dev/full";
+    const auto records = SimulatedArchive(2);
+    StreamOnHistory({RecordFrame(records[0]), RecordFrame(records[1])});
+    port.Open();
+    auto session = Session();
+    ASSERT_TRUE(session.Start());
+    session.Step();
+    EXPECT_TRUE(session.Ended());
+    EXPECT_EQ(session.Summary().end, ArchReadEnd::FileFailed);
+    EXPECT_EQ(session.Summary().records, 0);
+    EXPECT_EQ(session.Summary().fileProblem.reason, "No space left on device");
+    EXPECT_EQ(memo, std::vector<std::string>{}) << "a record not stored is not shown";
+}
+
+TEST_F(ArchiveRead, TheFileLineIsTheArchiveLineWithTheUsersSeparator) {
+    ArchiveRecord record{0x25, 0x12,  0x14, 0x30, 0x05, 1260, 22000,
+                         0,    12345, 0,    4800, 1250, 120,  0xF000};
+    StreamOnHistory({RecordFrame(record)});
+    port.Open();
+    auto session = Session();
+    RunToTheEnd(session);
+    EXPECT_EQ(FileBytes(), "Дата-25.12-14:30:05  Напряжение = 48,00 V Ток = 12,50 А "
+                           "Защ.потенциал = 1,20 V Включено Аккумул. = 12,60 V  Сеть = 220,00 V "
+                           " Счетчик. = 123,45 кВт*ч \r\n");
+    EXPECT_EQ(memo, std::vector<std::string>{"14:30:05 48,00 V, 12,50 A, 1,20 V, Вкл."});
+}
+
+} // namespace
+} // namespace skz
