@@ -1,5 +1,6 @@
 #include "gui/connection/TModemSetup.h"
 
+#include "gui/archive/TArchRead.h"
 #include "gui/connection/PortFailureText.h"
 #include "gui/connection/TConStatusWin.h"
 #include "gui/connection/ViewerLauncher.h"
@@ -41,6 +42,7 @@ TModemSetup::TModemSetup() : ui_(std::make_unique<Ui::TModemSetup>()) {
                    Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     connect(ui_->ConnType, &QComboBox::currentIndexChanged, this, &TModemSetup::ConnTypeChange);
     connect(ui_->CallTAREN, &QPushButton::clicked, this, &TModemSetup::CallTARENClick);
+    connect(ui_->ArchStart, &QPushButton::clicked, this, &TModemSetup::ArchStartClick);
     connect(ui_->AddedSet, &QPushButton::clicked, this, &TModemSetup::AddedSetClick);
     connect(ui_->GraphInd, &QPushButton::clicked, this, &TModemSetup::GraphIndClick);
     connect(ui_->USSD, &QPushButton::clicked, this, &TModemSetup::USSDClick);
@@ -85,6 +87,10 @@ void TModemSetup::ConnTypeChange(int index) {
 
 void TModemSetup::CallTARENClick() {
     RunConnectionCycle(NumberCheck::Required, [this] { RunScanParam(this); });
+}
+
+void TModemSetup::ArchStartClick() {
+    RunConnectionCycle(NumberCheck::Required, [this] { RunArchRead(this); });
 }
 
 void TModemSetup::AddedSetClick() {

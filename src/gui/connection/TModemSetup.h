@@ -31,6 +31,7 @@ private:
     void FormClose();
     void ConnTypeChange(int index);
     void CallTARENClick();
+    void ArchStartClick();
     void AddedSetClick();
     void USSDClick();
     void GraphIndClick();

@@ -48,18 +48,22 @@ void TMbusRequestWin::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-std::int32_t RunRequestWin(std::int32_t device, std::int32_t functionCode,
-                           std::int32_t registerAddress, std::int32_t count, ValueArray values) {
-    RequestRunner runner;
-    if (!runner.Start(device, functionCode, registerAddress, count, values)) {
-        return -1;
-    }
+void RunInRequestWindow(RequestRunner& runner) {
     try {
         TMbusRequestWin window(runner);
         window.exec();
     } catch (...) {
         runner.Cancel();
     }
+}
+
+std::int32_t RunRequestWin(std::int32_t device, std::int32_t functionCode,
+                           std::int32_t registerAddress, std::int32_t count, ValueArray values) {
+    RequestRunner runner;
+    if (!runner.Start(device, functionCode, registerAddress, count, values)) {
+        return -1;
+    }
+    RunInRequestWindow(runner);
     return runner.Finish(values);
 }
 

@@ -35,6 +35,10 @@ private:
     QTimer PeriodTmr{this};
 };
 
+// Runs a started exchange in the request window until it has ended (done, failed, or
+// cancelled with Escape).
+void RunInRequestWindow(RequestRunner& runner);
+
 // 1 valid answer (reads fill values[0 .. count-1]), 0 answer rejected, -1 no answer,
 // cancelled, nothing sent, or another request still running.
 std::int32_t RunRequestWin(std::int32_t device, std::int32_t functionCode,

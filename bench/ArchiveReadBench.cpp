@@ -1,0 +1,110 @@
+// An archive read of 200 records in the archive window against skz-station-sim at 9600
+// baud, the station streaming its records back to back: the time from "Прочитать" to the
+// last record's line in "TextRes.txt", set against the line time of the records' characters
+// (characters x 10 / baud). The end of the read, 11 silent waits after the last record, is
+// the protocol's and is reported on its own.
+
+#include "StationSim.h"
+#include "gui/archive/TArchRead.h"
+#include "gui/dialogs/Dialogs.h"
+#include "link/modem/ModemCntrl.h"
+#include "link/serial/DataRead.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <chrono>
+
+namespace {
+
+using namespace skz;
+using Clock = std::chrono::steady_clock;
+
+constexpr int RECORDS = 200;
+constexpr double BITS_PER_CHARACTER = 10;
+
+// Answers No to the archiving period question on close.
+class AnswerNo final : public Dialogs {
+public:
+    void Inform(const QString&, const QString&, const QString&) override {}
+    void ReportError(const QString&, const QString&, const QString&) override {}
+    bool Ask(const QString&, const QString&) override { return false; }
+};
+
+int LinesIn(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? static_cast<int>(file.readAll().count('\n')) : 0;
+}
+
+void ArchiveRead(benchmark::State& state) {
+    const auto baud = static_cast<std::int32_t>(state.range(0));
+    InstallDialogs(std::make_unique<AnswerNo>());
+    QTemporaryDir work;
+    QDir::setCurrent(work.path());
+    const QString textRes = work.filePath(QStringLiteral("TextRes.txt"));
+    double readSeconds = 0;
+    double tailSeconds = 0;
+    double lineSeconds = 0;
+    for (auto _ : state) {
+        test::StationSim sim({"--baud", QString::number(baud), "--dial-delay-ms", "0", "--records",
+                              QString::number(RECORDS), "--record-gap-ms", "0"});
+        if (!OpenPort(sim.Link(), "115200") || ConnectModem("0501234567") != 1) {
+            state.SkipWithError("no connection to the simulator");
+            return;
+        }
+        Clock::time_point started;
+        Clock::time_point lastRecord;
+        Clock::time_point finished;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* archive = qobject_cast<TArchRead*>(widget);
+                if (archive == nullptr || !archive->isVisible()) {
+                    continue;
+                }
+                if (started == Clock::time_point{}) {
+                    started = Clock::now();
+                    archive->findChild<QPushButton*>(QStringLiteral("StartRead"))->click();
+                } else if (lastRecord == Clock::time_point{} && LinesIn(textRes) == RECORDS) {
+                    lastRecord = Clock::now();
+                } else if (lastRecord != Clock::time_point{} && StatReadArch == ARCH_IDLE) {
+                    finished = Clock::now();
+                    watch.stop();
+                    archive->reject();
+                }
+            }
+        });
+        watch.start(1);
+        RunArchRead(nullptr);
+        ClosePort();
+        const std::chrono::duration<double> read = lastRecord - started;
+        const std::chrono::duration<double> tail = finished - lastRecord;
+        readSeconds = read.count();
+        tailSeconds = tail.count();
+        lineSeconds =
+            static_cast<double>(sim.SentByTheStation().size()) * BITS_PER_CHARACTER / baud;
+        state.SetIterationTime(readSeconds);
+    }
+    InstallDialogs(nullptr);
+    state.counters["read_s"] = readSeconds;
+    state.counters["line_s"] = lineSeconds;
+    state.counters["ratio"] = readSeconds / lineSeconds;
+    state.counters["end_tail_s"] = tailSeconds;
+}
+
+BENCHMARK(ArchiveRead)->Arg(9600)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,232 @@
+#include "gui/archive/TArchRead.h"
+
+#include "gui/dialogs/Dialogs.h"
+#include "gui/dialogs/Messages.h"
+#include "gui/modbus/TMbusRequestWin.h"
+#include "gui/widgets/LocaleText.h"
+#include "link/archive/ArchiveRead.h"
+#include "link/modbus/ModBusMaster.h"
+#include "proto/archive/ArchiveCommands.h"
+#include "ui_TArchRead.h"
+
+#include <QTimer>
+#include <array>
+#include <chrono>
+
+namespace skz {
+
+std::int32_t StatReadArch = ARCH_IDLE;
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace ModBusDef;
+
+constexpr auto TIMER_SCAN_ARCH_INTERVAL = 10ms;
+constexpr std::int32_t STATION = STATION_ADDRESS;
+// The list's items, in order, and the period each stands for in seconds.
+constexpr std::array<std::int32_t, 7> PERIODS = {1, 5, 15, 60, 600, 1800, 3600};
+constexpr std::int32_t PERIOD_NOT_READ = 3600;
+constexpr std::int32_t PERIOD_NOT_A_NUMBER = 600;
+
+const QString PERIOD_CAPTION = QStringLiteral("Период архивирования.");
+
+} // namespace
+
+TArchRead::TArchRead() : ui_(std::make_unique<Ui::TArchRead>()) {
+    ui_->setupUi(this);
+    TimerScanArch.setObjectName(QStringLiteral("TimerScanArch"));
+    TimerScanArch.setInterval(TIMER_SCAN_ARCH_INTERVAL);
+    connect(&TimerScanArch, &QTimer::timeout, this, &TArchRead::TimerScanArchTimer);
+    connect(ui_->StartRead, &QPushButton::clicked, this, &TArchRead::StartReadClick);
+    connect(ui_->ClrArchiv, &QPushButton::clicked, this, &TArchRead::ClrArchivClick);
+}
+
+TArchRead::~TArchRead() = default;
+
+void TArchRead::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        // Once the window is on screen: the period read holds the thread.
+        QTimer::singleShot(0, this, &TArchRead::FormOnShow);
+    }
+}
+
+void TArchRead::FormOnShow() {
+    std::array<std::int32_t, 10> MReg{};
+    std::int32_t period = PERIOD_NOT_READ;
+    while (true) {
+        if (CommandControl(STATION, HOLDING_REG_READ, PERIOD_ARCHREFRESH, 1, MReg) != 0) {
+            period = MReg[0];
+            break;
+        }
+        if (!UserDialogs().Ask(PERIOD_CAPTION, QStringLiteral("Не прочитан. Пвторить?"))) {
+            break;
+        }
+    }
+    ShowPeriod(period);
+}
+
+void TArchRead::ShowPeriod(std::int32_t seconds) {
+    const auto* item = std::find(PERIODS.begin(), PERIODS.end(), seconds);
+    if (item != PERIODS.end()) {
+        ui_->HistoryPeriod->setCurrentIndex(static_cast<int>(item - PERIODS.begin()));
+        return;
+    }
+    ui_->HistoryPeriod->setCurrentIndex(-1);
+    ui_->HistoryPeriod->setPlaceholderText(QString::number(seconds));
+}
+
+std::int32_t TArchRead::ChosenPeriod() const {
+    const int index = ui_->HistoryPeriod->currentIndex();
+    if (index >= 0 && index < static_cast<int>(PERIODS.size())) {
+        return PERIODS[static_cast<std::size_t>(index)];
+    }
+    bool ok = false;
+    const int typed = ui_->HistoryPeriod->placeholderText().toInt(&ok);
+    return ok ? typed : PERIOD_NOT_A_NUMBER;
+}
+
+void TArchRead::StartReadClick() {
+    if (StatReadArch != ARCH_IDLE) {
+        return;
+    }
+    StatReadArch = ARCH_START;
+    TimerScanArch.start();
+}
+
+void TArchRead::TimerScanArchTimer() {
+    switch (StatReadArch) {
+    case ARCH_START:
+        StatReadArch = ARCH_SEND;
+        ui_->StatusOperation->setValue(ui_->StatusOperation->minimum());
+        break;
+    case ARCH_SEND:
+        SendHistory();
+        break;
+    case ARCH_RECEIVE:
+        ReceiveRecord();
+        break;
+    default:
+        EndRead();
+        break;
+    }
+}
+
+void TArchRead::SendHistory() {
+    session_ = std::make_unique<ArchiveSession>(
+        std::string(ARCH_FILE_NAME), DecimalSeparator(),
+        [this](const ArchRecordLines& record) {
+            AddLine(QString::fromStdString(std::string(record.memoLine)));
+        },
+        [](RequestRunner& runner) { RunInRequestWindow(runner); });
+    if (!session_->Start()) {
+        // Before anything went to the station: the read goes back to idle.
+        const ArchFileProblem problem = session_->Summary().fileProblem;
+        session_.reset();
+        TimerScanArch.stop();
+        StatReadArch = ARCH_IDLE;
+        UserDialogs().ReportError(Messages::APP_CAPTION,
+                                  QStringLiteral("Не удалось создать файл «%1».")
+                                      .arg(QString::fromStdString(problem.file)),
+                                  QString::fromStdString(problem.reason));
+        return;
+    }
+    StatReadArch = ARCH_RECEIVE;
+    ui_->StatusOperation->setValue(session_->Progress());
+}
+
+void TArchRead::ReceiveRecord() {
+    TimerScanArch.stop();
+    waitInProgress_ = true;
+    session_->Step();
+    waitInProgress_ = false;
+    if (closing_) {
+        EndRead();
+        return;
+    }
+    TimerScanArch.start();
+    ui_->StatusOperation->setValue(session_->Progress());
+    if (session_->Ended()) {
+        StatReadArch = ARCH_END;
+    }
+}
+
+void TArchRead::EndRead() {
+    TimerScanArch.stop();
+    StatReadArch = ARCH_IDLE;
+    if (!session_) {
+        return;
+    }
+    session_->Cancel();
+    for (const auto& line : session_->EndMemoLines()) {
+        AddLine(QString::fromStdString(line));
+    }
+    const ArchReadSummary summary = session_->Summary();
+    session_.reset();
+    ui_->StatusOperation->setValue(ui_->StatusOperation->maximum());
+    if (summary.end == ArchReadEnd::FileFailed) {
+        UserDialogs().ReportError(Messages::APP_CAPTION,
+                                  QStringLiteral("Не удалось записать файл «%1».")
+                                      .arg(QString::fromStdString(summary.fileProblem.file)),
+                                  QString::fromStdString(summary.fileProblem.reason));
+    }
+}
+
+void TArchRead::ClrArchivClick() {
+    // During a read the clear would swallow the records the station streams, and clear the
+    // archive under the read.
+    if (StatReadArch != ARCH_IDLE) {
+        return;
+    }
+    AddLine(LongTimeNow());
+    const bool echoed = HistoryMsg(CLR_ARCH) == 1;
+    AddLine(echoed ? QStringLiteral("Очиститка истории.")
+                   : QStringLiteral("Станция не подтвердила очистку истории."));
+}
+
+void TArchRead::done(int result) {
+    if (!closing_) {
+        closing_ = true;
+        FormClose();
+    }
+    QDialog::done(result);
+}
+
+void TArchRead::FormClose() {
+    // A read still running ends first, with every record received in the file: nothing may
+    // touch the port once the window has gone. (Inside a record wait it ends as soon as the
+    // wait returns.)
+    if (!waitInProgress_ && StatReadArch != ARCH_IDLE) {
+        EndRead();
+    }
+    const std::int32_t period = ChosenPeriod();
+    if (!UserDialogs().Ask(PERIOD_CAPTION, QStringLiteral("Записать ?"))) {
+        return;
+    }
+    std::array<std::int32_t, 10> MReg{};
+    MReg[0] = period;
+    while (CommandControl(STATION, HOLDING_REG_WRITE, PERIOD_ARCHREFRESH, 1, MReg) == 0) {
+        if (!UserDialogs().Ask(PERIOD_CAPTION, Messages::REPEAT_QUESTION)) {
+            return;
+        }
+    }
+}
+
+void TArchRead::AddLine(const QString& line) {
+    ui_->HistoryInf->appendPlainText(line);
+}
+
+void RunArchRead(QWidget* /*main*/) {
+    StatReadArch = ARCH_IDLE;
+    try {
+        TArchRead window;
+        window.exec();
+    } catch (...) {
+        // An error inside the window ends it; the caller hangs up as after a close.
+    }
+    StatReadArch = ARCH_IDLE;
+}
+
+} // namespace skz

@@ -1,0 +1,66 @@
+#pragma once
+
+// The archive window: reads the station's measurement archive into the memo and into
+// "TextRes.txt", clears it on the station, and shows and sets the archiving period.
+
+#include "link/archive/ArchiveSession.h"
+
+#include <QDialog>
+#include <QTimer>
+#include <cstdint>
+#include <memory>
+
+namespace Ui {
+class TArchRead;
+}
+
+namespace skz {
+
+// The read's state: idle, start requested, send, receive records, end requested.
+inline constexpr std::int32_t ARCH_IDLE = 255;
+inline constexpr std::int32_t ARCH_START = 0;
+inline constexpr std::int32_t ARCH_SEND = 1;
+inline constexpr std::int32_t ARCH_RECEIVE = 2;
+inline constexpr std::int32_t ARCH_END = 5;
+extern std::int32_t StatReadArch;
+
+class TArchRead : public QDialog {
+    Q_OBJECT
+
+public:
+    TArchRead();
+    ~TArchRead() override;
+
+    // Every way of closing the window (its close button, Escape) comes here.
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormOnShow();
+    void FormClose();
+    void StartReadClick();
+    void ClrArchivClick();
+    void TimerScanArchTimer();
+    void SendHistory();
+    void ReceiveRecord();
+    void EndRead();
+    void AddLine(const QString& line);
+    // The period chosen in the list, in seconds.
+    std::int32_t ChosenPeriod() const;
+    void ShowPeriod(std::int32_t seconds);
+
+    std::unique_ptr<Ui::TArchRead> ui_;
+    QTimer TimerScanArch{this};
+    std::unique_ptr<ArchiveSession> session_;
+    bool shown_ = false;
+    bool closing_ = false;
+    // A record wait runs in the request window over this one.
+    bool waitInProgress_ = false;
+};
+
+// Runs the archive window modally; returns when the user has closed it.
+void RunArchRead(QWidget* main);
+
+} // namespace skz
