@@ -122,14 +122,3 @@ BENCHMARK(FirstPlot)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(PanStep)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -40,8 +40,8 @@ public:
             return;
         }
         console_.err << "\rRecords: " << summary.records << "  rejected: " << summary.rejected
-                     << "  waits without a record: " << summary.WaitArch << "/"
-                     << NUMWAITACH + 1 << "  " << std::flush;
+                     << "  waits without a record: " << summary.WaitArch << "/" << NUMWAITACH + 1
+                     << "  " << std::flush;
         shown_ = true;
     }
 

@@ -5,26 +5,11 @@
 #include "proto/archive/ArchiveYears.h"
 #include "proto/text/Decimal.h"
 
-#include <cstdio>
-
 namespace skz::cli {
 
 namespace {
 
 using namespace std::chrono;
-
-std::string IsoDateTime(local_seconds time) {
-    const auto day = floor<days>(time);
-    const year_month_day date{day};
-    const hh_mm_ss clock{time - day};
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                  static_cast<int>(clock.hours().count()),
-                  static_cast<int>(clock.minutes().count()),
-                  static_cast<int>(clock.seconds().count()));
-    return text;
-}
 
 std::string StateName(ArchState state) {
     switch (state) {

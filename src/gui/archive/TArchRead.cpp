@@ -120,7 +120,7 @@ void TArchRead::SendHistory() {
         [this](const ArchRecordLines& record) {
             AddLine(QString::fromStdString(std::string(record.memoLine)));
         },
-        [](RequestRunner& runner) { RunInRequestWindow(runner); });
+        RunInRequestWindow);
     if (!session_->Start()) {
         // Before anything went to the station: the read goes back to idle.
         const ArchFileProblem problem = session_->Summary().fileProblem;

@@ -59,12 +59,7 @@ void RunInRequestWindow(RequestRunner& runner) {
 
 std::int32_t RunRequestWin(std::int32_t device, std::int32_t functionCode,
                            std::int32_t registerAddress, std::int32_t count, ValueArray values) {
-    RequestRunner runner;
-    if (!runner.Start(device, functionCode, registerAddress, count, values)) {
-        return -1;
-    }
-    RunInRequestWindow(runner);
-    return runner.Finish(values);
+    return RunRequest(device, functionCode, registerAddress, count, values, RunInRequestWindow);
 }
 
 } // namespace skz

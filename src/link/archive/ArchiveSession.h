@@ -88,7 +88,7 @@ public:
     // Runs one record wait on the runner it is given, already started: steps it to the end
     // of its exchange and may cancel it (the window runs it in its request window, where
     // Escape cancels). Without a window: RunToEnd.
-    using WaitDriver = std::function<void(RequestRunner&)>;
+    using WaitDriver = RequestDriver;
     // Called for every record after its line is in the file; the texts and registers are
     // valid during the call only.
     using RecordHandler = std::function<void(const ArchRecordLines&)>;

@@ -247,12 +247,13 @@ void RunToEnd(RequestRunner& runner) {
 }
 
 std::int32_t RunRequest(std::int32_t device, std::int32_t functionCode,
-                        std::int32_t registerAddress, std::int32_t count, ValueArray values) {
+                        std::int32_t registerAddress, std::int32_t count, ValueArray values,
+                        const RequestDriver& drive) {
     RequestRunner runner;
     if (!runner.Start(device, functionCode, registerAddress, count, values)) {
         return -1;
     }
-    RunToEnd(runner);
+    drive(runner);
     return runner.Finish(values);
 }
 

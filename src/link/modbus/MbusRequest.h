@@ -10,6 +10,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 namespace skz {
@@ -99,8 +100,13 @@ private:
 // Steps a started runner to the end of its exchange, each tick straight after the one before.
 void RunToEnd(RequestRunner& runner);
 
-// The same exchange without a window, each tick straight after the one before.
+// Runs a started exchange to its end: RunToEnd, or the request window.
+using RequestDriver = std::function<void(RequestRunner&)>;
+
+// One exchange: 1 valid answer (reads fill values[0 .. count-1]), 0 answer rejected, -1 no
+// answer, cancelled, nothing sent, or another exchange still running.
 std::int32_t RunRequest(std::int32_t device, std::int32_t functionCode,
-                        std::int32_t registerAddress, std::int32_t count, ValueArray values);
+                        std::int32_t registerAddress, std::int32_t count, ValueArray values,
+                        const RequestDriver& drive = RunToEnd);
 
 } // namespace skz

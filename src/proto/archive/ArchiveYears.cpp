@@ -1,6 +1,7 @@
 #include "proto/archive/ArchiveYears.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <tuple>
 
 namespace skz {
@@ -52,6 +53,20 @@ std::vector<local_seconds> AssignYears(std::span<const ArchiveLine> records, yea
         times[index] = std::min(WallClock(records[index], recordYear), times[index + 1]);
     }
     return times;
+}
+
+std::string IsoDateTime(std::chrono::local_seconds time) {
+    using namespace std::chrono;
+    const auto day = floor<days>(time);
+    const year_month_day date{day};
+    const hh_mm_ss clock{time - day};
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  static_cast<int>(clock.hours().count()),
+                  static_cast<int>(clock.minutes().count()),
+                  static_cast<int>(clock.seconds().count()));
+    return text;
 }
 
 } // namespace skz

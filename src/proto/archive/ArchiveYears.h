@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace skz {
@@ -19,5 +20,8 @@ namespace skz {
 // on 1 March, but never after the record that follows it.
 std::vector<std::chrono::local_seconds> AssignYears(std::span<const ArchiveLine> records,
                                                     std::chrono::year_month_day today);
+
+// A record's time as the CSV exports write it: 2025-12-31T23:00:00.
+std::string IsoDateTime(std::chrono::local_seconds time);
 
 } // namespace skz
