@@ -159,6 +159,28 @@ TEST(MainWindow, ABusyStationIsNotConnectedAndThePortIsClosed) {
     EXPECT_TRUE(sent.ends_with("ATD0501234567\r")) << "no hang-up after a failed dial";
 }
 
+TEST(MainWindow, ATraceFileThatCannotBeWrittenIsReportedOnceAndTheWorkGoesOn) {
+    DialogsScript dialogs;
+    SimSession session(QuickDial({QStringLiteral("--busy")}));
+    session.work.Write("Preset.ini", "[PORTS]\r\nCOM1=" + session.sim.Link() +
+                                         "\r\n\r\n[TRACE]\r\nFile=/nonexistent/skz/trace.txt\r\n");
+    session.Press("CallTAREN");
+    session.Press("CallTAREN");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialogs->shown.size() >= 3; }, 5000));
+    QTest::qWait(50);
+    int traceReports = 0;
+    int notConnected = 0;
+    for (const auto& box : dialogs->shown) {
+        traceReports += box.text.contains("трассировк") ? 1 : 0;
+        notConnected += box.text == "Соединение не установлено." ? 1 : 0;
+        if (box.text.contains("трассировк")) {
+            EXPECT_TRUE(box.detail.contains("/nonexistent/skz/trace.txt"));
+        }
+    }
+    EXPECT_EQ(traceReports, 1);
+    EXPECT_EQ(notConnected, 2) << "both dials went ahead untraced";
+}
+
 TEST(MainWindow, TheViewerStartsWithoutArgumentsInTheWorkingFolder) {
     WorkFolder work;
     DialogsScript dialogs;

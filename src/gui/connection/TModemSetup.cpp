@@ -11,11 +11,14 @@
 #include "gui/station/TCurrentStatus.h"
 #include "link/modem/ModemCntrl.h"
 #include "link/serial/DataRead.h"
+#include "link/serial/PortTrace.h"
 #include "proto/presets/PhoneNumber.h"
 #include "proto/presets/PresetFile.h"
 #include "ui_TModemSetup.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QTimer>
 #include <exception>
 #include <filesystem>
 
@@ -30,6 +33,18 @@ std::filesystem::path PresetFile() {
     return std::filesystem::path(PRESET_FILE_NAME);
 }
 
+// A trace file named in "Preset.ini" that cannot be written is reported once; the work with
+// the station goes on untraced. The box waits for the message loop: the report comes from
+// inside a write to the port.
+void ReportTraceProblem(const std::string& problem) {
+    QTimer::singleShot(0, qApp, [detail = QString::fromStdString(problem)] {
+        UserDialogs().ReportError(Messages::APP_CAPTION,
+                                  QStringLiteral("Файл трассировки не записывается, трассировка "
+                                                 "остановлена."),
+                                  detail);
+    });
+}
+
 void ReportFileError(const std::exception& error) {
     UserDialogs().ReportError(Messages::APP_CAPTION, QString::fromLocal8Bit(error.what()));
 }
@@ -40,6 +55,7 @@ TModemSetup::TModemSetup() : ui_(std::make_unique<Ui::TModemSetup>()) {
     ui_->setupUi(this);
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    SetTraceProblemHandler(ReportTraceProblem);
     connect(ui_->ConnType, &QComboBox::currentIndexChanged, this, &TModemSetup::ConnTypeChange);
     connect(ui_->CallTAREN, &QPushButton::clicked, this, &TModemSetup::CallTARENClick);
     connect(ui_->ArchStart, &QPushButton::clicked, this, &TModemSetup::ArchStartClick);
