@@ -1,4 +1,13 @@
-# Sourced by test.sh and run.sh: installs the Debian packages named that are missing.
+# Sourced by test.sh, run.sh and the packaging scripts: installs the Debian packages named
+# that are missing.
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then
+        "$@"
+    else
+        sudo "$@"
+    fi
+}
+
 ensure_packages() {
     local missing=()
     local package
@@ -9,10 +18,17 @@ ensure_packages() {
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing: ${missing[*]}"
-    local sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    "${sudo[@]}" apt-get update -q
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+    as_root apt-get update -q
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# The build dependencies that debian/control of the source folder given declares.
+ensure_build_depends() {
+    ensure_packages dpkg-dev
+    (cd "$1" && dpkg-checkbuilddeps 2>/dev/null) && return 0
+    echo "Installing the build dependencies of $1"
+    as_root apt-get update -q
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -q --no-install-recommends "$1"
 }
 
 # Everything the product, its tests, benchmarks and fuzz targets build with.

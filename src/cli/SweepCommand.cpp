@@ -22,7 +22,8 @@ std::string IsoTimestamp() {
     const QDateTime now = QDateTime::currentDateTime();
     const int offset = now.offsetFromUtc();
     const int minutes = (offset < 0 ? -offset : offset) / 60;
-    char zone[8];
+    // Room for any int the formatter could be handed, not only the real offsets (±14:00).
+    char zone[16];
     std::snprintf(zone, sizeof zone, "%c%02d:%02d", offset < 0 ? '-' : '+', minutes / 60,
                   minutes % 60);
     return now.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toStdString() + zone;
