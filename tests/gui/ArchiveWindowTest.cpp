@@ -75,14 +75,6 @@ void WaitForMemo(QWidget& window, int lines, int patienceMs) {
         << Memo(window).size() << " lines";
 }
 
-std::size_t Occurrences(const std::string& text, const std::string& part) {
-    std::size_t count = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-        ++count;
-    }
-    return count;
-}
-
 TEST(ArchiveWindow, AReadAtLineSpeedKeepsEveryRecordAndEndsAfterTheSilence) {
     constexpr int kRecords = 200;
     DialogsScript dialogs;

@@ -42,14 +42,6 @@ bool IsRed(QWidget& widget) {
     return widget.palette().color(QPalette::WindowText) == QColor(Qt::red);
 }
 
-std::size_t Occurrences(const std::string& text, const std::string& part) {
-    std::size_t count = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-        ++count;
-    }
-    return count;
-}
-
 TEST(LiveWindow, APollingTickShowsTheStationAndTheCallEndsWithAHangUp) {
     DialogsScript dialogs;
     SimSession session(QuickDial(PinnedStation()));

@@ -25,6 +25,9 @@ QStringList QuickDial(const QStringList& switches = {});
 // The frame of a request or write as the program sends it, LRC and CR LF included.
 std::string RequestFrame(std::int32_t functionCode, std::int32_t reg, std::int32_t countOrValue);
 
+// How often `part` stands in `text` (overlaps counted).
+std::size_t Occurrences(const std::string& text, const std::string& part);
+
 struct SimSession {
     explicit SimSession(const QStringList& switches);
 
