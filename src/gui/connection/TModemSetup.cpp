@@ -6,6 +6,7 @@
 #include "gui/connection/ViewerLauncher.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/Messages.h"
+#include "gui/widgets/KeySafety.h"
 #include "gui/modem/TUssdReq.h"
 #include "gui/station/TAddedParam.h"
 #include "gui/station/TCurrentStatus.h"
@@ -53,6 +54,7 @@ void ReportFileError(const std::exception& error) {
 
 TModemSetup::TModemSetup() : ui_(std::make_unique<Ui::TModemSetup>()) {
     ui_->setupUi(this);
+    NoDefaultButtons(*this);
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     SetTraceProblemHandler(ReportTraceProblem);

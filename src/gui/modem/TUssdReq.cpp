@@ -2,6 +2,7 @@
 
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/Messages.h"
+#include "gui/widgets/KeySafety.h"
 #include "link/modem/ModemCntrl.h"
 #include "link/modem/UssdRequest.h"
 #include "link/serial/DataRead.h"
@@ -47,6 +48,7 @@ qsizetype Utf8Length(unsigned char lead) {
 
 TUssdReq::TUssdReq() : ui_(std::make_unique<Ui::TUssdReq>()) {
     ui_->setupUi(this);
+    NoDefaultButtons(*this);
     ui_->NumUSSD->setText(Number);
     UssdTmr.setObjectName(QStringLiteral("UssdTmr"));
     UssdTmr.setInterval(USSD_TMR_INTERVAL);

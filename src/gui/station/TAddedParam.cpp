@@ -4,17 +4,19 @@
 #include "gui/dialogs/Messages.h"
 #include "gui/modbus/TMbusRequestWin.h"
 #include "gui/station/RepeatRules.h"
+#include "gui/widgets/KeySafety.h"
 #include "gui/widgets/LocaleText.h"
 #include "gui/widgets/OnClick.h"
 #include "proto/station/RegisterMap.h"
 #include "ui_TAddedParam.h"
+
+#include <QKeyEvent>
 
 #include <QDate>
 #include <QLocale>
 #include <QTime>
 #include <array>
 #include <chrono>
-#include <limits>
 
 namespace skz {
 
@@ -57,6 +59,7 @@ void RefuseInput(const QString& caption, const QString& text) {
 
 TAddedParam::TAddedParam() : ui_(std::make_unique<Ui::TAddedParam>()) {
     ui_->setupUi(this);
+    NoDefaultButtons(*this);
     RefrData.setObjectName(QStringLiteral("RefrData"));
     RefrData.setInterval(REFR_DATA_INTERVAL);
     connect(&RefrData, &QTimer::timeout, this, &TAddedParam::RefrDataTimer);
@@ -86,6 +89,14 @@ TAddedParam::TAddedParam() : ui_(std::make_unique<Ui::TAddedParam>()) {
 }
 
 TAddedParam::~TAddedParam() = default;
+
+void TAddedParam::keyPressEvent(QKeyEvent* event) {
+    if (IsEscape(*event)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
 
 void TAddedParam::RefrDataTimer() {
     ui_->TimeTxt->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat) +
@@ -186,9 +197,10 @@ void TAddedParam::PwrCntValClick() {
 }
 
 void TAddedParam::SetPwrCntClick() {
-    // A negative count would go out as 0xFFFF in both registers.
-    const auto count =
-        WholeNumber(ui_->PwrCntVal->text(), 0, std::numeric_limits<std::int32_t>::max());
+    // Typed in the unit it is shown in, whole kWh, with decimals allowed: the station counts
+    // hundredths. A negative count would go out as 0xFFFF in both registers.
+    const auto typed = ParseTypedNumber(ui_->PwrCntVal->text());
+    const auto count = typed ? TypedKwhCount(*typed) : std::nullopt;
     if (!count) {
         RefuseInput(COUNTER_WRITE, QStringLiteral("Уточните данные ?"));
         return;

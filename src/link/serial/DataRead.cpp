@@ -56,6 +56,9 @@ std::string OwningGroup(const std::string& device) {
     return {};
 }
 
+// Successful OpenPort calls so far.
+std::uint64_t openings = 0;
+
 } // namespace
 
 const PortOpenFailure& LastPortOpenFailure() {
@@ -89,6 +92,7 @@ bool OpenPort(std::string_view portName, std::string_view speed) {
             return false;
         }
         SerialPort = std::move(port);
+        ++openings;
         return true;
     } catch (const std::exception& error) {
         failure.reason = error.what();
@@ -96,6 +100,10 @@ bool OpenPort(std::string_view portName, std::string_view speed) {
     } catch (...) {
         return false;
     }
+}
+
+std::uint64_t PortOpenings() {
+    return openings;
 }
 
 void ClosePort() {

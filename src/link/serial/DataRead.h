@@ -37,6 +37,9 @@ struct PortOpenFailure {
 };
 const PortOpenFailure& LastPortOpenFailure();
 void ClosePort();
+// How many times OpenPort has succeeded in this process: tells one call's port from the
+// next one's.
+std::uint64_t PortOpenings();
 
 // Sends one byte; the port's last-error code (0 on success), -1 when no port is open or an
 // exception occurred.
