@@ -125,6 +125,41 @@ TEST_F(OnTheSimulator, DialFailures) {
     }
 }
 
+TEST_F(OnTheSimulator, AnUndecidedDialIsAbortedAndALateConnectLeavesNoCallUp) {
+    struct Row {
+        const char* name;
+        QStringList fault;
+        std::vector<std::string> events;
+        bool hungUp;
+    };
+    const Row rows[] = {
+        {"the abort ends the dial", {"--silent-dial"}, {"dial aborted"}, false},
+        {"the call came up as the program gave up",
+         {"--late-connect"},
+         {"late connect", "mode data", "mode command"},
+         true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        StationSim sim(row.fault);
+        ASSERT_TRUE(OpenPort(sim.Link(), "115200"));
+        // The dial as ConnectModem sends it; its 90 s of silence are not waited out here.
+        SerialPort->SendString("ATD777\r");
+        EndUndecidedDial();
+        ClosePort();
+        std::vector<std::string> events;
+        for (const auto& event : sim.Events()) {
+            if (event != "ready" && !event.starts_with("ready ") && !event.starts_with("stop")) {
+                events.push_back(event);
+            }
+        }
+        EXPECT_EQ(events, row.events);
+        const std::string received = sim.Received();
+        EXPECT_TRUE(received.starts_with("ATD777\r\r"));
+        EXPECT_EQ(received.ends_with(kHangUp), row.hungUp);
+    }
+}
+
 TEST_F(OnTheSimulator, ArchiveCommandLineAndItsRecords) {
     StationSim sim({"--records", "3"});
     Connect(sim);
