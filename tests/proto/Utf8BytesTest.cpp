@@ -1,5 +1,7 @@
 #include "proto/text/Utf8Bytes.h"
 
+#include "proto/text/EscapedText.h"
+
 #include <gtest/gtest.h>
 #include <string>
 
@@ -40,6 +42,28 @@ TEST(Utf8Bytes, EveryByteShowsAndNoneSwallowsTheNext) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(Shown(row.bytes), row.shown);
+    }
+}
+
+TEST(Quoted, OutsideTextIsSafeOnATerminalAndCyrillicStaysReadable) {
+    struct Row {
+        const char* name;
+        std::string text;
+        std::string quoted;
+    };
+    const Row rows[] = {
+        {"plain", "TextRes.txt", "\"TextRes.txt\""},
+        {"Cyrillic", "Архив.txt", "\"Архив.txt\""},
+        {"quote and backslash", "a\"b\\c", "\"a\\\"b\\\\c\""},
+        {"escape sequence", "\x1b[2J", "\"\\x1B[2J\""},
+        {"line end and DEL", "a\r\n\x7f", "\"a\\x0D\\x0A\\x7F\""},
+        {"C1 control", "\xc2\x9b" "1m", "\"\\xC2\\x9B1m\""},
+        {"invalid bytes", "\xff\xd0", "\"\\xFF\\xD0\""},
+        {"empty", "", "\"\""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(Quoted(row.text), row.quoted);
     }
 }
 

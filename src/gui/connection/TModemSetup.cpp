@@ -149,8 +149,10 @@ void TModemSetup::RunConnectionCycle(NumberCheck check,
     if (!OpenSelectedPort()) {
         return;
     }
-    if (RunConnectWin(ui_->PhoneNum->currentText()) <= 0) {
-        UserDialogs().Inform(Messages::APP_CAPTION, Messages::NOT_CONNECTED);
+    const std::int32_t connected = RunConnectWin(ui_->PhoneNum->currentText());
+    if (connected <= 0) {
+        UserDialogs().Inform(Messages::APP_CAPTION, Messages::NOT_CONNECTED,
+                             ConnectFailureDetail(connected, LastDialReport(), LastPortDevice()));
     } else {
         showMinimized();
         featureWindow();

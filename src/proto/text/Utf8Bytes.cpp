@@ -72,4 +72,15 @@ bool Utf8Bytes::Continues(std::uint8_t byte) const {
     return byte >= lowest && byte <= highest;
 }
 
+std::size_t Utf8CharacterLength(std::string_view text) {
+    Utf8Bytes assembler;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::string shown = assembler.Take(static_cast<std::uint8_t>(text[i]));
+        if (!shown.empty()) {
+            return shown == text.substr(0, i + 1) ? i + 1 : 0;
+        }
+    }
+    return 0;
+}
+
 } // namespace skz

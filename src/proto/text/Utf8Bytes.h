@@ -31,4 +31,8 @@ private:
     int missing_ = 0; // bytes still to come for the pending character
 };
 
+// The length of the complete, valid UTF-8 character at the start of `text`; 0 when `text`
+// does not start with one.
+std::size_t Utf8CharacterLength(std::string_view text);
+
 } // namespace skz
