@@ -90,6 +90,47 @@ TEST(LiveWindow, APollingTickShowsTheStationAndTheCallEndsWithAHangUp) {
     EXPECT_TRUE(sent.ends_with(kHangUp)) << "the hang-up comes last";
 }
 
+TEST(LiveWindow, ThePotentialShowsSignedWhetherPolledOrClickedAndMainsRedUpTo100V) {
+    struct Row {
+        const char* name;
+        const char* potential;
+        const char* mains;
+        QString shown;
+        bool mainsRed;
+    };
+    const Row rows[] = {
+        {"-1,22 V, mains at 100,00 V", "4=0xFF86", "31=10000", "-1,22", true},
+        {"1,20 V, mains at 100,01 V", "4=120", "31=10001", "1,20", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        DialogsScript dialogs;
+        SimSession session(QuickDial(PinnedStation() + QStringList{"--set", row.potential, "--set",
+                                                                   row.mains}));
+        QString polled;
+        QString clicked;
+        bool red = false;
+        WhenShown<TCurrentStatus>([&](TCurrentStatus& live) {
+            Find<QCheckBox>(live, "ScanRun").setChecked(true);
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return LastLogLine(live).contains("Power"); }, 15000));
+            Find<QCheckBox>(live, "ScanRun").setChecked(false);
+            polled = Text(live, "Pout");
+            red = IsRed(Find<QLabel>(live, "Label5"));
+            Find<QLineEdit>(live, "Pout").setText({});
+            QTest::mouseClick(&Find<QLineEdit>(live, "Pout"), Qt::LeftButton);
+            clicked = Text(live, "Pout");
+            live.reject();
+        });
+        session.Press("CallTAREN");
+
+        EXPECT_EQ(polled, row.shown);
+        EXPECT_EQ(clicked, row.shown);
+        EXPECT_EQ(red, row.mainsRed);
+        EXPECT_TRUE(dialogs->shown.empty());
+    }
+}
+
 TEST(LiveWindow, AFailedClickRepeatsTwiceSilentlyThenAsks) {
     DialogsScript dialogs;
     SimSession session(QuickDial({QStringLiteral("--mute")}));

@@ -55,7 +55,7 @@ TEST(SettingsWindow, WritesAndReadsTheStationsSettings) {
         EXPECT_EQ(settings.size(), QSize(308, 480));
         Type(settings, "PhoneAlarm", "0123456789");
         Press(settings, "SetPhone");
-        Type(settings, "PwrCntVal", "70000");
+        Type(settings, "PwrCntVal", "700");
         Press(settings, "SetPwrCnt");
         ClickInto(settings, "PwrCntVal");
         seen["counter"] = Text(settings, "PwrCntVal");
@@ -119,7 +119,7 @@ TEST(SettingsWindow, InvalidInputIsRefusedAndNothingIsSent) {
         Press(settings, "SetPhone3");
         Type(settings, "PhoneAlarm4", "01234a6789");
         Press(settings, "SetPhone4");
-        for (const char* counter : {"-1", "12,5", "2147483648", ""}) {
+        for (const char* counter : {"-1", "12a", "21474836,01", ""}) {
             Type(settings, "PwrCntVal", counter);
             Press(settings, "SetPwrCnt");
         }
@@ -148,6 +148,36 @@ TEST(SettingsWindow, InvalidInputIsRefusedAndNothingIsSent) {
         EXPECT_EQ(dialogs->shown[i].text, expected[i].second) << i;
     }
     EXPECT_EQ(session.sim.Received().find(":0A06"), std::string::npos) << "nothing written";
+}
+
+TEST(SettingsWindow, TheCounterIsTypedInTheKwhItIsShownInWithEitherSeparator) {
+    struct Row {
+        const char* typed;
+        std::int32_t low;
+        std::int32_t high;
+    };
+    const Row rows[] = {
+        {"700", 4464, 1},      // 70000 hundredths
+        {"12,5", 1250, 0},     // comma
+        {"0.07", 7, 0},        // dot
+        {"21474836", 0xFFD0, 0x7FFF}, // the largest: 2147483600 hundredths
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.typed);
+        DialogsScript dialogs;
+        SimSession session(QuickDial());
+        WhenShown<TAddedParam>([&](TAddedParam& settings) {
+            Type(settings, "PwrCntVal", row.typed);
+            Press(settings, "SetPwrCnt");
+            settings.reject();
+        });
+        session.Press("AddedSet");
+
+        EXPECT_TRUE(dialogs->shown.empty());
+        const auto sent = session.sim.Received();
+        EXPECT_TRUE(Has(sent, HOLDING_REG_WRITE, PWR_COUNT_L, row.low));
+        EXPECT_TRUE(Has(sent, HOLDING_REG_WRITE, PWR_COUNT_H, row.high));
+    }
 }
 
 // A phone number is written by three requests; each attempt sends all three, and the number

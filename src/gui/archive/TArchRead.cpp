@@ -64,7 +64,12 @@ void TArchRead::showEvent(QShowEvent* event) {
 void TArchRead::keyPressEvent(QKeyEvent* event) {
     if (IsEscape(*event) && StatReadArch != ARCH_IDLE) {
         event->accept();
-        EndRead();
+        // Inside a record wait the read ends as soon as the wait returns.
+        if (waitInProgress_) {
+            endAfterWait_ = true;
+        } else {
+            EndRead();
+        }
         return;
     }
     QDialog::keyPressEvent(event);
@@ -170,7 +175,8 @@ void TArchRead::ReceiveRecord() {
     waitInProgress_ = true;
     session_->Step();
     waitInProgress_ = false;
-    if (closing_) {
+    if (closing_ || endAfterWait_) {
+        endAfterWait_ = false;
         EndRead();
         return;
     }

@@ -64,6 +64,8 @@ private:
     bool closing_ = false;
     // A record wait runs in the request window over this one.
     bool waitInProgress_ = false;
+    // Escape came during a record wait: the read ends when the wait returns.
+    bool endAfterWait_ = false;
 };
 
 // Runs the archive window modally; returns when the user has closed it.
