@@ -138,8 +138,8 @@ int RunArchive(const Invocation& invocation, const Console& console) {
     int status = EXIT_DONE;
     if (summary.end == ArchReadEnd::FileFailed) {
         // No "records written" line: the file is not the archive.
-        std::string text = "cannot write " + Quoted(summary.fileProblem.file) + ": " +
-                           summary.fileProblem.reason;
+        std::string text =
+            "cannot write " + Quoted(summary.fileProblem.file) + ": " + summary.fileProblem.reason;
         if (summary.records > 0) {
             text += "; it holds only the first " + std::to_string(summary.records) + " records";
         }

@@ -101,7 +101,8 @@ std::string CheckHeader(const std::optional<std::vector<std::string>>& fields, H
     for (const auto& field : *fields) {
         const std::string column = Lower(field);
         if (std::find(COLUMNS.begin(), COLUMNS.end(), column) == COLUMNS.end()) {
-            return "unknown column " + Quoted(field) + " in the header row (name, phone, port, speed)";
+            return "unknown column " + Quoted(field) +
+                   " in the header row (name, phone, port, speed)";
         }
         if (header.Column(column)) {
             return "column " + Quoted(column) + " appears twice in the header row";

@@ -112,7 +112,8 @@ public:
 
 private:
     void Fail() {
-        problem_ = "cannot write " + Quoted(file_.fileName().toStdString()) + ": " + file_.errorString().toStdString();
+        problem_ = "cannot write " + Quoted(file_.fileName().toStdString()) + ": " +
+                   file_.errorString().toStdString();
     }
 
     const Console& console_;

@@ -467,7 +467,8 @@ TEST_F(Skzctl, APortWithoutAccessGivesNoAdviceToJoinAGroupTheUserIsIn) {
     const Result run = Skz({"--port", work.filePath("tty"), "--phone", "1", "live"});
     EXPECT_EQ(run.status, 3);
     EXPECT_NE(run.err.find("Permission denied"), std::string::npos) << run.err;
-    EXPECT_EQ(run.err.find("join the group"), std::string::npos) << "the file is in the user's group";
+    EXPECT_EQ(run.err.find("join the group"), std::string::npos)
+        << "the file is in the user's group";
 }
 
 TEST_F(Skzctl, AStopSignalDuringACallHangsUpAndKeepsEveryRecord) {

@@ -21,7 +21,7 @@ TEST(StationCall, APortRefusedNamesTheDeviceTheReasonAndOnlyAGroupThatHelps) {
     std::ofstream(device).put('x');
     MemoryPort port;
     port.line().openable = false;
-    port.line().failure = {"Permission denied", true};
+    port.line().failure = {"Permission denied", true, false, {}};
     StationCall call;
     // The device's group is the user's own: joining it would change nothing.
     EXPECT_EQ(call.Dial({device, "9600", "0501234567"}), CallResult::PortFailed);
@@ -29,7 +29,8 @@ TEST(StationCall, APortRefusedNamesTheDeviceTheReasonAndOnlyAGroupThatHelps) {
 
     // A group the user is not in (only root can give a file to it here).
     const group* dialout = ::getgrnam("dialout");
-    if (::geteuid() == 0 && dialout != nullptr && ::chown(device.c_str(), 0, dialout->gr_gid) == 0) {
+    if (::geteuid() == 0 && dialout != nullptr &&
+        ::chown(device.c_str(), 0, dialout->gr_gid) == 0) {
         EXPECT_EQ(call.Dial({device, "9600", "0501234567"}), CallResult::PortFailed);
         EXPECT_EQ(call.Problem(), "cannot open port " + device +
                                       ": Permission denied; to use it, join the group "
@@ -43,7 +44,7 @@ TEST(StationCall, APortRefusedNamesTheDeviceTheReasonAndOnlyAGroupThatHelps) {
                                   ": The device is already in use; the port is in use by "
                                   "another program (minicom, PID 4711)");
 
-    port.line().failure = {"No such file or directory", false};
+    port.line().failure = {"No such file or directory", false, false, {}};
     EXPECT_EQ(call.Dial({"COM1", "9600", "0501234567"}), CallResult::PortFailed);
     EXPECT_EQ(call.Problem(), "cannot open port COM1 (/dev/ttyS0): No such file or directory");
 }
@@ -57,8 +58,8 @@ TEST(StationCall, OnlyACallThatMayBeUpIsHungUpAndThePortIsAlwaysClosed) {
     };
     const std::vector<Case> cases = {
         {"working", CallResult::Connected, "", true},
-        {"busy", CallResult::NotConnected,
-         "the call to 0501234567 did not connect: BUSY after 0 s", false},
+        {"busy", CallResult::NotConnected, "the call to 0501234567 did not connect: BUSY after 0 s",
+         false},
         {"silent", CallResult::NotConnected, "the modem on COM1 does not answer \"AT\" with \"OK\"",
          false},
     };

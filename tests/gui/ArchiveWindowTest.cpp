@@ -102,8 +102,8 @@ TEST(ArchiveWindow, AfterAnEarlyEndTheRestOfTheStreamIsDroppedBeforeTheNextComma
     constexpr int kRecords = 300;
     DialogsScript dialogs;
     // The whole archive is on the line at once: the first read ends with most of it unread.
-    SimSession session(QuickDial(
-        {"--records", QString::number(kRecords), "--record-gap-ms", "0", "--baud", "0"}));
+    SimSession session(
+        QuickDial({"--records", QString::number(kRecords), "--record-gap-ms", "0", "--baud", "0"}));
     QStringList firstMemo;
     QStringList secondMemo;
     std::string secondFile;

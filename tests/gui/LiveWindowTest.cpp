@@ -105,8 +105,8 @@ TEST(LiveWindow, ThePotentialShowsSignedWhetherPolledOrClickedAndMainsRedUpTo100
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         DialogsScript dialogs;
-        SimSession session(QuickDial(PinnedStation() + QStringList{"--set", row.potential, "--set",
-                                                                   row.mains}));
+        SimSession session(
+            QuickDial(PinnedStation() + QStringList{"--set", row.potential, "--set", row.mains}));
         QString polled;
         QString clicked;
         bool red = false;

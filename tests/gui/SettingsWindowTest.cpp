@@ -157,9 +157,9 @@ TEST(SettingsWindow, TheCounterIsTypedInTheKwhItIsShownInWithEitherSeparator) {
         std::int32_t high;
     };
     const Row rows[] = {
-        {"700", 4464, 1},      // 70000 hundredths
-        {"12,5", 1250, 0},     // comma
-        {"0.07", 7, 0},        // dot
+        {"700", 4464, 1},             // 70000 hundredths
+        {"12,5", 1250, 0},            // comma
+        {"0.07", 7, 0},               // dot
         {"21474836", 0xFFD0, 0x7FFF}, // the largest: 2147483600 hundredths
     };
     for (const Row& row : rows) {

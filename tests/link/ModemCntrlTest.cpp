@@ -150,8 +150,7 @@ TEST_F(ModemFixture, ADialThatTimesOutIsAbortedBeforeThePortCloses) {
     };
     const Row rows[] = {
         {"the modem ends the dial", "\r\nNO CARRIER\r\n", "\r"},
-        {"a CONNECT crossed the abort: hung up at once", "\r\nCONNECT 9600\r\n",
-         "\r" + kHangUp},
+        {"a CONNECT crossed the abort: hung up at once", "\r\nCONNECT 9600\r\n", "\r" + kHangUp},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

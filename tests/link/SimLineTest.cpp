@@ -7,6 +7,7 @@
 #include "link/modbus/ModBusMaster.h"
 #include "link/modem/ModemCntrl.h"
 #include "link/serial/DataRead.h"
+#include "link/serial/QtSerialDevice.h"
 #include "link/serial/ReceiveLine.h"
 #include "proto/archive/ArchiveCommands.h"
 #include "proto/modbus/MasterAnsw.h"
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace skz {
@@ -123,6 +125,19 @@ TEST_F(OnTheSimulator, DialFailures) {
             EXPECT_EQ(received.find("ATD"), std::string::npos);
         }
     }
+}
+
+TEST_F(OnTheSimulator, APortHeldByAnotherOpenIsInUseNotRefused) {
+    StationSim sim;
+    QtSerialDevice holder;
+    ASSERT_TRUE(holder.Open(sim.Link()));
+    EXPECT_FALSE(OpenPort(sim.Link(), "9600"));
+    const PortOpenFailure& failure = LastPortOpenFailure();
+    EXPECT_TRUE(failure.inUse) << failure.reason;
+    EXPECT_FALSE(failure.accessDenied);
+    EXPECT_FALSE(failure.joiningGroupHelps);
+    EXPECT_NE(failure.holder.find("PID " + std::to_string(::getpid())), std::string::npos)
+        << failure.holder;
 }
 
 TEST_F(OnTheSimulator, AnUndecidedDialIsAbortedAndALateConnectLeavesNoCallUp) {

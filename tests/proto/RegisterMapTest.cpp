@@ -121,12 +121,9 @@ TEST(Energy, ACounterTypedInKwhIsWrittenInHundredths) {
         std::optional<std::int32_t> count;
     };
     const Row rows[] = {
-        {"the value shown", 700, 70000},
-        {"with decimals", 12.34, 1234},
-        {"rounded to hundredths", 1.006, 101},
-        {"zero", 0, 0},
-        {"largest", 21474836, 2147483600},
-        {"above the range", 21474836.01, std::nullopt},
+        {"the value shown", 700, 70000},       {"with decimals", 12.34, 1234},
+        {"rounded to hundredths", 1.006, 101}, {"zero", 0, 0},
+        {"largest", 21474836, 2147483600},     {"above the range", 21474836.01, std::nullopt},
         {"negative", -1, std::nullopt},
     };
     for (const Row& row : rows) {

@@ -30,8 +30,14 @@ TEST(Utf8Bytes, EveryByteShowsAndNoneSwallowsTheNext) {
         {"two-byte Cyrillic", "Баланс", "Баланс"},
         {"three and four bytes", "\xE2\x82\xAC\xF0\x9F\x93\xB1", "\xE2\x82\xAC\xF0\x9F\x93\xB1"},
         {"a lone continuation byte", "a\x80z", "a" + R + "z"},
-        {"0xFF does not take the next two", "\xFF" "ab", R + "ab"},
-        {"0xF8 does not take the next four", "\xF8" "abcd", R + "abcd"},
+        {"0xFF does not take the next two",
+         "\xFF"
+         "ab",
+         R + "ab"},
+        {"0xF8 does not take the next four",
+         "\xF8"
+         "abcd",
+         R + "abcd"},
         {"an interrupted sequence, then ASCII", "\xD0z", R + "z"},
         {"an interrupted sequence, then a new one", "\xE2\x82\xD0\xB1", R + "\xD0\xB1"},
         {"overlong lead C0", "\xC0\xAF", R + R},
@@ -57,7 +63,10 @@ TEST(Quoted, OutsideTextIsSafeOnATerminalAndCyrillicStaysReadable) {
         {"quote and backslash", "a\"b\\c", "\"a\\\"b\\\\c\""},
         {"escape sequence", "\x1b[2J", "\"\\x1B[2J\""},
         {"line end and DEL", "a\r\n\x7f", "\"a\\x0D\\x0A\\x7F\""},
-        {"C1 control", "\xc2\x9b" "1m", "\"\\xC2\\x9B1m\""},
+        {"C1 control",
+         "\xc2\x9b"
+         "1m",
+         "\"\\xC2\\x9B1m\""},
         {"invalid bytes", "\xff\xd0", "\"\\xFF\\xD0\""},
         {"empty", "", "\"\""},
     };

@@ -12,7 +12,6 @@
 #include "ui_TArchRead.h"
 
 #include <QKeyEvent>
-
 #include <QTimer>
 #include <array>
 #include <chrono>

@@ -9,10 +9,9 @@ QString PortFailureDetail(const PortOpenFailure& failure) {
     }
     detail += QLatin1Char('.');
     if (failure.inUse) {
-        detail += failure.holder.empty()
-                      ? QStringLiteral("\nПорт занят другой программой.")
-                      : QStringLiteral("\nПорт занят другой программой: %1.")
-                            .arg(QString::fromStdString(failure.holder));
+        detail += failure.holder.empty() ? QStringLiteral("\nПорт занят другой программой.")
+                                         : QStringLiteral("\nПорт занят другой программой: %1.")
+                                               .arg(QString::fromStdString(failure.holder));
     }
     if (failure.joiningGroupHelps) {
         const QString group = QString::fromStdString(failure.deviceGroup);

@@ -10,9 +10,8 @@
 #include "proto/station/RegisterMap.h"
 #include "ui_TAddedParam.h"
 
-#include <QKeyEvent>
-
 #include <QDate>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QTime>
 #include <array>

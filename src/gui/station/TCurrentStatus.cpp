@@ -11,7 +11,6 @@
 #include "ui_TCurrentStatus.h"
 
 #include <QKeyEvent>
-
 #include <QTextCursor>
 #include <chrono>
 

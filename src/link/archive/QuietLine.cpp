@@ -30,7 +30,8 @@ bool WaitForQuietLine(const RequestDriver& drive) {
     while (ArchiveMayStillStream()) {
         std::array<std::int32_t, ARCH_RECORD_REGISTERS> dropped{};
         RequestRunner runner;
-        if (!runner.Start(ARCH_WAIT_DEVICE, ModBusDef::ANSW_ONLY, 0, ARCH_RECORD_REGISTERS, dropped)) {
+        if (!runner.Start(ARCH_WAIT_DEVICE, ModBusDef::ANSW_ONLY, 0, ARCH_RECORD_REGISTERS,
+                          dropped)) {
             return false;
         }
         drive(runner);

@@ -34,8 +34,9 @@ std::string LockHolder(const QString& device) {
         QString host;
         QString program;
         if (QLockFile(path).getLockInfo(&pid, &host, &program) && pid > 0) {
-            const QString who = program.isEmpty() ? QStringLiteral("PID %1").arg(pid)
-                                                  : QStringLiteral("%1, PID %2").arg(program).arg(pid);
+            const QString who = program.isEmpty()
+                                    ? QStringLiteral("PID %1").arg(pid)
+                                    : QStringLiteral("%1, PID %2").arg(program).arg(pid);
             return who.toStdString();
         }
     }
