@@ -24,16 +24,16 @@ public:
     TAddedParam();
     ~TAddedParam() override;
 
-protected:
-    // Escape does nothing here: the window closes from its close button only, since
-    // closing it ends the call.
-    void keyPressEvent(QKeyEvent* event) override;
-
     // Writes the ten digits of `phone` to the three registers from `firstRegister`.
     void SetPhoneNum(const QString& phone, std::int32_t firstRegister);
     // The ten characters held in the three registers from `firstRegister`; none when the
     // user gave up.
     std::optional<QString> ReadPhoneNumber(std::int32_t firstRegister);
+
+protected:
+    // Escape does nothing here: the window closes from its close button only, since
+    // closing it ends the call.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void RefrDataTimer();
