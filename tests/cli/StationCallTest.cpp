@@ -60,8 +60,8 @@ TEST(StationCall, OnlyACallThatMayBeUpIsHungUpAndThePortIsAlwaysClosed) {
         {"working", CallResult::Connected, "", true},
         {"busy", CallResult::NotConnected, "the call to 0501234567 did not connect: BUSY after 0 s",
          false},
-        {"silent", CallResult::NotConnected, "the modem on COM1 does not answer \"AT\" with \"OK\"",
-         false},
+        {"silent", CallResult::NotConnected,
+         "the modem on COM1 (/dev/ttyS0) does not answer \"AT\" with \"OK\"", false},
     };
     for (const auto& c : cases) {
         MemoryPort port;
