@@ -349,8 +349,12 @@ TEST_F(Skzctl, SweepOfStationsWhereOneNumberIsBusyAndOneStationMute) {
                                "sweep.csv"};
     const Result first = Skz(sweep);
     EXPECT_EQ(first.status, 1);
-    EXPECT_NE(first.err.find("skzctl: stations.csv:4: 1 fields where the header has 2; line "
-                             "skipped"),
+    EXPECT_NE(first.err.find("skzctl: \"stations.csv\":4: 1 fields where the header has 2; "
+                             "line skipped"),
+              std::string::npos)
+        << first.err;
+    EXPECT_NE(first.err.find("\"Busy one\" (\"0502222222\"): no-connection: the call to "
+                             "0502222222 did not connect: BUSY after "),
               std::string::npos)
         << first.err;
     EXPECT_NE(first.err.find("Sweep: 4 of 4 stations called, 1 no-answer, 1 no-connection, 2 "

@@ -154,6 +154,10 @@ TEST(MainWindow, ABusyStationIsNotConnectedAndThePortIsClosed) {
     session.Press("CallTAREN");
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_EQ(dialogs->shown[0].text, "Соединение не установлено.");
+    const QString detail = dialogs->shown[0].detail;
+    EXPECT_TRUE(detail.contains(QString::fromStdString(session.sim.Link())))
+        << "the device opened: " << detail.toStdString();
+    EXPECT_TRUE(detail.contains("ответил «BUSY» через ")) << detail.toStdString();
     EXPECT_EQ(SerialPort, nullptr);
     const auto sent = session.sim.Received();
     EXPECT_TRUE(sent.ends_with("ATD0501234567\r")) << "no hang-up after a failed dial";
