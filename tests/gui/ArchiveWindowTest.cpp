@@ -88,8 +88,7 @@ TEST(ArchiveWindow, AReadAtLineSpeedKeepsEveryRecordAndEndsAfterTheSilence) {
     EXPECT_EQ(SerialPort, nullptr);
 }
 
-const QString kStillStreaming =
-    QStringLiteral("Станция ещё передаёт архив: команда ждёт 2 с тишины на линии.");
+const QString kStillStreaming = QStringLiteral("Станция ещё передаёт архив: ждём 2 с тишины.");
 const QString kGivenUp = QStringLiteral("Ожидание прервано, команда не отправлена.");
 
 // Escape in the request window over `window` as soon as one is up.

@@ -33,8 +33,7 @@ constexpr std::int32_t PERIOD_NOT_READ = 3600;
 constexpr std::int32_t PERIOD_NOT_A_NUMBER = 600;
 
 const QString PERIOD_CAPTION = QStringLiteral("Период архивирования.");
-const QString STILL_STREAMING =
-    QStringLiteral("Станция ещё передаёт архив: команда ждёт 2 с тишины на линии.");
+const QString STILL_STREAMING = QStringLiteral("Станция ещё передаёт архив: ждём 2 с тишины.");
 const QString COMMAND_GIVEN_UP = QStringLiteral("Ожидание прервано, команда не отправлена.");
 
 } // namespace
