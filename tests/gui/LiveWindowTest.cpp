@@ -131,6 +131,78 @@ TEST(LiveWindow, ThePotentialShowsSignedWhetherPolledOrClickedAndMainsRedUpTo100
     }
 }
 
+TEST(LiveWindow, EverySingleValueClickReadsItsRegisterAndShowsItInItsField) {
+    struct Row {
+        const char* field;
+        std::int32_t reg;
+        std::int32_t count;
+        QString shown;
+        QString logText;
+    };
+    const Row rows[] = {
+        {"Uout", 2, 1, "48,01", " Чтение напряжения. Ok."},
+        {"Iout", 3, 1, "1,51", " Чтение тока. Ok."},
+        {"Pout", 4, 1, "-1,22", " Чтение потенциала Э-С. Ok."},   // the sign rule
+        {"PoutMidl", 59, 1, "654,08", " Чтение напряжения. Ok."}, // shown unsigned
+        {"PoutMax", 60, 1, "1,30", " Чтение напряжения. Ok."},
+        {"PoutMin", 61, 1, "1,10", " Чтение напряжения. Ok."},
+        {"Upwr", 31, 1, "220,01", " Чтение напряжения. Ok."},
+        {"AccumVoltag", 32, 1, "12,61", " Чтение напряжения. Ok."},
+        {"PwrInp", 33, 2, "1310,88", " Чтение . Ok."},
+        {"TeperatureMsr", 58, 1, "25,50", " Чтение . Ok."},
+    };
+    DialogsScript dialogs;
+    QStringList pins;
+    for (const char* pin : {"2=4801", "3=151", "4=0xFF86", "59=0xFF80", "60=130", "61=110",
+                            "31=22001", "32=1261", "33=16", "34=2", "58=2550"}) {
+        pins << "--set" << pin;
+    }
+    SimSession session(QuickDial(pins));
+    std::vector<std::pair<QString, QString>> seen;
+    WhenShown<TCurrentStatus>([&](TCurrentStatus& live) {
+        for (const Row& row : rows) {
+            QTest::mouseClick(&Find<QLineEdit>(live, row.field), Qt::LeftButton);
+            seen.emplace_back(Text(live, row.field), LastLogLine(live));
+        }
+        live.reject();
+    });
+    session.Press("CallTAREN");
+
+    ASSERT_EQ(seen.size(), std::size(rows));
+    std::string expectedFrames;
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(rows[i].field);
+        EXPECT_EQ(seen[i].first, rows[i].shown);
+        EXPECT_TRUE(seen[i].second.endsWith(rows[i].logText)) << seen[i].second.toStdString();
+        expectedFrames += RequestFrame(HOLDING_REG_READ, rows[i].reg, rows[i].count);
+    }
+    EXPECT_TRUE(dialogs->shown.empty());
+    EXPECT_NE(session.sim.Received().find(expectedFrames), std::string::npos)
+        << "one read of each register, in the order clicked";
+}
+
+TEST(LiveWindow, AFailedPollKeepsTheValuesAndLogsBothFailures) {
+    DialogsScript dialogs;
+    SimSession session(QuickDial({QStringLiteral("--mute")}));
+    QString log;
+    QString uout;
+    WhenShown<TCurrentStatus>([&](TCurrentStatus& live) {
+        Find<QCheckBox>(live, "ScanRun").setChecked(true);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return LastLogLine(live).contains("Power"); }, 20000));
+        Find<QCheckBox>(live, "ScanRun").setChecked(false);
+        log = LastLogLine(live);
+        uout = Text(live, "Uout");
+        live.reject();
+    });
+    session.Press("CallTAREN");
+
+    EXPECT_TRUE(
+        QRegularExpression("^\\d{1,2}:\\d\\d:\\d\\d Problem  Power Error $").match(log).hasMatch())
+        << log.toStdString();
+    EXPECT_EQ(uout, "00,0") << "the values stay";
+    EXPECT_TRUE(dialogs->shown.empty()) << "polling asks nothing";
+}
+
 TEST(LiveWindow, AFailedClickRepeatsTwiceSilentlyThenAsks) {
     DialogsScript dialogs;
     SimSession session(QuickDial({QStringLiteral("--mute")}));
