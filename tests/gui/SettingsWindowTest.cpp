@@ -180,6 +180,44 @@ TEST(SettingsWindow, TheCounterIsTypedInTheKwhItIsShownInWithEitherSeparator) {
     }
 }
 
+TEST(SettingsWindow, EveryRepeatQuestionAgainstAMuteStation) {
+    struct Row {
+        const char* control;
+        bool button; // else an edit that reads on a click
+        QString caption;
+    };
+    const Row rows[] = {
+        {"NameTXt", false, "Чтение номера"},     {"SetNameBt", true, "Номер СКЗ."},
+        {"TimeSet", true, "Фиксация времени"},   {"DataSet", true, "Фиксация даты"},
+        {"SetPhone", true, "Фиксация номера"},   {"Pout", false, "Чтение потенциала Э-С."},
+        {"PwrCntVal", false, "Чтение счетчика"}, {"SetPwrCnt", true, "Фиксация показаний счетчика"},
+    };
+    DialogsScript dialogs;
+    SimSession session(QuickDial({QStringLiteral("--mute")}));
+    WhenShown<TAddedParam>([&](TAddedParam& settings) {
+        Type(settings, "NameTXt", "12");
+        Type(settings, "PhoneAlarm", "0123456789");
+        Type(settings, "PwrCntVal", "7");
+        for (const Row& row : rows) {
+            if (row.button) {
+                Press(settings, row.control);
+            } else {
+                ClickInto(settings, row.control);
+            }
+        }
+        settings.reject();
+    });
+    session.Press("AddedSet");
+
+    ASSERT_EQ(dialogs->shown.size(), std::size(rows)) << "one question a click, answered No";
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].control);
+        EXPECT_EQ(dialogs->shown[i].kind, ShownBox::Kind::Ask);
+        EXPECT_EQ(dialogs->shown[i].caption, rows[i].caption);
+        EXPECT_EQ(dialogs->shown[i].text, "Неудача. Пвторить ?");
+    }
+}
+
 // A phone number is written by three requests; each attempt sends all three, and the number
 // is set only when every one was accepted.
 struct PhoneWrite : ::testing::Test {
