@@ -250,7 +250,8 @@ Faults:
                        BUSY after the dial delay; other numbers are dialled as usual; may
                        be given several times
   --no-carrier         the dial is answered NO CARRIER after the dial delay
-  --silent-dial        the dial is never answered
+  --silent-dial        the dial is never answered on its own; a character from the
+                       program ends it with NO CARRIER
   --late-connect       the dial is not answered on its own; the first character the
                        program sends to abort it is met by CONNECT 9600 (the call came
                        up just then) and the modem enters data mode
