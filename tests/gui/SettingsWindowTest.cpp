@@ -218,6 +218,43 @@ TEST(SettingsWindow, EveryRepeatQuestionAgainstAMuteStation) {
     }
 }
 
+TEST(SettingsWindow, TheClockAndDateAreTakenAtEachAttempt) {
+    struct Row {
+        const char* button;
+        std::int32_t reg;
+        std::int32_t first;  // written at the first attempt, before midnight
+        std::int32_t second; // at the repeat, after it
+    };
+    const Row rows[] = {
+        {"TimeSet", TIME_REGISTER, PackClock(23, 59), PackClock(0, 1)},
+        {"DataSet", DATE_REGISTER, PackDate(31, 12), PackDate(1, 1)},
+    };
+    const QDateTime beforeMidnight(QDate(2026, 12, 31), QTime(23, 59, 30));
+    const QDateTime afterMidnight(QDate(2027, 1, 1), QTime(0, 1, 5));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.button);
+        DialogsScript dialogs;
+        dialogs->answers = {true};
+        MemoryPort port;
+        // No answer to the first write; the echo of the second.
+        LineAnswerer station(port.line(),
+                             {"", RequestFrame(HOLDING_REG_WRITE, row.reg, row.second)});
+        port.Open();
+        int readings = 0;
+        SetSettingsClock([&] { return readings++ == 0 ? beforeMidnight : afterMidnight; });
+        {
+            TAddedParam settings;
+            Press(settings, row.button);
+        }
+        SetSettingsClock({});
+        EXPECT_EQ(station.Lines(),
+                  (std::vector<std::string>{RequestFrame(HOLDING_REG_WRITE, row.reg, row.first),
+                                            RequestFrame(HOLDING_REG_WRITE, row.reg, row.second)}));
+        ASSERT_EQ(dialogs->shown.size(), 1u) << "the one failure asked";
+        EXPECT_EQ(dialogs->shown[0].text, "Неудача. Пвторить ?");
+    }
+}
+
 // A phone number is written by three requests; each attempt sends all three, and the number
 // is set only when every one was accepted.
 struct PhoneWrite : ::testing::Test {

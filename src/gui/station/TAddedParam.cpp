@@ -49,6 +49,15 @@ std::optional<std::int32_t> WholeNumber(const QString& text, std::int32_t lowest
     return value;
 }
 
+SettingsClock& InstalledClock() {
+    static SettingsClock clock;
+    return clock;
+}
+
+QDateTime Now() {
+    return InstalledClock() ? InstalledClock()() : QDateTime::currentDateTime();
+}
+
 // The box for input that cannot be sent: a question whose answer changes nothing.
 void RefuseInput(const QString& caption, const QString& text) {
     UserDialogs().Ask(caption, text);
@@ -127,14 +136,15 @@ void TAddedParam::TimeSetClick() {
     // The clock is read at each attempt: a repeat answered minutes later writes the time
     // of then.
     RepeatAskingEachFailure(QStringLiteral("Фиксация времени"), [] {
-        const QTime now = QTime::currentTime();
+        const QTime now = Now().time();
         return WriteRegister(TIME_REGISTER, PackClock(now.hour(), now.minute()));
     });
 }
 
 void TAddedParam::DataSetClick() {
+    // The date too is taken at each attempt: a repeat after midnight writes the new day.
     RepeatAskingEachFailure(QStringLiteral("Фиксация даты"), [] {
-        const QDate today = QDate::currentDate();
+        const QDate today = Now().date();
         return WriteRegister(DATE_REGISTER, PackDate(today.day(), today.month()));
     });
 }
@@ -210,6 +220,10 @@ void TAddedParam::SetPwrCntClick() {
         const std::int32_t high = WriteRegister(PWR_COUNT_H, words.high);
         return AttemptResult({low, high});
     });
+}
+
+void SetSettingsClock(SettingsClock clock) {
+    InstalledClock() = std::move(clock);
 }
 
 std::int32_t RunAddedWin(const QString& /*portName*/) {
