@@ -38,6 +38,14 @@ QString LastLogLine(QWidget& window) {
     return Find<QPlainTextEdit>(window, "PortData").toPlainText().split('\n').last();
 }
 
+// Ticks "Сканировать параметры" and waits for one whole polling tick (both requests, which
+// against a mute station take their time-outs), then unticks it.
+void PollOnce(QWidget& live) {
+    Find<QCheckBox>(live, "ScanRun").setChecked(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return LastLogLine(live).contains("Power"); }, 20000));
+    Find<QCheckBox>(live, "ScanRun").setChecked(false);
+}
+
 bool IsRed(QWidget& widget) {
     return widget.palette().color(QPalette::WindowText) == QColor(Qt::red);
 }
@@ -51,9 +59,7 @@ TEST(LiveWindow, APollingTickShowsTheStationAndTheCallEndsWithAHangUp) {
         EXPECT_EQ(live.windowTitle(), "Текущие параметры");
         EXPECT_EQ(Text(live, "Uout"), "00,0") << "nothing is read when the window opens";
         EXPECT_EQ(Text(live, "StatusOut"), "Выключено");
-        Find<QCheckBox>(live, "ScanRun").setChecked(true);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return LastLogLine(live).contains("Power"); }, 15000));
-        Find<QCheckBox>(live, "ScanRun").setChecked(false);
+        PollOnce(live);
         for (const char* name : {"Uout", "Iout", "Pout", "StatusOut", "StatMode", "ModeCntrl",
                                  "Upwr", "AccumVoltag", "PwrInp", "DoreStatus"}) {
             seen[name] = Text(live, name);
@@ -111,10 +117,7 @@ TEST(LiveWindow, ThePotentialShowsSignedWhetherPolledOrClickedAndMainsRedUpTo100
         QString clicked;
         bool red = false;
         WhenShown<TCurrentStatus>([&](TCurrentStatus& live) {
-            Find<QCheckBox>(live, "ScanRun").setChecked(true);
-            EXPECT_TRUE(
-                QTest::qWaitFor([&] { return LastLogLine(live).contains("Power"); }, 15000));
-            Find<QCheckBox>(live, "ScanRun").setChecked(false);
+            PollOnce(live);
             polled = Text(live, "Pout");
             red = IsRed(Find<QLabel>(live, "Label5"));
             Find<QLineEdit>(live, "Pout").setText({});
@@ -187,9 +190,7 @@ TEST(LiveWindow, AFailedPollKeepsTheValuesAndLogsBothFailures) {
     QString log;
     QString uout;
     WhenShown<TCurrentStatus>([&](TCurrentStatus& live) {
-        Find<QCheckBox>(live, "ScanRun").setChecked(true);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return LastLogLine(live).contains("Power"); }, 20000));
-        Find<QCheckBox>(live, "ScanRun").setChecked(false);
+        PollOnce(live);
         log = LastLogLine(live);
         uout = Text(live, "Uout");
         live.reject();
