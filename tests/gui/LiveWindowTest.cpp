@@ -101,25 +101,31 @@ TEST(LiveWindow, ThePotentialShowsSignedWhetherPolledOrClickedAndMainsRedUpTo100
         const char* name;
         const char* potential;
         const char* mains;
+        const char* door;
         QString shown;
         bool mainsRed;
+        QString doorShown; // any value but 0 is an open door
     };
     const Row rows[] = {
-        {"-1,22 V, mains at 100,00 V", "4=0xFF86", "31=10000", "-1,22", true},
-        {"1,20 V, mains at 100,01 V", "4=120", "31=10001", "1,20", false},
+        {"-1,22 V, mains at 100,00 V, door 2", "4=0xFF86", "31=10000", "35=2", "-1,22", true,
+         "Дверь ОТКР."},
+        {"1,20 V, mains at 100,01 V, door 0", "4=120", "31=10001", "35=0", "1,20", false,
+         "Дверь закр."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         DialogsScript dialogs;
-        SimSession session(
-            QuickDial(PinnedStation() + QStringList{"--set", row.potential, "--set", row.mains}));
+        SimSession session(QuickDial(PinnedStation() + QStringList{"--set", row.potential, "--set",
+                                                                   row.mains, "--set", row.door}));
         QString polled;
+        QString door;
         QString clicked;
         bool red = false;
         WhenShown<TCurrentStatus>([&](TCurrentStatus& live) {
             PollOnce(live);
             polled = Text(live, "Pout");
             red = IsRed(Find<QLabel>(live, "Label5"));
+            door = Text(live, "DoreStatus");
             Find<QLineEdit>(live, "Pout").setText({});
             QTest::mouseClick(&Find<QLineEdit>(live, "Pout"), Qt::LeftButton);
             clicked = Text(live, "Pout");
@@ -130,6 +136,7 @@ TEST(LiveWindow, ThePotentialShowsSignedWhetherPolledOrClickedAndMainsRedUpTo100
         EXPECT_EQ(polled, row.shown);
         EXPECT_EQ(clicked, row.shown);
         EXPECT_EQ(red, row.mainsRed);
+        EXPECT_EQ(door, row.doorShown);
         EXPECT_TRUE(dialogs->shown.empty());
     }
 }
