@@ -223,6 +223,36 @@ TEST(ArchiveWindow, TheArchivingPeriodIsShownAndWrittenOnlyAfterYes) {
     }
 }
 
+TEST(ArchiveWindow, TheRepeatQuestionsOfThePeriodAgainstAMuteStation) {
+    DialogsScript dialogs;
+    // No to the read's repeat, Yes to the write, No to its repeat.
+    dialogs->answers = {false, true, false};
+    SimSession session(QuickDial({"--mute"}));
+    WhenShown<TArchRead>([&](TArchRead& archive) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs->shown.empty(); }, 10000));
+        QTest::qWait(50);
+        archive.reject();
+    });
+    session.Press("ArchStart");
+
+    const std::vector<std::pair<QString, QString>> expected = {
+        {"Период архивирования.", "Не прочитан. Пвторить?"},
+        {"Период архивирования.", "Записать ?"},
+        {"Период архивирования.", "Неудача. Пвторить ?"},
+    };
+    ASSERT_EQ(dialogs->shown.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(dialogs->shown[i].kind, ShownBox::Kind::Ask);
+        EXPECT_EQ(dialogs->shown[i].caption, expected[i].first);
+        EXPECT_EQ(dialogs->shown[i].text, expected[i].second);
+    }
+    EXPECT_NE(
+        session.sim.Received().find(RequestFrame(HOLDING_REG_WRITE, PERIOD_ARCHREFRESH, 3600)),
+        std::string::npos)
+        << "the period shown after the failed read, written once";
+}
+
 TEST(ArchiveWindow, TheClearIsReportedOnlyWhenTheStationEchoesIt) {
     for (const bool muted : {false, true}) {
         DialogsScript dialogs;

@@ -255,6 +255,24 @@ TEST(SettingsWindow, TheClockAndDateAreTakenAtEachAttempt) {
     }
 }
 
+TEST(SettingsWindow, ACounterWriteWithOneRegisterUnansweredWritesBothAgain) {
+    DialogsScript dialogs;
+    dialogs->answers = {true};
+    MemoryPort port;
+    const std::string low = RequestFrame(HOLDING_REG_WRITE, PWR_COUNT_L, 4464);
+    const std::string high = RequestFrame(HOLDING_REG_WRITE, PWR_COUNT_H, 1);
+    LineAnswerer station(port.line(), {low, "", low, high});
+    port.Open();
+    {
+        TAddedParam settings;
+        Type(settings, "PwrCntVal", "700");
+        Press(settings, "SetPwrCnt");
+    }
+    EXPECT_EQ(station.Lines(), (std::vector<std::string>{low, high, low, high}));
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_EQ(dialogs->shown[0].caption, "Фиксация показаний счетчика");
+}
+
 // A phone number is written by three requests; each attempt sends all three, and the number
 // is set only when every one was accepted.
 struct PhoneWrite : ::testing::Test {
