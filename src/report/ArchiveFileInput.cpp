@@ -17,12 +17,12 @@ constexpr qint64 LARGEST_ARCHIVE_FILE = 256 * 1024 * 1024;
 
 } // namespace
 
-std::variant<ReportInput, ArchiveFileError> ReadArchiveFileInput(const QString& path,
-                                                                 std::chrono::year_month_day readDate) {
+std::variant<ReportInput, ArchiveFileError>
+ReadArchiveFileInput(const QString& path, std::chrono::year_month_day readDate) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        return ArchiveFileError{QStringLiteral("Не удаётся открыть файл %1: %2")
-                                    .arg(path, file.errorString())};
+        return ArchiveFileError{
+            QStringLiteral("Не удаётся открыть файл %1: %2").arg(path, file.errorString())};
     }
     if (file.size() > LARGEST_ARCHIVE_FILE) {
         return ArchiveFileError{QStringLiteral("Файл %1 слишком велик для архива").arg(path)};
@@ -37,7 +37,8 @@ std::variant<ReportInput, ArchiveFileError> ReadArchiveFileInput(const QString& 
     ReportInput input;
     input.records = analysis::RecordsOf(text.records, times);
     input.source.kind = ReportSource::Kind::File;
-    input.source.description = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()).toStdString();
+    input.source.description =
+        QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()).toStdString();
     input.source.sha256 =
         QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString();
     return input;

@@ -16,8 +16,8 @@ struct ArchiveFileError {
 };
 
 // `readDate` is the day the archive was read; the year assignment counts back from it.
-std::variant<ReportInput, ArchiveFileError> ReadArchiveFileInput(const QString& path,
-                                                                 std::chrono::year_month_day readDate);
+std::variant<ReportInput, ArchiveFileError>
+ReadArchiveFileInput(const QString& path, std::chrono::year_month_day readDate);
 
 // The day the file was last written: the day of its read when nobody has touched it since.
 std::chrono::year_month_day FileWrittenDay(const QString& path);

@@ -42,8 +42,8 @@ public:
     std::string Fixed(double value, int decimals) const {
         // Not printf: the C library's locale may write a comma.
         char buffer[400];
-        const auto result =
-            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                          std::chars_format::fixed, decimals);
         std::string text(buffer, result.ptr);
         for (char& c : text) {
             if (c == '.') {
@@ -67,18 +67,23 @@ private:
     std::string text_;
 };
 
-std::string Iso(Time time) { return IsoDateTime(analysis::LocalTimeOf(time)); }
-std::string Whole(std::int64_t value) { return std::to_string(value); }
+std::string Iso(Time time) {
+    return IsoDateTime(analysis::LocalTimeOf(time));
+}
+std::string Whole(std::int64_t value) {
+    return std::to_string(value);
+}
 
 std::string Summary(const StationAnalysis& a, CsvWriter w) {
     w.Header("from,to,period_s,records,total_s,on_in_band_s,on_below_s,on_above_s,alarm_s,off_s,"
              "no_data_s,compliance_percent,outages,outage_s,longest_outage_s,battery_s,energy_kwh,"
              "potential_min,potential_max");
     const auto compliance = a.CompliancePercent();
-    w.Row({Iso(a.from), Iso(a.to), Whole(a.period), Whole(static_cast<std::int64_t>(a.records.size())),
-           Whole(a.Length()), Whole(a.classes.inBand), Whole(a.classes.below),
-           Whole(a.classes.above), Whole(a.classes.alarm), Whole(a.classes.off),
-           Whole(a.classes.noData), compliance ? w.Fixed(*compliance, 2) : std::string(),
+    w.Row({Iso(a.from), Iso(a.to), Whole(a.period),
+           Whole(static_cast<std::int64_t>(a.records.size())), Whole(a.Length()),
+           Whole(a.classes.inBand), Whole(a.classes.below), Whole(a.classes.above),
+           Whole(a.classes.alarm), Whole(a.classes.off), Whole(a.classes.noData),
+           compliance ? w.Fixed(*compliance, 2) : std::string(),
            Whole(static_cast<std::int64_t>(a.outages.size())), Whole(a.outageTime),
            Whole(a.longestOutage), Whole(a.batteryTime), w.Hundredths(a.energy),
            w.Hundredths(a.potentialMin), w.Hundredths(a.potentialMax)});

@@ -27,12 +27,15 @@ table.grid tr:nth-child(even) td { background: #f7f7f7; }
 p.signature { margin-top: 30pt; font-size: 11pt; white-space: pre; }
 )";
 
-QString Escaped(const QString& text) { return text.toHtmlEscaped().replace('\n', "<br>"); }
+QString Escaped(const QString& text) {
+    return text.toHtmlEscaped().replace('\n', "<br>");
+}
 
 QString KeyTable(const std::vector<std::pair<QString, QString>>& rows) {
     QString html = QStringLiteral("<table class=\"keys\">\n");
     for (const auto& [key, value] : rows) {
-        html += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>\n").arg(Escaped(key), Escaped(value));
+        html +=
+            QStringLiteral("<tr><td>%1</td><td>%2</td></tr>\n").arg(Escaped(key), Escaped(value));
     }
     return html + QStringLiteral("</table>\n");
 }

@@ -2,7 +2,8 @@
 
 namespace skz::report {
 
-ReportDocument MakeReportDocument(const ReportInput& input, const analysis::AnalysisRequest& request,
+ReportDocument MakeReportDocument(const ReportInput& input,
+                                  const analysis::AnalysisRequest& request,
                                   analysis::Time generated) {
     analysis::AnalysisRequest withPeriod = request;
     if (!withPeriod.stationPeriod) {
@@ -12,6 +13,8 @@ ReportDocument MakeReportDocument(const ReportInput& input, const analysis::Anal
             generated};
 }
 
-std::string ProgramVersion() { return SKZ_VERSION; }
+std::string ProgramVersion() {
+    return SKZ_VERSION;
+}
 
 } // namespace skz::report

@@ -38,7 +38,8 @@ struct ReportDocument {
     analysis::Time generated; // the report's time, wall clock
 };
 
-ReportDocument MakeReportDocument(const ReportInput& input, const analysis::AnalysisRequest& request,
+ReportDocument MakeReportDocument(const ReportInput& input,
+                                  const analysis::AnalysisRequest& request,
                                   analysis::Time generated);
 
 // The program's version as the package gives it.

@@ -25,16 +25,14 @@ QString PeriodText(const StationAnalysis& a) {
 
 std::vector<std::pair<QString, QString>> SummaryOf(const StationAnalysis& a) {
     const std::int64_t total = a.Length();
-    const QString battery =
-        a.lowestBattery ? QStringLiteral("%1; наименьшее напряжение аккумулятора %2 В (%3)")
-                              .arg(ShareText(a.batteryTime, total),
-                                   HundredthsText(a.lowestBattery->value),
-                                   DateTimeText(a.lowestBattery->at))
-                        : ShareText(a.batteryTime, total);
-    const QString potential =
-        a.potentialMin ? QStringLiteral("%1…%2 В").arg(HundredthsText(*a.potentialMin),
-                                                       HundredthsText(*a.potentialMax))
-                       : QStringLiteral("—");
+    const QString lowestBattery = a.lowestBattery ? QStringLiteral("%1 В (%2)")
+                                                        .arg(HundredthsText(a.lowestBattery->value),
+                                                             DateTimeText(a.lowestBattery->at))
+                                                  : QStringLiteral("—");
+    const QString potential = a.potentialMin
+                                  ? QStringLiteral("%1…%2 В").arg(HundredthsText(*a.potentialMin),
+                                                                  HundredthsText(*a.potentialMax))
+                                  : QStringLiteral("—");
     return {
         {QStringLiteral("Защищённость"),
          QStringLiteral("%1 периода, %2 времени с данными")
@@ -51,7 +49,8 @@ std::vector<std::pair<QString, QString>> SummaryOf(const StationAnalysis& a) {
          QStringLiteral("%1, всего %2, самое долгое %3")
              .arg(a.outages.size())
              .arg(DurationText(a.outageTime), DurationText(a.longestOutage))},
-        {QStringLiteral("Работа от аккумулятора"), battery},
+        {QStringLiteral("Работа от аккумулятора"), ShareText(a.batteryTime, total)},
+        {QStringLiteral("Наименьшее напряжение аккумулятора"), lowestBattery},
         {QStringLiteral("Потреблённая энергия"),
          HundredthsText(a.energy) + QStringLiteral(" кВт·ч")},
         {QStringLiteral("Потенциал при включённой станции"), potential},
@@ -59,12 +58,11 @@ std::vector<std::pair<QString, QString>> SummaryOf(const StationAnalysis& a) {
 }
 
 ReportTable DailyTable(const StationAnalysis& a) {
-    ReportTable table{QStringLiteral("По суткам"),
+    ReportTable table{QStringLiteral("По суткам (потенциал E при включённой станции, В)"),
                       {QStringLiteral("Дата"), QStringLiteral("В диап."), QStringLiteral("Ниже"),
                        QStringLiteral("Выше"), QStringLiteral("Авария"), QStringLiteral("Откл."),
                        QStringLiteral("Нет данных"), QStringLiteral("кВт·ч"),
-                       QStringLiteral("Eмин, В"), QStringLiteral("Eмакс, В"),
-                       QStringLiteral("Eср, В")},
+                       QStringLiteral("E мин"), QStringLiteral("E макс"), QStringLiteral("E ср.")},
                       {1.9, 1.3, 1.3, 1.3, 1.3, 1.3, 1.7, 0.9, 0.9, 0.9, 0.9},
                       {},
                       QStringLiteral("Нет суток в периоде")};
@@ -95,11 +93,10 @@ ReportTable OutageTable(const StationAnalysis& a) {
                       {},
                       QStringLiteral("Отключений не было")};
     for (const auto& outage : a.outages) {
-        table.rows.push_back({DateTimeText(outage.start), DateTimeText(outage.end),
-                              DurationText(outage.duration),
-                              outage.alarm ? QStringLiteral("авария") : QStringLiteral("отключено"),
-                              QString::number(outage.records),
-                              HundredthsText(outage.lowestBattery)});
+        table.rows.push_back(
+            {DateTimeText(outage.start), DateTimeText(outage.end), DurationText(outage.duration),
+             outage.alarm ? QStringLiteral("авария") : QStringLiteral("отключено"),
+             QString::number(outage.records), HundredthsText(outage.lowestBattery)});
     }
     return table;
 }
@@ -112,14 +109,14 @@ ReportTable EventTable(const StationAnalysis& a) {
                       QStringLiteral("Событий нет")};
     std::vector<std::pair<analysis::Time, QString>> events;
     for (const auto& gap : a.gaps) {
-        events.emplace_back(gap.start, QStringLiteral("нет данных %1 (до %2)")
-                                           .arg(DurationText(gap.length),
-                                                DateTimeText(gap.start + gap.length)));
+        events.emplace_back(
+            gap.start, QStringLiteral("нет данных %1 (до %2)")
+                           .arg(DurationText(gap.length), DateTimeText(gap.start + gap.length)));
     }
     for (const auto& setBack : a.setBacks) {
-        events.emplace_back(setBack.at, QStringLiteral("счётчик энергии уменьшился: %1 → %2 кВт·ч")
-                                            .arg(HundredthsText(setBack.from),
-                                                 HundredthsText(setBack.to)));
+        events.emplace_back(setBack.at,
+                            QStringLiteral("счётчик энергии уменьшился: %1 → %2 кВт·ч")
+                                .arg(HundredthsText(setBack.from), HundredthsText(setBack.to)));
     }
     std::stable_sort(events.begin(), events.end(),
                      [](const auto& x, const auto& y) { return x.first < y.first; });
@@ -140,7 +137,8 @@ ReportModel MakeReportModel(const ReportDocument& document) {
         {QStringLiteral("Период"), PeriodText(a)},
         {QStringLiteral("Диапазон потенциала"), BandText(a.band)},
         {QStringLiteral("Период архивации"),
-         QStringLiteral("%1 (%2)").arg(ArchivePeriodText(a.period), PeriodSourceText(a.periodSource))},
+         QStringLiteral("%1 (%2)").arg(ArchivePeriodText(a.period),
+                                       PeriodSourceText(a.periodSource))},
         {QStringLiteral("Источник"), SourceText(document.source)},
         {QStringLiteral("Программа"),
          QStringLiteral("skz-remote ") + QString::fromStdString(document.version)},

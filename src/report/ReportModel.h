@@ -17,7 +17,7 @@ struct ReportTable {
     QStringList header;
     std::vector<double> widths; // relative column widths
     std::vector<QStringList> rows;
-    QString empty;              // shown instead of rows when there are none
+    QString empty; // shown instead of rows when there are none
 };
 
 struct ReportModel {

@@ -74,7 +74,8 @@ struct Frame {
 };
 
 QString TickLabel(double value, const Scale& scale) {
-    const int decimals = scale.step >= 1 ? 0 : (scale.step >= 0.1 ? 1 : 2);
+    const auto whole = [](double x) { return std::abs(x - std::round(x)) < 1e-9; };
+    const int decimals = whole(scale.step) ? 0 : (whole(scale.step * 10) ? 1 : 2);
     return DecimalText(value, decimals);
 }
 
@@ -100,8 +101,8 @@ std::vector<Time> TimeTicks(Time from, Time to, bool& withHours) {
     const Time span = std::max<Time>(to - from, 1);
     std::vector<Time> ticks;
     withHours = false;
-    for (const Time step : {HOUR, 2 * HOUR, 3 * HOUR, 6 * HOUR, 12 * HOUR, DAY, 2 * DAY, 7 * DAY,
-                            14 * DAY}) {
+    for (const Time step :
+         {HOUR, 2 * HOUR, 3 * HOUR, 6 * HOUR, 12 * HOUR, DAY, 2 * DAY, 7 * DAY, 14 * DAY}) {
         if (span / step <= 8) {
             withHours = step < DAY;
             Time t = analysis::DayStart(from);
@@ -177,7 +178,8 @@ std::vector<std::vector<QPointF>> Series(const Frame& f, const StationAnalysis& 
         if (sliver < 0) {
             return;
         }
-        const double x = f.plot.left() + (static_cast<double>(sliver) + 0.5) / slivers * f.plot.width();
+        const double x =
+            f.plot.left() + (static_cast<double>(sliver) + 0.5) / slivers * f.plot.width();
         const double first = lowFirst ? low : high;
         const double second = lowFirst ? high : low;
         lines.back().push_back({x, f.Y(first, scale)});
@@ -190,8 +192,9 @@ std::vector<std::vector<QPointF>> Series(const Frame& f, const StationAnalysis& 
         const StationRecord& record = a.records[i];
         const Time start = std::max(record.time, a.from);
         const double v = std::clamp(value(record), scale.low, scale.high);
-        const long at = std::min(static_cast<long>(slivers) - 1,
-                                 static_cast<long>(static_cast<double>(start - a.from) / span * slivers));
+        const long at =
+            std::min(static_cast<long>(slivers) - 1,
+                     static_cast<long>(static_cast<double>(start - a.from) / span * slivers));
         if (lines.empty() || start > heldUntil) {
             flush();
             lines.emplace_back();
@@ -246,14 +249,15 @@ void Title(PlotCanvas& canvas, const QRectF& area, const QString& text) {
                 TEXT);
 }
 
-double Volts(std::int64_t hundredths) { return static_cast<double>(hundredths) / 100.0; }
+double Volts(std::int64_t hundredths) {
+    return static_cast<double>(hundredths) / 100.0;
+}
 
 void DrawPotential(PlotCanvas& canvas, const StationAnalysis& a, const QRectF& area) {
     const Frame f = FrameIn(area, a);
     const ValueOf potential = [](const StationRecord& r) { return Volts(r.potential); };
     const Scale scale = ScaleOf(a, potential, Volts(a.band.lo) - 0.1, Volts(a.band.hi) + 0.1);
-    Title(canvas, area,
-          QStringLiteral("Защитный потенциал, В; диапазон %1").arg(BandText(a.band)));
+    Title(canvas, area, QStringLiteral("Защитный потенциал, В; диапазон %1").arg(BandText(a.band)));
     canvas.FillRect(QRectF(QPointF(f.plot.left(), f.Y(Volts(a.band.hi), scale)),
                            QPointF(f.plot.right(), f.Y(Volts(a.band.lo), scale))),
                     BAND);
@@ -352,16 +356,18 @@ void DrawPlotPanel(PlotCanvas& canvas, const StationAnalysis& analysis, PlotPane
         DrawPotential(canvas, analysis, area);
         return;
     case PlotPanel::Output:
-        DrawPair(canvas, analysis, area,
-                 QStringLiteral("Выходное напряжение, В (синий) и ток, А (красный)"),
-                 [](const StationRecord& r) { return Volts(r.outputVoltage); },
-                 [](const StationRecord& r) { return Volts(r.outputCurrent); });
+        DrawPair(
+            canvas, analysis, area,
+            QStringLiteral("Выходное напряжение, В (синий) и ток, А (красный)"),
+            [](const StationRecord& r) { return Volts(r.outputVoltage); },
+            [](const StationRecord& r) { return Volts(r.outputCurrent); });
         return;
     case PlotPanel::Supply:
-        DrawPair(canvas, analysis, area,
-                 QStringLiteral("Напряжение сети, В (синий) и аккумулятора, В (красный)"),
-                 [](const StationRecord& r) { return Volts(r.mains); },
-                 [](const StationRecord& r) { return Volts(r.battery); });
+        DrawPair(
+            canvas, analysis, area,
+            QStringLiteral("Напряжение сети, В (синий) и аккумулятора, В (красный)"),
+            [](const StationRecord& r) { return Volts(r.mains); },
+            [](const StationRecord& r) { return Volts(r.battery); });
         return;
     case PlotPanel::DailyClasses:
         DrawDailyClasses(canvas, analysis, area);

@@ -11,7 +11,9 @@ QDateTime DateTimeOf(analysis::Time time) {
     return QDateTime::fromSecsSinceEpoch(time, Qt::UTC);
 }
 
-QString TwoDigits(std::int64_t value) { return QStringLiteral("%1").arg(value, 2, 10, QChar('0')); }
+QString TwoDigits(std::int64_t value) {
+    return QStringLiteral("%1").arg(value, 2, 10, QChar('0'));
+}
 
 } // namespace
 
@@ -33,7 +35,8 @@ QString DurationText(std::int64_t seconds) {
     if (days == 0) {
         return sign + QString::number(rest / 3600) + minutesSeconds;
     }
-    return sign + QStringLiteral("%1 сут %2").arg(days).arg(TwoDigits(rest / 3600) + minutesSeconds);
+    return sign +
+           QStringLiteral("%1 сут %2").arg(days).arg(TwoDigits(rest / 3600) + minutesSeconds);
 }
 
 QString HundredthsText(std::int64_t hundredths) {
@@ -43,7 +46,9 @@ QString HundredthsText(std::int64_t hundredths) {
 }
 
 QString DecimalText(double value, int decimals) {
-    return QString::number(value, 'f', decimals).replace('.', ',').replace('-', QStringLiteral("−"));
+    return QString::number(value, 'f', decimals)
+        .replace('.', ',')
+        .replace('-', QStringLiteral("−"));
 }
 
 QString PercentText(std::optional<double> percent) {

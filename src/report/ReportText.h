@@ -18,7 +18,7 @@ QString DurationText(std::int64_t seconds);
 QString HundredthsText(std::int64_t hundredths);
 QString DecimalText(double value, int decimals);
 QString PercentText(std::optional<double> percent); // "62,50 %" or "—"
-QString BandText(const analysis::Band& band);       // 0,90…2,50 В (с омической составляющей)
+QString BandText(const analysis::Band& band); // 0,90…2,50 В (с омической составляющей)
 QString PeriodSourceText(analysis::PeriodSource source);
 QString ArchivePeriodText(std::int64_t seconds); // 10 мин, 15 с, 1 ч
 QString StationText(const ReportSource& source);

@@ -4,7 +4,9 @@ namespace skz::report {
 
 namespace {
 
-QString Number(double value) { return QString::number(value, 'f', 2); }
+QString Number(double value) {
+    return QString::number(value, 'f', 2);
+}
 
 QString RectAttributes(const QRectF& rect) {
     return QStringLiteral("x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\"")
@@ -13,7 +15,9 @@ QString RectAttributes(const QRectF& rect) {
 
 } // namespace
 
-QString XmlEscaped(const QString& text) { return text.toHtmlEscaped(); }
+QString XmlEscaped(const QString& text) {
+    return text.toHtmlEscaped();
+}
 
 SvgCanvas::SvgCanvas(double width, double height) : width_(width), height_(height) {}
 
@@ -49,10 +53,10 @@ void SvgCanvas::Polyline(const std::vector<QPointF>& points, const QColor& colou
 
 void SvgCanvas::Text(const QPointF& at, const QString& text, double size, TextAnchor anchor,
                      const QColor& colour) {
-    const QString anchorName = anchor == TextAnchor::Start
-                                   ? QStringLiteral("start")
-                                   : (anchor == TextAnchor::Middle ? QStringLiteral("middle")
-                                                                   : QStringLiteral("end"));
+    const QString anchorName =
+        anchor == TextAnchor::Start
+            ? QStringLiteral("start")
+            : (anchor == TextAnchor::Middle ? QStringLiteral("middle") : QStringLiteral("end"));
     body_ += QStringLiteral("<text x=\"%1\" y=\"%2\" font-size=\"%3\" text-anchor=\"%4\" "
                             "fill=\"%5\">%6</text>\n")
                  .arg(Number(at.x()), Number(at.y()), Number(size), anchorName, colour.name(),
