@@ -10,17 +10,9 @@
 #include "report/ReportPdf.h"
 #include "report/ReportText.h"
 
-#include <QDateTime>
-
 namespace skz::cli {
 
 namespace {
-
-// The PC's wall-clock time, as the station's clock counts: no time zone.
-analysis::Time Now() {
-    const QDateTime now = QDateTime::currentDateTime();
-    return QDateTime(now.date(), now.time(), Qt::UTC).toSecsSinceEpoch();
-}
 
 // The outputs asked for; false after reporting the first that could not be written.
 bool WriteOutputs(const report::ReportDocument& document, const ReportOptions& options,
@@ -57,8 +49,8 @@ int RunReport(const Invocation& invocation, const Console& console) {
         console.Error(error->message.toStdString());
         return EXIT_FAILED;
     }
-    const report::ReportDocument document =
-        report::MakeReportDocument(std::get<report::ReportInput>(input), options.request, Now());
+    const report::ReportDocument document = report::MakeReportDocument(
+        std::get<report::ReportInput>(input), options.request, report::WallClockNow());
     if (!WriteOutputs(document, options, console)) {
         return EXIT_FAILED;
     }

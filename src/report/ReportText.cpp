@@ -17,6 +17,11 @@ QString TwoDigits(std::int64_t value) {
 
 } // namespace
 
+analysis::Time WallClockNow() {
+    const QDateTime now = QDateTime::currentDateTime();
+    return QDateTime(now.date(), now.time(), Qt::UTC).toSecsSinceEpoch();
+}
+
 QString DateText(analysis::Time time) {
     return DateTimeOf(time).toString(QStringLiteral("dd.MM.yyyy"));
 }

@@ -10,6 +10,9 @@
 
 namespace skz::report {
 
+// The PC's wall-clock time, as the station's clock counts: no time zone.
+analysis::Time WallClockNow();
+
 QString DateText(analysis::Time time);     // 10.03.2025
 QString DateTimeText(analysis::Time time); // 10.03.2025 14:05
 // 0:10:00, 26:05:00 is written 1 сут 02:05:00.
