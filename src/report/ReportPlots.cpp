@@ -330,7 +330,7 @@ void DrawDailyClasses(PlotCanvas& canvas, const StationAnalysis& a, const QRectF
             canvas.FillRect(box, colour);
         }
         canvas.Text({x + 11, y}, text, LABEL_SIZE, TextAnchor::Start, TEXT);
-        x += 14 + 4.2 * static_cast<double>(text.size());
+        x += 16 + 4.4 * static_cast<double>(text.size());
     }
 }
 
