@@ -37,7 +37,8 @@ private:
     std::size_t at_ = 0;
 };
 
-// 01.01.2025 00:00 and up to 68 years either side of it.
+// 01.01.2025 00:00 and up to 68 years either side of it for the period's ends, four years for
+// records (every day a record holds is a row of the daily table).
 constexpr Time BASE = 1'735'689'600;
 
 void CheckClasses(const ClassTimes& c) {
@@ -65,13 +66,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     request.band.lo = bytes.Take<std::uint16_t>();
     request.band.hi = bytes.Take<std::uint16_t>();
-    const bool wide = (flags & 8) != 0; // records far apart, or seconds apart
+    const bool wide = (flags & 8) != 0; // records years apart, or seconds apart
 
     std::vector<StationRecord> records;
     while (!bytes.Empty() && records.size() < 2000) {
         StationRecord r;
         const auto at = bytes.Take<std::int32_t>();
-        r.time = BASE + (wide ? at : at % 100'000);
+        r.time = BASE + (wide ? at / 16 : at % 100'000);
         const auto state = bytes.Take<std::uint8_t>();
         r.state = state % 3 == 0 ? skz::ArchState::On
                                  : (state % 3 == 1 ? skz::ArchState::Alarm : skz::ArchState::Off);
@@ -118,17 +119,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(row.day == next && row.days > 0);
         Check(row.classes.Total() <= row.days * SECONDS_PER_DAY);
         next = row.day + row.days * SECONDS_PER_DAY;
-        days.inBand += row.classes.inBand;
-        days.below += row.classes.below;
-        days.above += row.classes.above;
-        days.alarm += row.classes.alarm;
-        days.off += row.classes.off;
-        days.noData += row.classes.noData;
+        days += row.classes;
         energy += row.energy;
     }
-    Check(days.inBand == a.classes.inBand && days.below == a.classes.below &&
-          days.above == a.classes.above && days.alarm == a.classes.alarm &&
-          days.off == a.classes.off && days.noData == a.classes.noData);
+    Check(days == a.classes);
     Check(energy == a.energy);
     return 0;
 }

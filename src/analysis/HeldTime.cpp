@@ -39,6 +39,16 @@ void AddHeld(ClassTimes& times, HeldClass heldClass, std::int64_t seconds) {
     }
 }
 
+ClassTimes& ClassTimes::operator+=(const ClassTimes& other) {
+    inBand += other.inBand;
+    below += other.below;
+    above += other.above;
+    alarm += other.alarm;
+    off += other.off;
+    noData += other.noData;
+    return *this;
+}
+
 Span Clip(Time start, Time end, Time from, Time to) {
     const Time clippedStart = std::clamp(start, from, to);
     return {clippedStart, std::clamp(end, clippedStart, to)};

@@ -48,6 +48,9 @@ struct ClassTimes {
     std::int64_t On() const { return inBand + below + above; }
     std::int64_t WithData() const { return On() + alarm + off; }
     std::int64_t Total() const { return WithData() + noData; }
+
+    ClassTimes& operator+=(const ClassTimes& other);
+    friend bool operator==(const ClassTimes&, const ClassTimes&) = default;
 };
 
 struct Outage {

@@ -256,16 +256,10 @@ TEST_P(StationAnalysisCases, FiguresAsWorkedOutByHand) {
     ClassTimes daily;
     std::int64_t dailyEnergy = 0;
     for (const auto& row : a.daily) {
-        daily.inBand += row.classes.inBand;
-        daily.below += row.classes.below;
-        daily.above += row.classes.above;
-        daily.alarm += row.classes.alarm;
-        daily.off += row.classes.off;
-        daily.noData += row.classes.noData;
+        daily += row.classes;
         dailyEnergy += row.energy;
     }
-    EXPECT_EQ(daily.WithData(), a.classes.WithData());
-    EXPECT_EQ(daily.noData, a.classes.noData);
+    EXPECT_EQ(daily, a.classes);
     EXPECT_EQ(dailyEnergy, a.energy);
 }
 
