@@ -105,7 +105,7 @@ void DrawHeader(PdfPages& pages, const ReportModel& model) {
 
 void DrawSummary(PdfPages& pages, const ReportModel& model) {
     constexpr double ROW = 12;
-    constexpr double KEY_WIDTH = 180;
+    constexpr double KEY_WIDTH = 200;
     const double height = ROW * static_cast<double>(model.summary.size()) + 26;
     pages.NeedSpace(height);
     QPainter& painter = pages.Painter();
