@@ -92,9 +92,9 @@ void DrawHeader(PdfPages& pages, const ReportModel& model) {
     pages.Advance(26);
     constexpr double KEY_WIDTH = 120;
     for (const auto& [key, value] : model.header) {
-        for (const QString& line : value.split('\n')) {
-            pages.Text(MARGIN, pages.Y() + 9, line == value.split('\n').front() ? key : QString(),
-                       8.5, true);
+        const QStringList lines = value.split('\n');
+        for (const QString& line : lines) {
+            pages.Text(MARGIN, pages.Y() + 9, &line == &lines.front() ? key : QString(), 8.5, true);
             pages.Text(MARGIN + KEY_WIDTH, pages.Y() + 9,
                        pages.Fitted(line, 8.5, false, CONTENT_WIDTH - KEY_WIDTH), 8.5);
             pages.Advance(12);
