@@ -63,7 +63,7 @@ ReportTable DailyTable(const StationAnalysis& a) {
                        QStringLiteral("Выше"), QStringLiteral("Авария"), QStringLiteral("Откл."),
                        QStringLiteral("Нет данных"), QStringLiteral("кВт·ч"),
                        QStringLiteral("E мин"), QStringLiteral("E макс"), QStringLiteral("E ср.")},
-                      {1.9, 1.3, 1.3, 1.3, 1.3, 1.3, 1.7, 0.9, 0.9, 0.9, 0.9},
+                      {2.8, 1.1, 1.1, 1.1, 1.1, 1.1, 1.4, 0.9, 0.8, 0.8, 0.8},
                       {},
                       QStringLiteral("Нет суток в периоде")};
     for (const auto& row : a.daily) {
@@ -74,9 +74,9 @@ ReportTable DailyTable(const StationAnalysis& a) {
                                 DateText(row.day + (row.days - 1) * analysis::SECONDS_PER_DAY));
         const auto& c = row.classes;
         const auto& p = row.potential;
-        table.rows.push_back({date, DurationText(c.inBand), DurationText(c.below),
-                              DurationText(c.above), DurationText(c.alarm), DurationText(c.off),
-                              DurationText(c.noData), HundredthsText(row.energy),
+        table.rows.push_back({date, HoursText(c.inBand), HoursText(c.below), HoursText(c.above),
+                              HoursText(c.alarm), HoursText(c.off), HoursText(c.noData),
+                              HundredthsText(row.energy),
                               p ? HundredthsText(p->lowest) : QStringLiteral("—"),
                               p ? HundredthsText(p->highest) : QStringLiteral("—"),
                               p ? DecimalText(p->mean / 100.0, 2) : QStringLiteral("—")});

@@ -44,6 +44,12 @@ QString DurationText(std::int64_t seconds) {
            QStringLiteral("%1 сут %2").arg(days).arg(TwoDigits(rest / 3600) + minutesSeconds);
 }
 
+QString HoursText(std::int64_t seconds) {
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600)
+        .arg(TwoDigits(seconds / 60 % 60), TwoDigits(seconds % 60));
+}
+
 QString HundredthsText(std::int64_t hundredths) {
     const QString sign = hundredths < 0 ? QStringLiteral("−") : QString();
     const std::int64_t magnitude = std::abs(hundredths);

@@ -17,6 +17,8 @@ QString DateText(analysis::Time time);     // 10.03.2025
 QString DateTimeText(analysis::Time time); // 10.03.2025 14:05
 // 0:10:00, 26:05:00 is written 1 сут 02:05:00.
 QString DurationText(std::int64_t seconds);
+// In hours, however many: 24:00:00, 72:00:00 (a day's figures).
+QString HoursText(std::int64_t seconds);
 // Hundredths as a decimal with a comma: 1,20.
 QString HundredthsText(std::int64_t hundredths);
 QString DecimalText(double value, int decimals);
