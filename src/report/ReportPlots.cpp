@@ -298,6 +298,9 @@ void DrawDailyClasses(PlotCanvas& canvas, const StationAnalysis& a, const QRectF
         const auto& c = row.classes;
         double bottom = f.plot.bottom();
         const auto stack = [&](std::int64_t seconds, const QColor& colour, bool hatch) {
+            if (seconds <= 0) {
+                return;
+            }
             const double height = f.plot.height() * static_cast<double>(seconds) / dayLength;
             const QRectF bar(left + gap / 2, bottom - height, right - left - gap, height);
             if (hatch) {

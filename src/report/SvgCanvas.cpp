@@ -26,13 +26,17 @@ void SvgCanvas::FillRect(const QRectF& rect, const QColor& colour) {
 }
 
 void SvgCanvas::HatchRect(const QRectF& rect, const QColor& colour) {
-    const QString id = QStringLiteral("h%1").arg(hatches_++);
-    body_ += QStringLiteral("<pattern id=\"%1\" width=\"3\" height=\"3\" "
-                            "patternUnits=\"userSpaceOnUse\" patternTransform=\"rotate(45)\">"
-                            "<line x1=\"0\" y1=\"0\" x2=\"0\" y2=\"3\" stroke=\"%2\" "
-                            "stroke-width=\"0.4\"/></pattern>"
-                            "<rect %3 fill=\"url(#%1)\"/>\n")
-                 .arg(id, colour.name(), RectAttributes(rect));
+    auto [hatch, added] =
+        hatches_.try_emplace(colour.name(), QStringLiteral("h%1").arg(hatches_.size()));
+    if (added) {
+        body_ += QStringLiteral("<pattern id=\"%1\" width=\"3\" height=\"3\" "
+                                "patternUnits=\"userSpaceOnUse\" patternTransform=\"rotate(45)\">"
+                                "<line x1=\"0\" y1=\"0\" x2=\"0\" y2=\"3\" stroke=\"%2\" "
+                                "stroke-width=\"0.4\"/></pattern>\n")
+                     .arg(hatch->second, colour.name());
+    }
+    body_ +=
+        QStringLiteral("<rect %1 fill=\"url(#%2)\"/>\n").arg(RectAttributes(rect), hatch->second);
 }
 
 void SvgCanvas::StrokeRect(const QRectF& rect, const QColor& colour, double width) {

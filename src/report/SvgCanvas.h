@@ -4,6 +4,8 @@
 
 #include "report/PlotCanvas.h"
 
+#include <map>
+
 namespace skz::report {
 
 class SvgCanvas : public PlotCanvas {
@@ -24,7 +26,8 @@ private:
     double width_;
     double height_;
     QString body_;
-    int hatches_ = 0;
+    // One pattern a colour of hatching, by the colour's name.
+    std::map<QString, QString> hatches_;
 };
 
 // Text for an XML element or attribute.
