@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "cli/ReportOptions.h"
 #include "proto/text/Decimal.h"
 
 #include <algorithm>
@@ -41,6 +42,19 @@ const std::vector<CommandSpec>& Commands() {
          {"port", "phone"}},
         {Command::SyncClock, "sync-clock", {}, {"port", "phone"}},
         {Command::Sweep, "sweep", {{"stations", true}, {"out", true}}, {"stations"}},
+        {Command::Report,
+         "report",
+         {{"file", true},
+          {"read-date", true},
+          {"from", true},
+          {"to", true},
+          {"preset", true},
+          {"band", true},
+          {"pdf", true},
+          {"html", true},
+          {"csv-dir", true},
+          {"csv-locale", true}},
+         {}},
     };
     return commands;
 }
@@ -97,6 +111,12 @@ std::string CheckValues(const Invocation& invocation) {
     if (invocation.Has("out") && invocation.Has("csv") &&
         invocation.Value("out") == invocation.Value("csv")) {
         return "--out and --csv name the same file";
+    }
+    if (invocation.command == Command::Report) {
+        const auto report = ParseReportOptions(invocation);
+        if (const auto* error = std::get_if<std::string>(&report)) {
+            return *error;
+        }
     }
     for (const auto required : SpecOf(invocation.command).required) {
         if (!invocation.Has(required)) {

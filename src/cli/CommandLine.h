@@ -11,7 +11,7 @@
 
 namespace skz::cli {
 
-enum class Command { None, Ports, Live, Settings, Archive, SyncClock, Sweep };
+enum class Command { None, Ports, Live, Settings, Archive, SyncClock, Sweep, Report };
 
 struct Invocation {
     Command command = Command::None;

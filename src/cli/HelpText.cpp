@@ -18,6 +18,8 @@ Commands:
   archive      read the measurement archive into a file (and a CSV); optionally clear it
   sync-clock   write the PC's time and date to the station and read them back
   sweep        read the live values of every station of a list into a CSV
+  report       judge a station from its archive: protection, outages, battery time,
+               energy; as PDF, HTML and CSV
 
 Global options:
   --port NAME     the modem's port: "COMn" (resolved through [PORTS] of Preset.ini in
@@ -41,6 +43,7 @@ Examples:
   skzctl --port /dev/ttyUSB0 --phone 0501234567 live
   skzctl --port COM1 --phone 0501234567 archive --out TextRes.txt --csv archive.csv
   skzctl --port /dev/ttyUSB0 sweep --stations stations.csv --out readings.csv
+  skzctl report --file TextRes.txt --pdf report.pdf --csv-dir report
 )";
 
 constexpr std::string_view PORTS = R"(Usage: skzctl ports [--format text|csv|json]
@@ -137,6 +140,43 @@ A summary goes to standard error. Exit status 1 when any station failed or any l
 was skipped.
 )";
 
+constexpr std::string_view REPORT =
+    R"(Usage: skzctl report --file TEXTRES [--read-date DATE] [--from DATE] [--to DATE]
+                     [--preset NAME | --band LO..HI] [--pdf FILE] [--html FILE]
+                     [--csv-dir DIR] [--csv-locale en|ru]
+
+Makes the station report for an inspection file from an archive file: the share of the
+period the station was on with the potential in the band, below it and above it, in
+alarm, off and without data; the outages; the time on the battery (mains at or below
+100,00 V) and the lowest battery voltage; the energy used; the same day by day; the
+stretches without data and the times the energy counter went back.
+
+Each record stands for the time up to the next one, or one archiving period when the
+next is more than two periods away; the period is the median step between the records.
+Nothing is sent to any station.
+
+Options:
+  --file FILE       the archive file ("TextRes.txt" as the archive read writes it)
+  --read-date DATE  the day the archive was read: the records' years are counted back
+                    from it (default: the day the file was last written)
+  --from DATE       the first day of the period (default: the first record)
+  --to DATE         the last day of the period (default: the last record)
+  --preset NAME     the band of the potential: ohmic ("с омической составляющей",
+                    0,90..2,50 V, the default) or polarization ("поляризационный",
+                    0,85..1,15 V)
+  --band LO..HI     a band of one's own, in volts: 0.85..1.15 or 0,85..1,15
+  --pdf FILE        the report as PDF (A4, fonts embedded)
+  --html FILE       the report as one self-contained HTML file
+  --csv-dir DIR     summary.csv, daily.csv, outages.csv and events.csv into DIR
+  --csv-locale L    en (default: ',' between fields, decimal dots) or ru (';' and
+                    decimal commas, for a Russian spreadsheet)
+
+Dates are 2025-03-10 or 10.03.2025. At least one of --pdf, --html and --csv-dir is
+needed. The global --phone (a station's stored history) is not available in this build.
+Prints the period, the records and the share in band. Exit status 1 when the file
+cannot be read, holds no record or an output cannot be written.
+)";
+
 } // namespace
 
 std::string_view ProgramHelp() {
@@ -157,6 +197,8 @@ std::string_view CommandHelp(Command command) {
         return SYNC_CLOCK;
     case Command::Sweep:
         return SWEEP;
+    case Command::Report:
+        return REPORT;
     case Command::None:
         break;
     }

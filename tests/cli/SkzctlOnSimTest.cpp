@@ -292,6 +292,42 @@ TEST_F(Skzctl, OutsideTextReachesTheTerminalQuotedWithControlAndInvalidBytesEsca
     }
 }
 
+// The archive read from the simulator, then the report of it: every record holds its ten
+// minutes, so each class is 600 s a record in it.
+TEST_F(Skzctl, ReportOfAnArchiveReadFromTheStation) {
+    constexpr int kRecords = 12;
+    StationSim sim({"--records", QString::number(kRecords), "--set", "41=600", "--seed", "4",
+                    "--dial-delay-ms", "20"});
+    ASSERT_EQ(Skz(Call(sim) << "archive").status, 0);
+    const Result run = Skz({"report", "--file", "TextRes.txt", "--read-date", "2026-01-10", "--pdf",
+                            "report.pdf", "--html", "report.html", "--csv-dir", "out"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(sim.Received(), kSetUp + "ATD0501234567\r" + "history\r\n" + kHangUp);
+
+    int inBand = 0, below = 0, above = 0, alarm = 0, off = 0;
+    for (const auto& record : test::SimulatedRecords(4, kRecords, 600)) {
+        const auto state = record[STATE] & 0xF000;
+        const auto potential = record[POTENTIAL];
+        int& counted = state == 0xE000   ? alarm
+                       : state != 0xF000 ? off
+                       : potential < 90  ? below
+                       : potential > 250 ? above
+                                         : inBand;
+        counted += 600;
+    }
+    const auto summary = CsvLines(Read("out/summary.csv"));
+    ASSERT_GE(summary.size(), 2u);
+    char row[200];
+    std::snprintf(row, sizeof row,
+                  "2025-12-31T10:00:00,2025-12-31T12:00:00,600,%d,%d,%d,%d,%d,%d,%d,0,%.2f,",
+                  kRecords, kRecords * 600, inBand, below, above, alarm, off,
+                  100.0 * inBand / (kRecords * 600));
+    EXPECT_TRUE(summary[1].starts_with(row)) << summary[1] << "\n" << row;
+    EXPECT_TRUE(Read("report.pdf").starts_with("%PDF-"));
+    EXPECT_NE(Read("report.html").find("Отчёт о работе станции катодной защиты"),
+              std::string::npos);
+}
+
 TEST_F(Skzctl, ArchiveWithRejectedRecordsIsNotCleared) {
     StationSim sim({"--records", "15", "--bad-lrc", "--dial-delay-ms", "20"});
     const Result run = Skz(Call(sim) << "archive"
@@ -433,6 +469,8 @@ TEST_F(Skzctl, UsageErrorsAndFailuresHaveTheirExitStatuses) {
          3,
          "skzctl: cannot open port ./missing"},
         {{}, {"sweep", "--stations", "missing.csv"}, 2, "cannot read \"missing.csv\""},
+        {{}, {"report", "--file", "TextRes.txt"}, 2, "report needs at least one of --pdf"},
+        {{}, {"report", "--file", "missing.txt", "--pdf", "r.pdf"}, 1, "missing.txt"},
         {{"--busy"}, {"live"}, 1, "skzctl: the call to 0501234567 did not connect"},
         {{"--no-modem"}, {"live"}, 1, "does not answer \"AT\" with \"OK\""},
         {{"--mute"}, {"settings"}, 1, "skzctl: no answer to the read of register 42"},
