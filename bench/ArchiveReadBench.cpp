@@ -2,7 +2,8 @@
 // baud, the station streaming its records back to back: the time from "Прочитать" to the
 // last record's line in "TextRes.txt", set against the line time of the records' characters
 // (characters x 10 / baud). The end of the read, 11 silent waits after the last record, is
-// the protocol's and is reported on its own.
+// the protocol's and is reported on its own. Run once without and once with the station
+// history (a SQLite file in the work folder), which must add nothing measurable.
 
 #include "StationSim.h"
 #include "gui/archive/TArchRead.h"

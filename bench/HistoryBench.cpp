@@ -4,6 +4,7 @@
 // plot, with the process's resident memory.
 
 #include "ArchiveSample.h"
+#include "ProcessMemory.h"
 #include "graphic/window/TArchGraph.h"
 #include "store/ImportArchive.h"
 
@@ -11,11 +12,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <benchmark/benchmark.h>
-#include <fstream>
 
 namespace {
 
 using namespace std::chrono;
+using skz::bench::StatusKilobytes;
 using namespace skz;
 
 constexpr year_month_day READ_DAY{year{2026} / January / 31};
@@ -27,17 +28,6 @@ std::string ArchiveText(int records) {
     sample.period = minutes{10};
     sample.count = records;
     return graphic::test::SampleArchiveText(sample);
-}
-
-double StatusKilobytes(const std::string& key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.starts_with(key + ":")) {
-            return std::stod(line.substr(key.size() + 1));
-        }
-    }
-    return 0;
 }
 
 store::ImportResult Import(const QString& file, const std::string& text) {

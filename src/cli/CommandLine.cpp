@@ -51,7 +51,8 @@ const std::vector<CommandSpec>& Commands() {
           {"to", true},
           {"csv", true},
           {"textres", true},
-          {"format", true}},
+          {"format", true},
+          {"name", true}},
          {}},
     };
     return commands;
@@ -121,9 +122,9 @@ std::string CheckValues(const Invocation& invocation) {
     }
     if (invocation.command == Command::History &&
         (invocation.Has("csv") || invocation.Has("textres") || invocation.Has("from") ||
-         invocation.Has("to")) &&
+         invocation.Has("to") || invocation.Has("name")) &&
         !invocation.Has("phone")) {
-        return "history needs --phone to export a station's records";
+        return "history needs --phone to export or name a station";
     }
     if (invocation.Has("no-store") && invocation.Has("db")) {
         return "--no-store and --db: the one leaves the database alone, the other names it";

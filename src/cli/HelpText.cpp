@@ -140,11 +140,12 @@ Options:
 )";
 
 constexpr std::string_view HISTORY =
-    R"(Usage: skzctl history [--db WHERE] [--format text|csv|json]
+    R"(Usage: skzctl history [--db WHERE] [--format text|csv|json] [--phone NUMBER [--name TEXT]]
        skzctl history --phone NUMBER [--from DAY] [--to DAY] --csv FILE | --textres FILE
 
 Without an export: lists the stations of the history (only NUMBER with --phone), each
-with its count of records, its first and last record and its last read.
+with its name, its count of records, its first and last record and its last read.
+--name gives the station its name first.
 
 With --csv or --textres: writes the station's records, each once, in time order, from
 the start of --from to the end of --to (both YYYY-MM-DD, both optional). The CSV is the
@@ -156,6 +157,7 @@ Options:
   --db WHERE       the history database (a SQLite file or
                    postgresql://user@host[:port]/name)
   --format F       text (default), csv or json, for the list
+  --name TEXT      the station's name, shown in the list and by the graph viewer
   --from DAY       the first day exported
   --to DAY         the last day exported
   --csv FILE       export as CSV

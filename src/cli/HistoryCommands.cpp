@@ -156,6 +156,15 @@ int RunHistory(const Invocation& invocation, const Console& console) {
     if (!db) {
         return EXIT_FAILED;
     }
+    if (invocation.Has("name")) {
+        const QString problem =
+            store::NameStation(*db, QString::fromStdString(invocation.Value("phone")),
+                               QString::fromStdString(invocation.Value("name")));
+        if (!problem.isEmpty()) {
+            console.Error(problem.toStdString());
+            return EXIT_FAILED;
+        }
+    }
     if (invocation.Has("csv") || invocation.Has("textres")) {
         return ExportHistory(invocation, console, *db);
     }

@@ -49,6 +49,20 @@ StationList ListStations(HistoryDb& db) {
     return list;
 }
 
+QString NameStation(HistoryDb& db, const QString& station, const QString& name) {
+    QSqlQuery query(db.Sql());
+    query.prepare(QStringLiteral("UPDATE stations SET name = ? WHERE phone = ?"));
+    query.addBindValue(name.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(name));
+    query.addBindValue(station);
+    if (!query.exec()) {
+        return query.lastError().text();
+    }
+    if (query.numRowsAffected() == 0) {
+        return QStringLiteral("the history holds no station %1").arg(station);
+    }
+    return {};
+}
+
 StationRecords ReadStationRecords(HistoryDb& db, const QString& station,
                                   std::optional<std::chrono::local_days> from,
                                   std::optional<std::chrono::local_days> to) {

@@ -28,6 +28,10 @@ struct StationList {
 
 StationList ListStations(HistoryDb& db);
 
+// Gives a station of the history its name (an empty text takes the name away). Empty on
+// success, else why not; a station the history does not hold is refused.
+QString NameStation(HistoryDb& db, const QString& station, const QString& name);
+
 struct StationRecords {
     std::vector<DatedRecord> records; // each once, in time order
     QString error;                    // empty on success

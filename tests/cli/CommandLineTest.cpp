@@ -107,7 +107,7 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
          "unexpected argument \"b.txt\" after the command import"},
         {{"import", "a.txt", "--phone", "1", "--read-date", "2026-02-30"},
          "--read-date needs a day written YYYY-MM-DD, not \"2026-02-30\""},
-        {{"history", "--csv", "x.csv"}, "history needs --phone to export a station's records"},
+        {{"history", "--csv", "x.csv"}, "history needs --phone to export or name a station"},
         {{"history", "--phone", "1", "--csv", "x.csv", "--textres", "t.txt"},
          "--csv and --textres: one export at a time"},
         {{"history", "--phone", "1", "--from", "1.1.2026", "--csv", "x"},

@@ -85,6 +85,10 @@ TEST_P(HistoryTest, ARecordIsStoredOnceAndKeepsItsFirstValues) {
     EXPECT_EQ(list.stations[0].firstRecord, first.front().time);
     EXPECT_EQ(list.stations[0].lastRecord, later.time);
     EXPECT_TRUE(list.stations[0].lastRead.has_value());
+
+    EXPECT_EQ(NameStation(*db, STATION, QStringLiteral("СКЗ-7 «Северная»")), QString());
+    EXPECT_EQ(ListStations(*db).stations[0].name, QStringLiteral("СКЗ-7 «Северная»"));
+    EXPECT_NE(NameStation(*db, QStringLiteral("0000"), QStringLiteral("x")), QString());
 }
 
 TEST_P(HistoryTest, ImportKeepsTheRecordsOfADamagedFileAcrossTheNewYearOnce) {
