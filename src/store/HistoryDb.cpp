@@ -22,16 +22,6 @@ QString NewConnectionName() {
     return QStringLiteral("skz-history-%1").arg(counter.fetch_add(1));
 }
 
-QString ErrorText(const QSqlError& error) {
-    const QString text = error.text().trimmed();
-    return text.isEmpty() ? QStringLiteral("unknown database error") : text;
-}
-
-bool Execute(QSqlDatabase& db, const QString& statement) {
-    QSqlQuery query(db);
-    return query.exec(statement);
-}
-
 QSqlDatabase Configure(const HistoryLocation& location, const QString& connection) {
     if (location.kind == HistoryLocation::Kind::PostgreSQL) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
@@ -55,6 +45,16 @@ QSqlDatabase Configure(const HistoryLocation& location, const QString& connectio
 
 } // namespace
 
+QString ErrorText(const QSqlError& error) {
+    const QString text = error.text().trimmed();
+    return text.isEmpty() ? QStringLiteral("unknown database error") : text;
+}
+
+bool IsBusy(const QSqlError& error) {
+    const QString code = error.nativeErrorCode();
+    return code == QLatin1String("5") || code == QLatin1String("6");
+}
+
 HistoryDb::HistoryDb(QSqlDatabase db, const HistoryLocation& location, QString connection)
     : db_(std::move(db)), location_(location), connection_(std::move(connection)),
       postgres_(location.kind == HistoryLocation::Kind::PostgreSQL) {}
@@ -65,20 +65,31 @@ HistoryDb::~HistoryDb() {
     QSqlDatabase::removeDatabase(connection_);
 }
 
+bool HistoryDb::Execute(const QString& statement) {
+    QSqlQuery query(db_);
+    if (query.exec(statement)) {
+        return true;
+    }
+    lastError_ = query.lastError();
+    return false;
+}
+
 bool HistoryDb::Begin() {
-    return Execute(db_, postgres_ ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+    return Execute(postgres_ ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
 }
 
 bool HistoryDb::Commit() {
-    return Execute(db_, QStringLiteral("COMMIT"));
+    return Execute(QStringLiteral("COMMIT"));
 }
 
 void HistoryDb::Rollback() {
-    Execute(db_, QStringLiteral("ROLLBACK"));
+    Execute(QStringLiteral("ROLLBACK"));
 }
 
-QString HistoryDb::LastError() const {
-    return ErrorText(db_.lastError());
+void HistoryDb::SetBusyTimeout(int milliseconds) {
+    if (!postgres_) {
+        Execute(QStringLiteral("PRAGMA busy_timeout = %1").arg(milliseconds));
+    }
 }
 
 int SchemaVersion(HistoryDb& db) {
@@ -108,7 +119,7 @@ QString Migrate(HistoryDb& db) {
             .arg(ErrorText(error));
     };
     if (!db.Begin()) {
-        return failed(db.Sql().lastError());
+        return failed(db.LastError());
     }
     if (db.IsPostgres()) {
         query.prepare(QStringLiteral("SELECT pg_advisory_xact_lock(?)"));
@@ -143,7 +154,7 @@ QString Migrate(HistoryDb& db) {
         }
     }
     if (!db.Commit()) {
-        return failed(db.Sql().lastError());
+        return failed(db.LastError());
     }
     return {};
 }
@@ -182,7 +193,7 @@ HistoryDb::Opened HistoryDb::Open(const HistoryLocation& location) {
     }
     if (!db->Sql().open()) {
         opened.error = QStringLiteral("cannot open the history database \"%1\": %2")
-                           .arg(described, db->LastError());
+                           .arg(described, ErrorText(db->Sql().lastError()));
         return opened;
     }
     if (!db->IsPostgres()) {

@@ -9,6 +9,7 @@
 #include "store/HistoryLocation.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <memory>
 
@@ -38,17 +39,26 @@ public:
     bool Begin();
     bool Commit();
     void Rollback();
-    // The last error of the connection, or the text given.
-    QString LastError() const;
+    // The error of the last Begin, Commit or open that failed.
+    const QSqlError& LastError() const { return lastError_; }
+    // How long a SQLite write waits for another writer before it fails as busy.
+    void SetBusyTimeout(int milliseconds);
 
 private:
     HistoryDb(QSqlDatabase db, const HistoryLocation& location, QString connection);
+    bool Execute(const QString& statement);
 
     QSqlDatabase db_;
     HistoryLocation location_;
     QString connection_;
     bool postgres_ = false;
+    QSqlError lastError_;
 };
+
+// The error's text, never empty.
+QString ErrorText(const QSqlError& error);
+// Another writer held the database (SQLite's busy or locked) past the busy timeout.
+bool IsBusy(const QSqlError& error);
 
 struct HistoryDb::Opened {
     std::unique_ptr<HistoryDb> db;

@@ -3,7 +3,6 @@
 #include "store/RecordColumns.h"
 
 #include <QDateTime>
-#include <QSqlError>
 #include <QVariant>
 
 namespace skz::store {
@@ -11,6 +10,8 @@ namespace skz::store {
 namespace {
 
 constexpr qint64 COMMIT_INTERVAL_MS = 1000;
+// How long a commit during a read waits for another SQLite writer.
+constexpr int WAIT_DURING_READ_MS = 50;
 
 QString DayText(std::chrono::year_month_day day) {
     return QStringLiteral("%1-%2-%3")
@@ -38,21 +39,25 @@ void HistoryWriter::CountRejected(int count) {
 
 void HistoryWriter::CommitIfDue() {
     if (!Failed() && sinceCommit_.elapsed() >= COMMIT_INTERVAL_MS) {
-        Commit();
+        db_.SetBusyTimeout(WAIT_DURING_READ_MS);
+        Commit(false);
     }
 }
 
 bool HistoryWriter::Finish() {
-    return !Failed() && Commit();
+    if (Failed()) {
+        return false;
+    }
+    db_.SetBusyTimeout(SQLITE_BUSY_TIMEOUT_MS);
+    return Commit(true);
 }
 
-bool HistoryWriter::Fail(const QSqlQuery& query) {
-    const QSqlError error = query.lastError().isValid() ? query.lastError() : db_.Sql().lastError();
-    problem_ = error.text().trimmed();
-    if (problem_.isEmpty()) {
-        problem_ = QStringLiteral("unknown database error");
-    }
+bool HistoryWriter::Fail(const QSqlError& error, bool mayWait) {
     db_.Rollback();
+    if (!mayWait && IsBusy(error)) {
+        return false;
+    }
+    problem_ = ErrorText(error);
     pending_.clear();
     return false;
 }
@@ -79,16 +84,16 @@ bool HistoryWriter::InsertRead(QSqlQuery& query) {
     return true;
 }
 
-bool HistoryWriter::Commit() {
+bool HistoryWriter::Commit(bool mayWait) {
     sinceCommit_.restart();
     QSqlQuery query(db_.Sql());
     if (!db_.Begin()) {
-        return Fail(query);
+        return Fail(db_.LastError(), mayWait);
     }
     const bool firstCommit = readId_ == 0;
     if (firstCommit && !InsertRead(query)) {
         readId_ = 0;
-        return Fail(query);
+        return Fail(query.lastError(), mayWait);
     }
     ReadCounts counts = counts_;
     query.prepare(QStringLiteral("INSERT INTO records (station, ") + RECORD_COLUMNS +
@@ -102,7 +107,7 @@ bool HistoryWriter::Commit() {
             if (firstCommit) {
                 readId_ = 0;
             }
-            return Fail(query);
+            return Fail(query.lastError(), mayWait);
         }
         ++(query.numRowsAffected() > 0 ? counts.newRecords : counts.known);
     }
@@ -115,11 +120,12 @@ bool HistoryWriter::Commit() {
     query.addBindValue(counts.rejected);
     query.addBindValue(period_ ? QVariant(*period_) : QVariant(QMetaType(QMetaType::Int)));
     query.addBindValue(readId_);
-    if (!query.exec() || !db_.Commit()) {
+    const bool updated = query.exec();
+    if (!updated || !db_.Commit()) {
         if (firstCommit) {
             readId_ = 0;
         }
-        return Fail(query);
+        return Fail(updated ? db_.LastError() : query.lastError(), mayWait);
     }
     counts_.newRecords = counts.newRecords;
     counts_.known = counts.known;

@@ -53,9 +53,10 @@ public:
     const ReadCounts& Counts() const { return counts_; }
 
 private:
-    bool Commit();
+    // A busy database with `mayWait` false leaves the records for the next commit.
+    bool Commit(bool mayWait);
     bool InsertRead(QSqlQuery& query);
-    bool Fail(const QSqlQuery& query);
+    bool Fail(const QSqlError& error, bool mayWait);
 
     HistoryDb& db_;
     ReadInfo info_;
