@@ -3,7 +3,9 @@
 #include "store/RecordColumns.h"
 
 #include <QDateTime>
+#include <QStringList>
 #include <QVariant>
+#include <algorithm>
 
 namespace skz::store {
 
@@ -12,6 +14,26 @@ namespace {
 constexpr qint64 COMMIT_INTERVAL_MS = 1000;
 // How long a commit during a read waits for another SQLite writer.
 constexpr int WAIT_DURING_READ_MS = 50;
+
+// The station, the record's columns and the read.
+constexpr int INSERT_COLUMNS = RECORD_COLUMN_COUNT + 2;
+// Within both databases' limits on a statement's parameters.
+constexpr std::size_t RECORDS_A_STATEMENT = 100;
+
+QString InsertStatement(std::size_t rows) {
+    QString row = QStringLiteral("(?");
+    for (int column = 1; column < INSERT_COLUMNS; ++column) {
+        row += QStringLiteral(", ?");
+    }
+    row += QLatin1Char(')');
+    QStringList values;
+    for (std::size_t i = 0; i < rows; ++i) {
+        values << row;
+    }
+    return QStringLiteral("INSERT INTO records (station, ") + RECORD_COLUMNS +
+           QStringLiteral(", read_id) VALUES ") + values.join(QStringLiteral(", ")) +
+           QStringLiteral(" ON CONFLICT (station, at) DO NOTHING");
+}
 
 QString DayText(std::chrono::year_month_day day) {
     return QStringLiteral("%1-%2-%3")
@@ -96,20 +118,29 @@ bool HistoryWriter::Commit(bool mayWait) {
         return Fail(query.lastError(), mayWait);
     }
     ReadCounts counts = counts_;
-    query.prepare(QStringLiteral("INSERT INTO records (station, ") + RECORD_COLUMNS +
-                  QStringLiteral(", read_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
-                                 " ON CONFLICT (station, at) DO NOTHING"));
-    for (const DatedRecord& record : pending_) {
-        query.bindValue(0, info_.station);
-        BindRecord(query, 1, record);
-        query.bindValue(9, readId_);
+    // Many records a statement: the statement's own cost, not the row's, dominates.
+    std::size_t prepared = 0;
+    for (std::size_t first = 0; first < pending_.size(); first += RECORDS_A_STATEMENT) {
+        const std::size_t rows = std::min(RECORDS_A_STATEMENT, pending_.size() - first);
+        if (rows != prepared) {
+            query.prepare(InsertStatement(rows));
+            prepared = rows;
+        }
+        for (std::size_t row = 0; row < rows; ++row) {
+            const int place = static_cast<int>(row) * INSERT_COLUMNS;
+            query.bindValue(place, info_.station);
+            BindRecord(query, place + 1, pending_[first + row]);
+            query.bindValue(place + 1 + RECORD_COLUMN_COUNT, readId_);
+        }
         if (!query.exec()) {
             if (firstCommit) {
                 readId_ = 0;
             }
             return Fail(query.lastError(), mayWait);
         }
-        ++(query.numRowsAffected() > 0 ? counts.newRecords : counts.known);
+        const int added = query.numRowsAffected();
+        counts.newRecords += added;
+        counts.known += static_cast<int>(rows) - added;
     }
     query.prepare(QStringLiteral("UPDATE reads SET received = ?, new_records = ?,"
                                  " known_records = ?, rejected = ?, archive_period = ?"
