@@ -1,7 +1,5 @@
 #include "cli/HistoryAccess.h"
 
-#include "proto/presets/PresetFile.h"
-
 #include <QDate>
 #include <QFile>
 #include <QSaveFile>
@@ -9,9 +7,7 @@
 namespace skz::cli {
 
 store::LocationChoice HistoryLocationOf(const Invocation& invocation) {
-    return store::ChooseHistoryLocation(
-        QString::fromStdString(invocation.Value("db")),
-        QString::fromUtf8(PRESET_FILE_NAME.data(), PRESET_FILE_NAME.size()));
+    return store::ChooseHistoryLocation(QString::fromStdString(invocation.Value("db")));
 }
 
 std::chrono::year_month_day Today() {

@@ -98,4 +98,10 @@ LocationChoice ChooseHistoryLocation(const QString& option, const QString& prese
     return choice;
 }
 
+LocationChoice ChooseHistoryLocation(const QString& option) {
+    return ChooseHistoryLocation(
+        option, QString::fromUtf8(PRESET_FILE_NAME.data(),
+                                  static_cast<qsizetype>(PRESET_FILE_NAME.size())));
+}
+
 } // namespace skz::store

@@ -38,5 +38,7 @@ QString DefaultHistoryFile();
 // The database to use: `option` (--db) when given, else Database= of section HISTORY of the
 // presets file when it names one, else the default file.
 LocationChoice ChooseHistoryLocation(const QString& option, const QString& presetFile);
+// The same with "Preset.ini" of the working folder, as the programs find it.
+LocationChoice ChooseHistoryLocation(const QString& option = {});
 
 } // namespace skz::store

@@ -11,12 +11,12 @@
 namespace skz {
 namespace {
 
-struct Run {
+struct Outcome {
     int status = -1;
     std::string err;
 };
 
-Run Skzctl(const QString& folder, const QStringList& arguments) {
+Outcome Skzctl(const QString& folder, const QStringList& arguments) {
     QProcess process;
     process.setWorkingDirectory(folder);
     process.start(QStringLiteral(SKZCTL), arguments);
@@ -39,18 +39,18 @@ TEST(ArchiveIntoPostgres, EachRecordOnceAndTheExportIsTheFile) {
                               "archive",      "--db",
                               history.address};
 
-    const Run first = Skzctl(folder, call);
+    const Outcome first = Skzctl(folder, call);
     EXPECT_EQ(first.status, 0) << first.err;
     EXPECT_NE(first.err.find("History: 6 new records, 0 already known"), std::string::npos)
         << first.err;
-    const Run second = Skzctl(folder, QStringList(call) << "--out"
-                                                        << "again.txt");
+    const Outcome second = Skzctl(folder, QStringList(call) << "--out"
+                                                            << "again.txt");
     EXPECT_EQ(second.status, 0) << second.err;
     EXPECT_NE(second.err.find("History: 0 new records, 6 already known"), std::string::npos)
         << second.err;
 
-    const Run exported = Skzctl(folder, {"history", "--db", history.address, "--phone",
-                                         "0501234567", "--textres", "export.txt"});
+    const Outcome exported = Skzctl(folder, {"history", "--db", history.address, "--phone",
+                                             "0501234567", "--textres", "export.txt"});
     EXPECT_EQ(exported.status, 0) << exported.err;
     EXPECT_EQ(Bytes(folder + "/export.txt"), Bytes(folder + "/TextRes.txt"));
 }

@@ -4,7 +4,6 @@
 // --station (and --db, --from, --to).
 
 #include "graphic/window/TArchGraph.h"
-#include "proto/presets/PresetFile.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -69,9 +68,7 @@ int main(int argc, char** argv) {
     const QStringList files = parser.positionalArguments();
     skz::graphic::TArchGraph window(files.isEmpty() ? QStringLiteral("TextRes.txt")
                                                     : files.first());
-    window.SetHistory(skz::store::ChooseHistoryLocation(
-        parser.value(db), QString::fromUtf8(skz::PRESET_FILE_NAME.data(),
-                                            static_cast<qsizetype>(skz::PRESET_FILE_NAME.size()))));
+    window.SetHistory(skz::store::ChooseHistoryLocation(parser.value(db)));
     if (parser.isSet(station)) {
         window.OpenStation(parser.value(station), fromDay, toDay);
     }

@@ -7,7 +7,6 @@
 #include "link/archive/ArchiveRead.h"
 #include "link/modbus/ModBusMaster.h"
 #include "proto/archive/ArchiveCommands.h"
-#include "proto/presets/PresetFile.h"
 #include "ui_TArchRead.h"
 
 #include <QDate>
@@ -124,9 +123,8 @@ void TArchRead::StartHistory() {
         return;
     }
     const QDate today = QDate::currentDate();
-    const QString presets = QString::fromUtf8(PRESET_FILE_NAME.data(), PRESET_FILE_NAME.size());
     history_ = std::make_unique<store::ReadRecorder>(
-        store::ChooseHistoryLocation({}, presets),
+        store::ChooseHistoryLocation(),
         store::ReadInfo{station_, QStringLiteral("skz-remote"),
                         QFileInfo(QString::fromUtf8(ARCH_FILE_NAME.data(), ARCH_FILE_NAME.size()))
                             .absoluteFilePath(),
