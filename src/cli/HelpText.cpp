@@ -32,11 +32,11 @@ Global options:
                   a command's
 
 Station history:
-  Every archive read is kept in a database: by default the SQLite file
-  $XDG_DATA_HOME/skz-remote/history.sqlite (~/.local/share/...); Database= in section
-  [HISTORY] of Preset.ini, or --db of archive, import and history, names another file
-  or postgresql://user@host[:port]/name. A PostgreSQL password comes from ~/.pgpass
-  or PGPASSWORD only.
+  Every archive read is kept in a database. The default is the SQLite file
+  $XDG_DATA_HOME/skz-remote/history.sqlite (~/.local/share/...). Database= in section
+  [HISTORY] of Preset.ini, or --db of archive, import and history, names another file or
+  PostgreSQL: postgresql://user@host[:port]/name. A PostgreSQL password comes from
+  ~/.pgpass or PGPASSWORD only.
 
 Exit status:
   0  done

@@ -2,6 +2,7 @@
 // pseudo-terminal: each record stored once (also when skzctl reads the same station), and a
 // history that refuses to be written reported once while the read goes on.
 
+#include "HistoryBackends.h"
 #include "ScriptedDialogs.h"
 #include "SimSession.h"
 #include "Windows.h"
@@ -84,10 +85,14 @@ TEST(ArchiveHistory, AWindowReadAndSkzctlArchiveOfTheSameStationKeepEachRecordOn
     }
 }
 
-TEST(ArchiveHistory, AHistoryThatRefusesWritesIsReportedOnceAndTheFileIsComplete) {
+INSTANTIATE_TEST_SUITE_P(Databases, ArchiveHistory,
+                         ::testing::Values(Backend::SQLite, Backend::PostgreSQL), BackendName);
+
+TEST(ArchiveHistoryFailure, AHistoryThatRefusesWritesIsReportedOnceAndTheFileIsComplete) {
     DialogsScript dialogs;
     SimSession session(QuickDial({"--records", "8"}));
-    const auto db = UseHistory(session);
+    const FreshHistory history(Backend::SQLite);
+    const auto db = UseHistory(session, history.address);
     ASSERT_TRUE(db);
     QSqlQuery refuse(db->Sql());
     ASSERT_TRUE(refuse.exec("CREATE TRIGGER refuse BEFORE INSERT ON records"
