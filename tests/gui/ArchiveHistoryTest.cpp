@@ -42,24 +42,25 @@ QStringList WindowRead(SimSession& session) {
     return memo;
 }
 
-// The history named in the session's "Preset.ini", created now.
-std::unique_ptr<store::HistoryDb> UseHistory(SimSession& session) {
-    const QString file = session.work.Path(QStringLiteral("history.sqlite"));
+// The history at `address`, named in the session's "Preset.ini", created now.
+std::unique_ptr<store::HistoryDb> UseHistory(SimSession& session, const QString& address) {
     session.work.Write(QStringLiteral("Preset.ini"),
                        "[PORTS]\r\nCOM1=" + session.sim.Link() +
-                           "\r\n[HISTORY]\r\nDatabase=" + file.toStdString() + "\r\n");
-    store::HistoryLocation location;
-    location.file = file;
-    store::HistoryDb::Opened opened = store::HistoryDb::Open(location);
+                           "\r\n[HISTORY]\r\nDatabase=" + address.toStdString() + "\r\n");
+    store::HistoryDb::Opened opened =
+        store::HistoryDb::Open(store::ParseHistoryLocation(address).location);
     EXPECT_TRUE(opened.db) << opened.error.toStdString();
     return std::move(opened.db);
 }
 
-TEST(ArchiveHistory, AWindowReadAndSkzctlArchiveOfTheSameStationKeepEachRecordOnce) {
+class ArchiveHistory : public ::testing::TestWithParam<Backend> {};
+
+TEST_P(ArchiveHistory, AWindowReadAndSkzctlArchiveOfTheSameStationKeepEachRecordOnce) {
     constexpr int kRecords = 12;
     DialogsScript dialogs;
     SimSession session(QuickDial({"--records", QString::number(kRecords)}));
-    const auto db = UseHistory(session);
+    const FreshHistory history(GetParam());
+    const auto db = UseHistory(session, history.address);
     ASSERT_TRUE(db);
 
     const QStringList memo = WindowRead(session);
