@@ -3,6 +3,7 @@
 // skzctl's command line: one command, the global options anywhere around it, and the
 // command's own options. Options take their value as the next argument or after '='.
 
+#include <chrono>
 #include <map>
 #include <optional>
 #include <string>
@@ -11,7 +12,18 @@
 
 namespace skz::cli {
 
-enum class Command { None, Ports, Live, Settings, Archive, SyncClock, Sweep, Report };
+enum class Command {
+    None,
+    Ports,
+    Live,
+    Settings,
+    Archive,
+    SyncClock,
+    Sweep,
+    Import,
+    History,
+    Report
+};
 
 struct Invocation {
     Command command = Command::None;
@@ -19,6 +31,8 @@ struct Invocation {
     bool help = false;
     // Options given, by their name without the dashes; a switch holds an empty text.
     std::map<std::string, std::string, std::less<>> options;
+    // The command's operands (the file of "import"), in order.
+    std::vector<std::string> operands;
 
     bool Has(std::string_view name) const { return options.contains(name); }
     // The option's text, or `fallback` when it was not given.
@@ -35,6 +49,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // The name a command is given on the command line ("sync-clock").
 std::string_view CommandName(Command command);
+
+// A calendar day written YYYY-MM-DD; none for any other text or a day no calendar has.
+std::optional<std::chrono::year_month_day> IsoDay(std::string_view text);
 
 // A text that can go into a dial command or a file name: not empty, no control character.
 bool IsPlainText(std::string_view text);

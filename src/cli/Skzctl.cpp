@@ -44,6 +44,10 @@ int Dispatch(const Invocation& invocation, const Console& console) {
         return RunSyncClock(invocation, console);
     case Command::Sweep:
         return RunSweep(invocation, console);
+    case Command::Import:
+        return RunImport(invocation, console);
+    case Command::History:
+        return RunHistory(invocation, console);
     case Command::Report:
         return RunReport(invocation, console);
     case Command::None:

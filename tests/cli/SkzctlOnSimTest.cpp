@@ -57,6 +57,8 @@ struct Skzctl : ::testing::Test {
     void Start(QProcess& process, const QStringList& args) const {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("LC_ALL", locale);
+        // The station history in the test's folder, never the user's.
+        environment.insert("XDG_DATA_HOME", work.filePath("data"));
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(work.path());
         process.start(SKZCTL, args);
@@ -118,6 +120,18 @@ std::vector<std::string> CsvLines(const std::string& text) {
         const auto end = text.find('\n', start);
         lines.push_back(text.substr(start, end - start));
         start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+// The lines of the archive's CSV, each of which must end in CR LF.
+std::vector<std::string> CrLfLines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const auto end = text.find("\r\n", start);
+        EXPECT_NE(end, std::string::npos) << "a line without CR LF";
+        lines.push_back(text.substr(start, end - start));
+        start = end == std::string::npos ? text.size() : end + 2;
     }
     return lines;
 }
@@ -240,7 +254,7 @@ TEST_F(Skzctl, ArchiveWritesTheWindowsFileAndItsCsvThenClearsAfterTheWholeRead) 
     const year_month_day today{floor<days>(system_clock::now())};
     const bool dueSoon = today.month() == December && today.day() >= day{30};
     const int year = static_cast<int>(today.year()) - (dueSoon ? 0 : 1);
-    const auto csv = CsvLines(Read("archive.csv"));
+    const auto csv = CrLfLines(Read("archive.csv"));
     ASSERT_EQ(csv.size(), 1u + kRecords);
     EXPECT_EQ(csv[0], "date_time,output_voltage_v,output_current_a,potential_v,state,"
                       "battery_voltage_v,mains_voltage_v,energy_kwh");
@@ -326,6 +340,47 @@ TEST_F(Skzctl, ReportOfAnArchiveReadFromTheStation) {
     EXPECT_TRUE(Read("report.pdf").starts_with("%PDF-"));
     EXPECT_NE(Read("report.html").find("Отчёт о работе станции катодной защиты"),
               std::string::npos);
+}
+
+TEST_F(Skzctl, ArchiveKeepsEachRecordOnceInTheHistoryWhoseExportIsTheFile) {
+    StationSim sim({"--records", "5", "--seed", "3", "--dial-delay-ms", "20"});
+    const Result first = Skz(Call(sim) << "archive");
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_NE(first.err.find("History: 5 new records, 0 already known"), std::string::npos)
+        << first.err;
+    const Result second = Skz(Call(sim) << "archive"
+                                        << "--out"
+                                        << "again.txt");
+    EXPECT_EQ(second.status, 0) << second.err;
+    EXPECT_NE(second.err.find("History: 0 new records, 5 already known"), std::string::npos)
+        << second.err;
+
+    const Result exported = Skz({"history", "--phone", "0501234567", "--textres", "export.txt"});
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(Read("export.txt"), Read("TextRes.txt"));
+    const Result list = Skz({"history", "--format", "csv"});
+    EXPECT_EQ(list.status, 0) << list.err;
+    EXPECT_NE(list.out.find("\n0501234567,,5,"), std::string::npos) << list.out;
+
+    // A history that cannot be written: the read goes on, the file is complete.
+    Write("not-a-folder", "");
+    const Result unkept = Skz(Call(sim) << "archive"
+                                        << "--out"
+                                        << "third.txt"
+                                        << "--db" << work.filePath("not-a-folder/history.sqlite"));
+    EXPECT_EQ(unkept.status, 1);
+    EXPECT_EQ(Read("third.txt"), Read("TextRes.txt"));
+    EXPECT_NE(unkept.err.find("5 records written to \"third.txt\""), std::string::npos)
+        << unkept.err;
+    EXPECT_EQ(Count(unkept.err, "skzctl: "), 1u) << unkept.err;
+    EXPECT_NE(unkept.err.find("not-a-folder"), std::string::npos) << unkept.err;
+
+    const Result untouched = Skz(Call(sim) << "archive"
+                                           << "--out"
+                                           << "fourth.txt"
+                                           << "--no-store");
+    EXPECT_EQ(untouched.status, 0) << untouched.err;
+    EXPECT_EQ(untouched.err.find("History"), std::string::npos) << untouched.err;
 }
 
 TEST_F(Skzctl, ArchiveWithRejectedRecordsIsNotCleared) {

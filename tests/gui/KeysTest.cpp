@@ -153,9 +153,10 @@ TEST(Keys, EscapeInTheArchiveWindowEndsARunningReadAndLeavesTheWindowOpen) {
     session.Press("ArchStart");
 
     EXPECT_TRUE(openAfterEscape);
-    ASSERT_GE(memo.size(), 5);
-    EXPECT_EQ(memo.last(), "Finish.") << "the read ended at once, not after its silence";
-    EXPECT_LT(memo.size(), 1 + 300 + 1);
+    ASSERT_GE(memo.size(), 6);
+    EXPECT_EQ(memo[memo.size() - 2], "Finish.") << "the read ended at once, not after its silence";
+    EXPECT_TRUE(memo.last().startsWith(QStringLiteral("История: "))) << memo.last().toStdString();
+    EXPECT_LT(memo.size(), 1 + 300 + 2);
 }
 
 TEST(Keys, EnterInTheBalanceWindowSendsNoRequest) {
