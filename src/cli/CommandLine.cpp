@@ -58,6 +58,7 @@ const std::vector<CommandSpec>& Commands() {
         {Command::Report,
          "report",
          {{"file", true},
+          {"db", true},
           {"read-date", true},
           {"from", true},
           {"to", true},

@@ -203,19 +203,23 @@ constexpr std::string_view REPORT =
     R"(Usage: skzctl report --file TEXTRES [--read-date DATE] [--from DATE] [--to DATE]
                      [--preset NAME | --band LO..HI] [--pdf FILE] [--html FILE]
                      [--csv-dir DIR] [--csv-locale en|ru]
+       skzctl --phone NUMBER report [--db WHERE] [--from DATE] [--to DATE] ...
 
-Makes the station report for an inspection file from an archive file: the share of the
+Makes the station report for an inspection file from an archive file, or from the
+station history of the station dialled at NUMBER: the share of the
 period the station was on with the potential in the band, below it and above it, in
 alarm, off and without data; the outages; the time on the battery (mains at or below
 100,00 V) and the lowest battery voltage; the energy used; the same day by day; the
 stretches without data and the times the energy counter went back.
 
 Each record stands for the time up to the next one, or one archiving period when the
-next is more than two periods away; the period is the median step between the records.
+next is more than two periods away; the period is the one the station gave with its
+latest read into the history when known, else the median step between the records.
 Nothing is sent to any station.
 
 Options:
   --file FILE       the archive file ("TextRes.txt" as the archive read writes it)
+  --db WHERE        the station history (with --phone; default as for history)
   --read-date DATE  the day the archive was read: the records' years are counted back
                     from it (default: the day the file was last written)
   --from DATE       the first day of the period (default: the first record)
@@ -231,9 +235,8 @@ Options:
                     decimal commas, for a Russian spreadsheet)
 
 Dates are 2025-03-10 or 10.03.2025. At least one of --pdf, --html and --csv-dir is
-needed. The global --phone (a station's stored history) is not available in this build.
-Prints the period, the records and the share in band. Exit status 1 when the file
-cannot be read, holds no record or an output cannot be written.
+needed. Prints the period, the records and the share in band. Exit status 1 when the
+file or the history cannot be read, holds no record or an output cannot be written.
 )";
 
 } // namespace

@@ -17,6 +17,21 @@ std::chrono::year_month_day Today() {
     return std::chrono::year{today.year()} / today.month() / today.day();
 }
 
+std::unique_ptr<store::HistoryDb> OpenHistory(const Invocation& invocation,
+                                              const Console& console) {
+
+    const store::LocationChoice where = HistoryLocationOf(invocation);
+    if (!where.error.isEmpty()) {
+        console.Error(where.error.toStdString());
+        return nullptr;
+    }
+    store::HistoryDb::Opened opened = store::HistoryDb::Open(where.location);
+    if (!opened.db) {
+        console.Error(opened.error.toStdString());
+    }
+    return std::move(opened.db);
+}
+
 FileText ReadArchiveFile(const std::string& path) {
     FileText text;
     QFile file(QString::fromStdString(path));

@@ -4,10 +4,13 @@
 // against.
 
 #include "cli/CommandLine.h"
+#include "cli/Console.h"
+#include "store/HistoryDb.h"
 #include "store/HistoryLocation.h"
 
 #include <QByteArray>
 #include <chrono>
+#include <memory>
 #include <string>
 
 namespace skz::cli {
@@ -15,6 +18,9 @@ namespace skz::cli {
 // --db when given, else Database= of [HISTORY] in "Preset.ini" of the working folder, else
 // the default file in the user's data folder.
 store::LocationChoice HistoryLocationOf(const Invocation& invocation);
+
+// The history opened; none, with the reason on standard error, when it cannot be.
+std::unique_ptr<store::HistoryDb> OpenHistory(const Invocation& invocation, const Console& console);
 
 std::chrono::year_month_day Today();
 

@@ -21,20 +21,6 @@ namespace {
 
 using namespace std::chrono;
 
-std::unique_ptr<store::HistoryDb> OpenHistory(const Invocation& invocation,
-                                              const Console& console) {
-    const store::LocationChoice where = HistoryLocationOf(invocation);
-    if (!where.error.isEmpty()) {
-        console.Error(where.error.toStdString());
-        return nullptr;
-    }
-    store::HistoryDb::Opened opened = store::HistoryDb::Open(where.location);
-    if (!opened.db) {
-        console.Error(opened.error.toStdString());
-    }
-    return std::move(opened.db);
-}
-
 year_month_day DayOf(const QDate& date) {
     return year{date.year()} / date.month() / date.day();
 }

@@ -2,13 +2,18 @@
 
 #include "cli/Commands.h"
 #include "cli/ExitStatus.h"
+#include "cli/HistoryAccess.h"
 #include "cli/ReportOptions.h"
 #include "proto/archive/ArchiveYears.h"
 #include "report/ArchiveFileInput.h"
+#include "report/HistoryInput.h"
 #include "report/ReportCsv.h"
 #include "report/ReportHtml.h"
 #include "report/ReportPdf.h"
 #include "report/ReportText.h"
+#include "store/HistoryQueries.h"
+
+#include <variant>
 
 namespace skz::cli {
 
@@ -32,21 +37,64 @@ bool WriteOutputs(const report::ReportDocument& document, const ReportOptions& o
     return written;
 }
 
+// The station's records from its history: from the day before the period (the record whose
+// hold reaches into it) to its last day; an error text when there are none.
+std::variant<report::ReportInput, std::string> HistoryInput(const ReportOptions& options,
+                                                            store::HistoryDb& db) {
+    const QString station = QString::fromStdString(options.phone);
+    const auto day = [](std::optional<analysis::Time> time, std::int64_t shift) {
+        return time ? std::optional(std::chrono::floor<std::chrono::days>(
+                          analysis::LocalTimeOf(*time + shift)))
+                    : std::nullopt;
+    };
+    const auto stored = store::ReadStationRecords(
+        db, station, day(options.request.from, -analysis::SECONDS_PER_DAY),
+        day(options.request.to, -1));
+    if (!stored.error.isEmpty()) {
+        return stored.error.toStdString();
+    }
+    const store::StationReads reads = store::ReadsOfStation(db, station);
+    if (!reads.error.isEmpty()) {
+        return reads.error.toStdString();
+    }
+    if (stored.records.empty()) {
+        return "the history holds no records of station " + options.phone + " in the period";
+    }
+    return report::HistoryReportInput(stored.records,
+                                      {options.phone, reads.name.toStdString(), reads.reads,
+                                       reads.firstRead, reads.lastRead, reads.archivePeriod});
+}
+
+// The records the report is made from: the archive file's, or the station's history's.
+std::variant<report::ReportInput, std::string>
+InputOf(const Invocation& invocation, const ReportOptions& options, const Console& console) {
+    if (!options.phone.empty()) {
+        const auto db = OpenHistory(invocation, console);
+        if (!db) {
+            return std::string();
+        }
+        return HistoryInput(options, *db);
+    }
+    const QString path = QString::fromStdString(options.file);
+    auto input =
+        report::ReadArchiveFileInput(path, options.readDate.value_or(report::FileWrittenDay(path)));
+    if (const auto* error = std::get_if<report::ArchiveFileError>(&input)) {
+        return error->message.toStdString();
+    }
+    return std::move(std::get<report::ReportInput>(input));
+}
+
 } // namespace
 
 int RunReport(const Invocation& invocation, const Console& console) {
     const auto parsed = ParseReportOptions(invocation);
     const auto& options = std::get<ReportOptions>(parsed);
-    if (!options.phone.empty()) {
-        console.Error("a report from a station's history (--phone) needs the history store, "
-                      "which this build does not have; use --file");
-        return EXIT_USAGE;
-    }
-    const QString path = QString::fromStdString(options.file);
-    const auto input =
-        report::ReadArchiveFileInput(path, options.readDate.value_or(report::FileWrittenDay(path)));
-    if (const auto* error = std::get_if<report::ArchiveFileError>(&input)) {
-        console.Error(error->message.toStdString());
+    const auto input = InputOf(invocation, options, console);
+    if (const auto* error = std::get_if<std::string>(&input)) {
+        // An empty text: the history could not be opened, and that was said already.
+        if (!error->empty()) {
+            console.Error(*error);
+        }
         return EXIT_FAILED;
     }
     const report::ReportDocument document = report::MakeReportDocument(

@@ -21,6 +21,7 @@ struct ReportSource {
     // Empty when not known (an archive file carries neither).
     std::string stationNumber;
     std::string stationName;
+    std::string phone; // the number the station is dialled at, which keys its history
 };
 
 struct ReportInput {

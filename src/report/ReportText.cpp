@@ -102,6 +102,10 @@ QString StationText(const ReportSource& source) {
         text += (text.isEmpty() ? QString() : QStringLiteral(", ")) +
                 QString::fromStdString(source.stationName);
     }
+    if (!source.phone.empty()) {
+        text += (text.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("тел. ") +
+                QString::fromStdString(source.phone);
+    }
     return text.isEmpty() ? QStringLiteral("не указана") : text;
 }
 

@@ -93,4 +93,34 @@ StationRecords ReadStationRecords(HistoryDb& db, const QString& station,
     return result;
 }
 
+StationReads ReadsOfStation(HistoryDb& db, const QString& station) {
+    StationReads reads;
+    QSqlQuery query(db.Sql());
+    query.prepare(
+        QStringLiteral("SELECT s.name, COUNT(d.id), MIN(d.read_at), MAX(d.read_at),"
+                       " (SELECT p.archive_period FROM reads p WHERE p.station = s.phone"
+                       "  AND p.archive_period IS NOT NULL ORDER BY p.read_at DESC LIMIT 1)"
+                       " FROM stations s LEFT JOIN reads d ON d.station = s.phone"
+                       " WHERE s.phone = ? GROUP BY s.phone, s.name"));
+    query.addBindValue(station);
+    if (!query.exec()) {
+        reads.error = query.lastError().text();
+        return reads;
+    }
+    if (!query.next()) {
+        reads.error = QStringLiteral("the history holds no station %1").arg(station);
+        return reads;
+    }
+    const auto optional = [&query](int column) {
+        return query.value(column).isNull() ? std::nullopt
+                                            : std::optional(query.value(column).toLongLong());
+    };
+    reads.name = query.value(0).toString();
+    reads.reads = query.value(1).toLongLong();
+    reads.firstRead = optional(2);
+    reads.lastRead = optional(3);
+    reads.archivePeriod = optional(4);
+    return reads;
+}
+
 } // namespace skz::store

@@ -43,4 +43,17 @@ StationRecords ReadStationRecords(HistoryDb& db, const QString& station,
                                   std::optional<std::chrono::local_days> from = std::nullopt,
                                   std::optional<std::chrono::local_days> to = std::nullopt);
 
+// What a report says of a station's reads: how many, the first and the last, and the archiving
+// period of the latest read that knew it.
+struct StationReads {
+    QString name; // empty when none was given
+    qint64 reads = 0;
+    std::optional<qint64> firstRead; // seconds since 1970, UTC
+    std::optional<qint64> lastRead;
+    std::optional<qint64> archivePeriod; // seconds
+    QString error;                       // empty on success
+};
+
+StationReads ReadsOfStation(HistoryDb& db, const QString& station);
+
 } // namespace skz::store

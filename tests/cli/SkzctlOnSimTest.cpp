@@ -342,6 +342,29 @@ TEST_F(Skzctl, ReportOfAnArchiveReadFromTheStation) {
               std::string::npos);
 }
 
+// The same archive judged from the station's history gives the figures its file gives.
+TEST_F(Skzctl, ReportFromTheHistoryMatchesTheReportFromTheFile) {
+    StationSim sim({"--records", "12", "--set", "41=600", "--seed", "4", "--dial-delay-ms", "20"});
+    ASSERT_EQ(Skz(Call(sim) << "archive"
+                            << "--db"
+                            << "history.sqlite")
+                  .status,
+              0);
+    const Result fromFile = Skz({"report", "--file", "TextRes.txt", "--csv-dir", "file"});
+    ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+    const Result fromHistory = Skz({"--phone", "0501234567", "report", "--db", "history.sqlite",
+                                    "--pdf", "history.pdf", "--csv-dir", "history"});
+    ASSERT_EQ(fromHistory.status, 0) << fromHistory.err;
+    EXPECT_EQ(fromHistory.out, fromFile.out);
+    EXPECT_EQ(Read("history/summary.csv"), Read("file/summary.csv"));
+    EXPECT_EQ(Read("history/daily.csv"), Read("file/daily.csv"));
+
+    const Result unknown =
+        Skz({"--phone", "0509999999", "report", "--db", "history.sqlite", "--csv-dir", "none"});
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_NE(unknown.err.find("0509999999"), std::string::npos) << unknown.err;
+}
+
 TEST_F(Skzctl, ArchiveKeepsEachRecordOnceInTheHistoryWhoseExportIsTheFile) {
     StationSim sim({"--records", "5", "--seed", "3", "--dial-delay-ms", "20"});
     const Result first = Skz(Call(sim) << "archive");

@@ -14,6 +14,7 @@
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -94,6 +95,22 @@ private slots:
         QVERIFY(window.OpenStation(QStringLiteral("0000")));
         QVERIFY(window.Archive().Empty());
         QCOMPARE(window.StatusLine(), "В истории нет записей станции 0000 — график пуст.");
+    }
+
+    void aStationsReportComesFromItsHistory() {
+        TArchGraph window(folder_.filePath(QStringLiteral("TextRes.txt")));
+        window.SetHistory(history_);
+        QVERIFY(window.OpenStation(kStation));
+        const QString pdf = folder_.filePath(QStringLiteral("station.pdf"));
+        QString error;
+        QVERIFY2(window.WriteReport(pdf, analysis::DefaultBand(), error), qPrintable(error));
+        QProcess pdftotext;
+        pdftotext.start("pdftotext", {"-layout", pdf, "-"});
+        QVERIFY(pdftotext.waitForFinished(60'000));
+        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        QVERIFY2(text.contains("тел. 0501234567"), qPrintable(text));
+        QVERIFY2(text.contains("история станции: чтений 1"), qPrintable(text));
+        QVERIFY(text.contains("20.12.2025 00:00"));
     }
 
     void theChooserListsTheStationsAndTakesTheDays() {

@@ -35,7 +35,7 @@ ReportDocument Document() {
                      Record(20 * MIN, ArchState::On, 260, 1030)};
     input.stationPeriod = 600;
     input.source = {ReportSource::Kind::File, "/data/Станция 7/TextRes.txt", std::string(64, 'a'),
-                    "", ""};
+                    "", "", ""};
     analysis::AnalysisRequest request;
     request.from = D - 20 * MIN;
     request.to = D + 40 * MIN;

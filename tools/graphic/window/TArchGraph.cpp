@@ -8,6 +8,7 @@
 #include "graphic/window/TStationChooser.h"
 #include "graphic/window/TTrendPanel.h"
 #include "report/ArchiveFileInput.h"
+#include "report/HistoryInput.h"
 #include "report/ReportPdf.h"
 #include "report/ReportText.h"
 #include "store/HistoryQueries.h"
@@ -309,10 +310,36 @@ bool TArchGraph::ExportCsv(const QString& path) const {
     return file.commit();
 }
 
+std::variant<report::ReportInput, QString> TArchGraph::ReportInputShown() const {
+    if (station_.isEmpty()) {
+        auto input = report::ReadArchiveFileInput(path_, Today());
+        if (const auto* failure = std::get_if<report::ArchiveFileError>(&input)) {
+            return failure->message;
+        }
+        return std::move(std::get<report::ReportInput>(input));
+    }
+    if (!history_.error.isEmpty()) {
+        return history_.error;
+    }
+    const auto opened = store::HistoryDb::Open(history_.location);
+    if (!opened.db) {
+        return opened.error;
+    }
+    // The whole history of the station: the span in view is the report's period.
+    const auto stored = store::ReadStationRecords(*opened.db, station_);
+    const store::StationReads reads = store::ReadsOfStation(*opened.db, station_);
+    if (!stored.error.isEmpty() || !reads.error.isEmpty()) {
+        return stored.error.isEmpty() ? reads.error : stored.error;
+    }
+    return report::HistoryReportInput(
+        stored.records, {station_.toStdString(), reads.name.toStdString(), reads.reads,
+                         reads.firstRead, reads.lastRead, reads.archivePeriod});
+}
+
 bool TArchGraph::WriteReport(const QString& path, const analysis::Band& band, QString& error) {
-    const auto input = report::ReadArchiveFileInput(path_, Today());
-    if (const auto* failure = std::get_if<report::ArchiveFileError>(&input)) {
-        error = failure->message;
+    const auto input = ReportInputShown();
+    if (const auto* failure = std::get_if<QString>(&input)) {
+        error = *failure;
         return false;
     }
     // The span in view; a view that reaches an end of the archive takes the records' own

@@ -10,6 +10,7 @@
 #include "graphic/FileFollower.h"
 #include "graphic/StateBands.h"
 #include "graphic/TimeView.h"
+#include "report/ReportInput.h"
 #include "store/HistoryLocation.h"
 
 #include <QMainWindow>
@@ -17,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <variant>
 #include <vector>
 
 class QLabel;
@@ -52,6 +54,8 @@ public:
     bool ExportCsv(const QString& path) const;
     // The station report of the span in view against `band` into a PDF file; the band is
     // drawn on the potential panel from now on.
+    // The report's records: the file's, or the station's whole history; else why not.
+    std::variant<report::ReportInput, QString> ReportInputShown() const;
     bool WriteReport(const QString& path, const analysis::Band& band, QString& error);
 
     const ArchiveSeries& Archive() const { return loaded_.series; }

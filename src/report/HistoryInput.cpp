@@ -1,0 +1,45 @@
+#include "report/HistoryInput.h"
+
+#include <QDateTime>
+#include <vector>
+
+namespace skz::report {
+
+namespace {
+
+QString ReadDay(std::int64_t utcSeconds) {
+    return QDateTime::fromSecsSinceEpoch(utcSeconds).date().toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+// "чтений 3, с 01.03.2025 по 10.03.2025".
+std::string ReadsText(const HistoryReads& reads) {
+    QString text = QStringLiteral("чтений %1").arg(reads.reads);
+    if (reads.firstRead && reads.lastRead) {
+        text +=
+            QStringLiteral(", с %1 по %2").arg(ReadDay(*reads.firstRead), ReadDay(*reads.lastRead));
+    }
+    return text.toStdString();
+}
+
+} // namespace
+
+ReportInput HistoryReportInput(std::span<const DatedRecord> records, const HistoryReads& reads) {
+    std::vector<ArchiveLine> lines;
+    std::vector<std::chrono::local_seconds> times;
+    lines.reserve(records.size());
+    times.reserve(records.size());
+    for (const DatedRecord& record : records) {
+        lines.push_back(record.record);
+        times.push_back(record.time);
+    }
+    ReportInput input;
+    input.records = analysis::RecordsOf(lines, times);
+    input.stationPeriod = reads.archivePeriod;
+    input.source.kind = ReportSource::Kind::History;
+    input.source.description = ReadsText(reads);
+    input.source.phone = reads.phone;
+    input.source.stationName = reads.name;
+    return input;
+}
+
+} // namespace skz::report
