@@ -389,6 +389,37 @@ TEST_F(Skzctl, TheTraceOfOneExchange) {
     }
 }
 
+// The trace says why an answer was rejected; an answer naming another slave is accepted, as
+// the only station on a call is the one dialled.
+TEST_F(Skzctl, TheTraceNamesWhyAnAnswerWasRejected) {
+    {
+        StationSim sim({"--bad-lrc", "--dial-delay-ms", "20"});
+        const Result run = Skz(Call(sim) << "--trace"
+                                         << "bad.txt"
+                                         << "live");
+        EXPECT_EQ(run.status, 1);
+        const std::string trace = Read("bad.txt");
+        EXPECT_TRUE(std::regex_search(
+            trace,
+            std::regex(
+                R"(, LRC wrong \(0x[0-9A-F]{2}, expected 0x[0-9A-F]{2}\); rejected: bad LRC\n)")))
+            << trace;
+    }
+    {
+        StationSim sim(kPinnedLive + QStringList{"--other-slave", "11"});
+        const Result run = Skz(Call(sim) << "--trace"
+                                         << "other.txt"
+                                         << "live");
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("48.00"), std::string::npos) << run.out;
+        const std::string trace = Read("other.txt");
+        EXPECT_NE(trace.find("| slave 11, read holding registers (3), 5 registers"),
+                  std::string::npos)
+            << trace;
+        EXPECT_EQ(trace.find("rejected"), std::string::npos) << trace;
+    }
+}
+
 TEST_F(Skzctl, UsageErrorsAndFailuresHaveTheirExitStatuses) {
     struct Case {
         QStringList simSwitches; // empty: no simulator
@@ -412,7 +443,17 @@ TEST_F(Skzctl, UsageErrorsAndFailuresHaveTheirExitStatuses) {
         {{"--bad-lrc"},
          {"live"},
          1,
-         "skzctl: the answer to the read of register 1 failed its checks"},
+         "skzctl: the answer to the read of register 1 was rejected: bad LRC"},
+        {{"--exception", "2"},
+         {"settings"},
+         1,
+         "skzctl: the answer to the read of register 42 was rejected: exception 2, illegal data "
+         "address"},
+        {{"--exception", "4"},
+         {"sync-clock"},
+         1,
+         "skzctl: the answer to the write of register 62 was rejected: exception 4, device "
+         "failure"},
     };
     for (const auto& c : cases) {
         QStringList args = c.args;

@@ -75,21 +75,29 @@ TEST_F(Request, TheSilenceCountStartsAgainWithEveryCharacter) {
     EXPECT_EQ(values[0], 600);
 }
 
-TEST_F(Request, RejectedAnswersGiveZeroAndLeaveTheValues) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"bad LRC", ":0A0302025898\r\n"},
-        {"exception", ":0A830271\r\n"},
-        {"modem message", "NO CARRIER\r\n"},
-        {"another register count", ":0A030400010002EC\r\n"},
-        {"256 characters without a line end", std::string(300, 'A')},
+TEST_F(Request, RejectedAnswersGiveZeroTheirReasonAndLeaveTheValues) {
+    struct Case {
+        const char* name;
+        std::string answer;
+        const char* reason;
     };
-    for (const auto& [name, answer] : cases) {
+    const std::vector<Case> cases = {
+        {"bad LRC", ":0A0302025898\r\n", "bad LRC"},
+        {"exception", ":0A830271\r\n", "exception 2, illegal data address"},
+        {"modem message", "NO CARRIER\r\n", "no complete frame"},
+        {"another register count", ":0A030400010002EC\r\n", "byte count 4, expected 2"},
+        {"256 characters without a line end", std::string(300, 'A'), "no complete frame"},
+    };
+    for (const auto& [name, answer, reason] : cases) {
+        SCOPED_TRACE(name);
         MemoryPort fresh;
         LineAnswerer station(fresh.line(), {answer});
         fresh.Open();
         std::vector<std::int32_t> untouched(3, -1);
-        EXPECT_EQ(RunRequest(10, HOLDING_REG_READ, 41, 1, untouched), 0) << name;
-        EXPECT_EQ(untouched, std::vector<std::int32_t>(3, -1)) << name;
+        const auto outcome = RunCheckedRequest(10, HOLDING_REG_READ, 41, 1, untouched);
+        EXPECT_EQ(outcome.result, 0);
+        EXPECT_EQ(DescribeAnswerFault(outcome.answer), reason);
+        EXPECT_EQ(untouched, std::vector<std::int32_t>(3, -1));
     }
 }
 
