@@ -8,6 +8,7 @@
 #include "link/archive/ArchiveRead.h"
 #include "link/archive/ArchiveSession.h"
 #include "proto/archive/ArchiveCommands.h"
+#include "proto/text/EscapedText.h"
 
 #include <QDate>
 #include <QFile>
@@ -67,22 +68,22 @@ std::string WriteCsv(const std::string& archivePath, const std::string& csvPath,
                      const Console& console) {
     QFile archive(QString::fromStdString(archivePath));
     if (!archive.open(QIODevice::ReadOnly)) {
-        return "cannot read \"" + archivePath + "\": " + archive.errorString().toStdString();
+        return "cannot read " + Quoted(archivePath) + ": " + archive.errorString().toStdString();
     }
     if (static_cast<std::size_t>(archive.size()) > MAX_ARCHIVE_FILE) {
-        return "\"" + archivePath + "\" is too large to be an archive file";
+        return Quoted(archivePath) + " is too large to be an archive file";
     }
     const QByteArray text = archive.readAll();
     const ArchiveCsv csv = ArchiveFileToCsv(std::string_view(text.data(), text.size()), Today());
     if (csv.skipped > 0) {
-        console.Error(std::to_string(csv.skipped) + " lines of \"" + archivePath +
-                      "\" are not records (a date no calendar has?) and are not in the CSV");
+        console.Error(std::to_string(csv.skipped) + " lines of " + Quoted(archivePath) +
+                      " are not records (a date no calendar has?) and are not in the CSV");
     }
     QFile file(QString::fromStdString(csvPath));
     const auto size = static_cast<qint64>(csv.text.size());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         file.write(csv.text.data(), size) != size || !file.flush()) {
-        return "cannot write \"" + csvPath + "\": " + file.errorString().toStdString();
+        return "cannot write " + Quoted(csvPath) + ": " + file.errorString().toStdString();
     }
     return {};
 }
@@ -136,16 +137,22 @@ int RunArchive(const Invocation& invocation, const Console& console) {
     const ArchReadSummary& summary = session.Summary();
     int status = EXIT_DONE;
     if (summary.end == ArchReadEnd::FileFailed) {
-        console.Error("cannot write \"" + summary.fileProblem.file +
-                      "\": " + summary.fileProblem.reason);
+        // No "records written" line: the file is not the archive.
+        std::string text =
+            "cannot write " + Quoted(summary.fileProblem.file) + ": " + summary.fileProblem.reason;
+        if (summary.records > 0) {
+            text += "; it holds only the first " + std::to_string(summary.records) + " records";
+        }
+        console.Error(text);
         status = EXIT_FAILED;
+    } else {
+        console.err << summary.records << " records written to " << Quoted(outPath);
+        if (summary.rejected > 0) {
+            console.err << "; " << summary.rejected << " records rejected (wrong length or LRC)";
+            status = EXIT_FAILED;
+        }
+        console.err << "\n" << std::flush;
     }
-    console.err << summary.records << " records written to \"" << outPath << "\"";
-    if (summary.rejected > 0) {
-        console.err << "; " << summary.rejected << " records rejected (wrong length or LRC)";
-        status = EXIT_FAILED;
-    }
-    console.err << "\n" << std::flush;
 
     bool csvWritten = true;
     if (invocation.Has("csv") && summary.end != ArchReadEnd::FileFailed) {

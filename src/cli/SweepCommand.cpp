@@ -6,6 +6,7 @@
 #include "cli/StationsFile.h"
 #include "cli/StopSignals.h"
 #include "proto/modbus/ModBusDef.h"
+#include "proto/text/EscapedText.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -111,8 +112,8 @@ public:
 
 private:
     void Fail() {
-        problem_ = "cannot write \"" + file_.fileName().toStdString() +
-                   "\": " + file_.errorString().toStdString();
+        problem_ = "cannot write " + Quoted(file_.fileName().toStdString()) + ": " +
+                   file_.errorString().toStdString();
     }
 
     const Console& console_;
@@ -126,11 +127,11 @@ int RunSweep(const Invocation& invocation, const Console& console) {
     const std::string path = invocation.Value("stations");
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly)) {
-        console.Error("cannot read \"" + path + "\": " + file.errorString().toStdString());
+        console.Error("cannot read " + Quoted(path) + ": " + file.errorString().toStdString());
         return EXIT_USAGE;
     }
     if (static_cast<std::size_t>(file.size()) > MAX_STATIONS_FILE) {
-        console.Error("\"" + path + "\" is too large to be a stations file");
+        console.Error(Quoted(path) + " is too large to be a stations file");
         return EXIT_USAGE;
     }
     const QByteArray text = file.readAll();
@@ -138,11 +139,11 @@ int RunSweep(const Invocation& invocation, const Console& console) {
         ParseStations(std::string_view(text.data(), text.size()), invocation.Value("port"),
                       invocation.Value("speed", DEFAULT_SPEED));
     if (!list.error.empty()) {
-        console.Error(path + ": " + list.error);
+        console.Error(Quoted(path) + ": " + list.error);
         return EXIT_USAGE;
     }
     for (const auto& skipped : list.skipped) {
-        console.Error(path + ":" + std::to_string(skipped.line) + ": " + skipped.why +
+        console.Error(Quoted(path) + ":" + std::to_string(skipped.line) + ": " + skipped.why +
                       "; line skipped");
     }
     RowSink rows(invocation, console);
@@ -170,7 +171,7 @@ int RunSweep(const Invocation& invocation, const Console& console) {
             cells.push_back(field.value);
         }
         cells.resize(HeaderCells().size());
-        console.err << station.name << " (" << station.phone << "): " << row.outcome
+        console.err << Quoted(station.name) << " (" << Quoted(station.phone) << "): " << row.outcome
                     << (row.problem.empty() ? "" : ": " + row.problem) << "\n"
                     << std::flush;
         if (!rows.Write(CsvLine(cells))) {

@@ -269,6 +269,29 @@ TEST_F(Skzctl, ArchiveWritesTheWindowsFileAndItsCsvThenClearsAfterTheWholeRead) 
               kSetUp + "ATD0501234567\r" + "history\r\n" + "history --cleare\r\n" + kHangUp);
 }
 
+TEST_F(Skzctl, AnArchiveFileThatCannotBeWrittenIsReportedAloneAndNothingIsSent) {
+    StationSim sim({"--records", "5", "--dial-delay-ms", "20"});
+    const Result run = Skz(Call(sim) << "archive"
+                                     << "--out"
+                                     << "no-such-folder/a.txt");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("skzctl: cannot write \"no-such-folder/a.txt\""), std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("records written"), std::string::npos) << run.err;
+    EXPECT_EQ(sim.Received(), kSetUp + "ATD0501234567\r" + kHangUp);
+}
+
+TEST_F(Skzctl, OutsideTextReachesTheTerminalQuotedWithControlAndInvalidBytesEscaped) {
+    Write("stations.csv", "name,phone,\x1b]0;owned\x07\xff\n");
+    const Result run = Skz({"sweep", "--stations", work.filePath("stations.csv"), "--port", "p"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("unknown column \"\\x1B]0;owned\\x07\\xFF\""), std::string::npos)
+        << run.err;
+    for (const char raw : {'\x1b', '\x07', '\xff'}) {
+        EXPECT_EQ(run.err.find(raw), std::string::npos) << static_cast<int>(raw);
+    }
+}
+
 TEST_F(Skzctl, ArchiveWithRejectedRecordsIsNotCleared) {
     StationSim sim({"--records", "15", "--bad-lrc", "--dial-delay-ms", "20"});
     const Result run = Skz(Call(sim) << "archive"
@@ -326,8 +349,12 @@ TEST_F(Skzctl, SweepOfStationsWhereOneNumberIsBusyAndOneStationMute) {
                                "sweep.csv"};
     const Result first = Skz(sweep);
     EXPECT_EQ(first.status, 1);
-    EXPECT_NE(first.err.find("skzctl: stations.csv:4: 1 fields where the header has 2; line "
-                             "skipped"),
+    EXPECT_NE(first.err.find("skzctl: \"stations.csv\":4: 1 fields where the header has 2; "
+                             "line skipped"),
+              std::string::npos)
+        << first.err;
+    EXPECT_NE(first.err.find("\"Busy one\" (\"0502222222\"): no-connection: the call to "
+                             "0502222222 did not connect: BUSY after "),
               std::string::npos)
         << first.err;
     EXPECT_NE(first.err.find("Sweep: 4 of 4 stations called, 1 no-answer, 1 no-connection, 2 "
@@ -474,7 +501,7 @@ TEST_F(Skzctl, UsageErrorsAndFailuresHaveTheirExitStatuses) {
     EXPECT_EQ(Skz({"help"}).out.find("Exit status:"), Skz({"--help"}).out.find("Exit status:"));
 }
 
-TEST_F(Skzctl, APortWithoutAccessNamesTheGroupToJoin) {
+TEST_F(Skzctl, APortWithoutAccessGivesNoAdviceToJoinAGroupTheUserIsIn) {
 #ifdef __linux__
     if (::geteuid() == 0) {
         GTEST_SKIP() << "root opens any device";
@@ -484,8 +511,9 @@ TEST_F(Skzctl, APortWithoutAccessNamesTheGroupToJoin) {
     QFile::setPermissions(work.filePath("tty"), QFileDevice::Permissions{});
     const Result run = Skz({"--port", work.filePath("tty"), "--phone", "1", "live"});
     EXPECT_EQ(run.status, 3);
-    EXPECT_NE(run.err.find("Permission denied; to use it, join the group \""), std::string::npos)
-        << run.err;
+    EXPECT_NE(run.err.find("Permission denied"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("join the group"), std::string::npos)
+        << "the file is in the user's group";
 }
 
 TEST_F(Skzctl, AStopSignalDuringACallHangsUpAndKeepsEveryRecord) {

@@ -36,6 +36,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Escape during a read ends the read and leaves the window open; while idle it closes
+    // the window.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void FormOnShow();
@@ -47,6 +50,9 @@ private:
     void ReceiveRecord();
     void EndRead();
     void AddLine(const QString& line);
+    // Before a command: after a read that ended early, waits for the station to stop
+    // streaming. False when the user gave the wait up with Escape: the command is not sent.
+    bool LineQuietForCommand();
     // The period chosen in the list, in seconds.
     std::int32_t ChosenPeriod() const;
     void ShowPeriod(std::int32_t seconds);
@@ -58,6 +64,8 @@ private:
     bool closing_ = false;
     // A record wait runs in the request window over this one.
     bool waitInProgress_ = false;
+    // Escape came during a record wait: the read ends when the wait returns.
+    bool endAfterWait_ = false;
 };
 
 // Runs the archive window modally; returns when the user has closed it.
