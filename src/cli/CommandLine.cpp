@@ -28,6 +28,8 @@ struct CommandSpec {
     std::vector<OptionSpec> options;
     // Global options the command cannot do without.
     std::vector<std::string_view> required;
+    // Words after the command are its arguments (checked by the command).
+    bool takesArguments = false;
 };
 
 const std::vector<CommandSpec>& Commands() {
@@ -41,6 +43,8 @@ const std::vector<CommandSpec>& Commands() {
          {"port", "phone"}},
         {Command::SyncClock, "sync-clock", {}, {"port", "phone"}},
         {Command::Sweep, "sweep", {{"stations", true}, {"out", true}}, {"stations"}},
+        {Command::Set, "set", {}, {"port", "phone"}, true},
+        {Command::Ussd, "ussd", {{"code", true}}, {"port"}},
     };
     return commands;
 }
@@ -160,6 +164,12 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 parsed.error = "--" + name + " needs a value";
                 return parsed;
             }
+            continue;
+        }
+        if (command != nullptr && command->takesArguments &&
+            (arg.size() < 2 || arg[0] != '-' || (arg[1] >= '0' && arg[1] <= '9'))) {
+            // A negative number is an argument too.
+            invocation.arguments.push_back(arg);
             continue;
         }
         if (arg.starts_with("-") && arg.size() > 1) {

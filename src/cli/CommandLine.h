@@ -11,7 +11,7 @@
 
 namespace skz::cli {
 
-enum class Command { None, Ports, Live, Settings, Archive, SyncClock, Sweep };
+enum class Command { None, Ports, Live, Settings, Archive, SyncClock, Sweep, Set, Ussd };
 
 struct Invocation {
     Command command = Command::None;
@@ -19,6 +19,8 @@ struct Invocation {
     bool help = false;
     // Options given, by their name without the dashes; a switch holds an empty text.
     std::map<std::string, std::string, std::less<>> options;
+    // The words after a command that takes them ("set setpoint 2,30"), in order.
+    std::vector<std::string> arguments;
 
     bool Has(std::string_view name) const { return options.contains(name); }
     // The option's text, or `fallback` when it was not given.

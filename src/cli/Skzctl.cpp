@@ -44,6 +44,10 @@ int Dispatch(const Invocation& invocation, const Console& console) {
         return RunSyncClock(invocation, console);
     case Command::Sweep:
         return RunSweep(invocation, console);
+    case Command::Set:
+        return RunSet(invocation, console);
+    case Command::Ussd:
+        return RunUssd(invocation, console);
     case Command::None:
         break;
     }

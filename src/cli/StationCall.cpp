@@ -8,12 +8,6 @@ namespace skz::cli {
 
 namespace {
 
-// The port as given, with the device it stands for when that differs: "COM1 (/dev/ttyS0)".
-std::string PortNamed(const std::string& port) {
-    const std::string& device = LastPortDevice();
-    return device == port ? port : port + " (" + device + ")";
-}
-
 // ": BUSY after 12 s", or ": no answer within 90 s".
 std::string DialOutcome() {
     const DialReport& dial = LastDialReport();
@@ -22,6 +16,13 @@ std::string DialOutcome() {
         return ": no answer within " + seconds + " s";
     }
     return ": " + dial.outcome + " after " + seconds + " s";
+}
+
+} // namespace
+
+std::string PortNamed(const std::string& port) {
+    const std::string& device = LastPortDevice();
+    return device == port ? port : port + " (" + device + ")";
 }
 
 std::string PortProblem(const std::string& port) {
@@ -45,8 +46,6 @@ std::string PortProblem(const std::string& port) {
     }
     return text;
 }
-
-} // namespace
 
 StationCall::~StationCall() {
     End();

@@ -20,6 +20,11 @@ enum class CallResult {
     Stopped,      // a stop signal cut the dial short
 };
 
+// Why OpenPort failed for `port`, in a sentence for the user.
+std::string PortProblem(const std::string& port);
+// The port as given, with the device it stands for when that differs: "COM1 (/dev/ttyS0)".
+std::string PortNamed(const std::string& port);
+
 class StationCall {
 public:
     StationCall() = default;
