@@ -12,6 +12,7 @@
 #include "proto/text/Decimal.h"
 
 #include <array>
+#include <cstdio>
 #include <span>
 
 namespace skz::cli {
@@ -40,7 +41,9 @@ std::string RegistersOf(const std::vector<RegisterWrite>& writes) {
 Plan Written(std::vector<RegisterWrite> writes, const std::string& what) {
     std::string written = what + " written to " + RegistersOf(writes) + ":";
     for (const auto& write : writes) {
-        written += " " + std::to_string(write.value);
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%04X", static_cast<unsigned>(write.value & 0xFFFF));
+        written += std::string(" ") + hex;
     }
     return {std::move(writes), written + "\n", {}};
 }

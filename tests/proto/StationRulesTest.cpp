@@ -1,0 +1,129 @@
+// The station's rules that the windows and skzctl share, without a window: the repeat rules
+// with a scripted question, the writes that belong together, the alarm phones' registers
+// and the archiving-period table.
+
+#include "proto/station/RepeatRules.h"
+#include "proto/station/SettingsRules.h"
+
+#include <deque>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace skz {
+namespace {
+
+struct RepeatRow {
+    const char* name;
+    std::vector<std::int32_t> results; // of the attempts, in order
+    std::deque<bool> answers;          // to the repeat questions
+    std::size_t attempts;
+    std::size_t questions;
+    std::int32_t result;
+};
+
+template <typename Rule> void Check(const RepeatRow& row, const Rule& rule) {
+    SCOPED_TRACE(row.name);
+    std::size_t attempts = 0;
+    std::size_t questions = 0;
+    auto answers = row.answers;
+    const std::int32_t result = rule([&] { return row.results.at(attempts++); },
+                                     [&] {
+                                         ++questions;
+                                         const bool yes = answers.at(0);
+                                         answers.pop_front();
+                                         return yes;
+                                     });
+    EXPECT_EQ(result, row.result);
+    EXPECT_EQ(attempts, row.attempts);
+    EXPECT_EQ(questions, row.questions);
+}
+
+TEST(StationRepeatRules, TheQuestionIsACallback) {
+    const RepeatRow afterThree[] = {
+        {"two silent failures, then success", {-1, -1, 1}, {}, 3, 0, 1},
+        {"a rejected answer repeats without a question", {0, 0, 1}, {}, 3, 0, 1},
+        {"the third failure asks; no gives up", {-1, -1, -1}, {false}, 3, 1, GAVE_UP},
+        {"yes, and the next failure asks at once", {-1, -1, -1, -1}, {true, false}, 4, 2, GAVE_UP},
+    };
+    for (const auto& row : afterThree) {
+        Check(row, [](const StationRequest& request, const AskRepeat& repeat) {
+            return RepeatAfterThreeFailures(request, repeat);
+        });
+    }
+    const RepeatRow eachFailure[] = {
+        {"every failure asks", {-1, -1, 1}, {true, true}, 3, 2, 1},
+        {"no gives up at the first failure", {-1}, {false}, 1, 1, GAVE_UP},
+        {"a rejected attempt repeats at once", {0, 0, 1}, {}, 3, 0, 1},
+    };
+    for (const auto& row : eachFailure) {
+        Check(row, [](const StationRequest& request, const AskRepeat& repeat) {
+            return RepeatAskingEachFailure(request, repeat);
+        });
+    }
+    Check({"a rejected answer ends the request under OnRejected::End", {0}, {}, 1, 0, 1},
+          [](const StationRequest& request, const AskRepeat& repeat) {
+              return RepeatAskingEachFailure(request, repeat, OnRejected::End);
+          });
+}
+
+struct WriteRow {
+    const char* name;
+    std::vector<std::int32_t> results; // of the writes, in order
+    std::int32_t attempt;
+};
+
+TEST(StationSettingsWrites, EveryWriteGoesOutAndTheAttemptNeedsAllAccepted) {
+    const auto phone = PhoneWrites(AlarmPhoneRegister(2), {0x3801, 0x2345, 0x6789});
+    const WriteRow rows[] = {
+        {"all accepted", {1, 1, 1}, 1},
+        {"the second rejected", {1, 0, 1}, 0},
+        {"the first unanswered", {-1, 1, 1}, -1},
+        {"one rejected, one unanswered", {0, -1, 1}, -1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<RegisterWrite> sent;
+        const auto result = WriteTogether(phone, [&](std::int32_t reg, std::int32_t value) {
+            sent.push_back({reg, value});
+            return row.results.at(sent.size() - 1);
+        });
+        EXPECT_EQ(result, row.attempt);
+        ASSERT_EQ(sent.size(), 3U) << "a failed write never holds back the ones after it";
+        EXPECT_EQ(sent[0].reg, 46);
+        EXPECT_EQ(sent[0].value, 0x3801);
+        EXPECT_EQ(sent[2].reg, 48);
+        EXPECT_EQ(sent[2].value, 0x6789);
+    }
+}
+
+TEST(StationSettingsWrites, AlarmPhonesInTheWindowsOrderAndTheCounterLowFirst) {
+    const std::int32_t expected[] = {43, 46, 49, 52, 55};
+    for (int k = 1; k <= ALARM_PHONES; ++k) {
+        EXPECT_EQ(AlarmPhoneRegister(k), expected[k - 1]) << "phone " << k;
+    }
+    const auto counter = CounterWrites(70000);
+    ASSERT_EQ(counter.size(), 2U);
+    EXPECT_EQ(counter[0].reg, 33);
+    EXPECT_EQ(counter[0].value, 4464);
+    EXPECT_EQ(counter[1].reg, 34);
+    EXPECT_EQ(counter[1].value, 1);
+}
+
+TEST(ArchivingPeriods, TheListBothWaysWithItsFallbacks) {
+    for (std::size_t i = 0; i < ARCHIVE_PERIODS.size(); ++i) {
+        SCOPED_TRACE(ARCHIVE_PERIODS[i]);
+        EXPECT_EQ(PeriodListIndex(ARCHIVE_PERIODS[i]), static_cast<int>(i));
+        EXPECT_EQ(ChosenPeriod(static_cast<int>(i), std::nullopt), ARCHIVE_PERIODS[i]);
+    }
+    for (const std::int32_t outside : {0, 2, 120, 3601, -1}) {
+        SCOPED_TRACE(outside);
+        EXPECT_EQ(PeriodListIndex(outside), std::nullopt);
+    }
+    EXPECT_EQ(ChosenPeriod(-1, 120), 120) << "a period outside the list is written as shown";
+    EXPECT_EQ(ChosenPeriod(-1, std::nullopt), PERIOD_NOT_A_NUMBER);
+    EXPECT_EQ(ChosenPeriod(7, std::nullopt), PERIOD_NOT_A_NUMBER);
+    EXPECT_EQ(PERIOD_NOT_READ, 3600);
+}
+
+} // namespace
+} // namespace skz
