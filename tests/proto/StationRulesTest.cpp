@@ -2,10 +2,13 @@
 // with a scripted question, the writes that belong together, the alarm phones' registers
 // and the archiving-period table.
 
+#include "proto/station/LiveRules.h"
+#include "proto/station/RegisterMap.h"
 #include "proto/station/RepeatRules.h"
 #include "proto/station/SettingsRules.h"
 
 #include <deque>
+#include <string>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -123,6 +126,85 @@ TEST(ArchivingPeriods, TheListBothWaysWithItsFallbacks) {
     EXPECT_EQ(ChosenPeriod(-1, std::nullopt), PERIOD_NOT_A_NUMBER);
     EXPECT_EQ(ChosenPeriod(7, std::nullopt), PERIOD_NOT_A_NUMBER);
     EXPECT_EQ(PERIOD_NOT_READ, 3600);
+}
+
+TEST(LivePollTick, TwoBlockReadsAndWhatEachOutcomeMeans) {
+    struct Row {
+        const char* name;
+        std::int32_t moduleResult;
+        std::int32_t powerResult;
+        std::int32_t mains; // register 31, hundredths of a volt
+        std::int32_t door;  // register 35
+        std::string_view log;
+        bool mainsLow;
+        bool doorOpen;
+    };
+    const Row rows[] = {
+        {"both read", 1, 1, 22000, 0, " Online OK  Power OK ", false, false},
+        {"mains at 100 V is low", 1, 1, 10000, 0, " Online OK  Power OK ", true, false},
+        {"mains just above", 1, 1, 10001, 0, " Online OK  Power OK ", false, false},
+        {"door value 2 is open", 1, 1, 22000, 2, " Online OK  Power OK ", false, true},
+        {"module rejected, power still read", 0, 1, 22000, 1, " Problem  Power OK ", false, true},
+        {"power unanswered", 1, -1, 0, 1, " Online OK  Power Error ", false, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::int32_t> asked;
+        const BlockRead read = [&](std::int32_t reg, std::span<std::int32_t> values) {
+            asked.push_back(reg);
+            EXPECT_EQ(values.size(), 5U);
+            const bool module = reg == 1;
+            values[0] = module ? 0xF130 : row.mains;
+            values[4] = module ? 0 : row.door;
+            return module ? row.moduleResult : row.powerResult;
+        };
+        const ModuleBlock module = ReadModuleBlock(read);
+        const PowerBlock power = ReadPowerBlock(read);
+        EXPECT_EQ(asked, (std::vector<std::int32_t>{1, 31}));
+        EXPECT_EQ(std::string(module.Log()) + std::string(power.Log()), row.log);
+        EXPECT_EQ(module.values.has_value(), row.moduleResult > 0);
+        EXPECT_EQ(power.MainsLow(), row.mainsLow);
+        EXPECT_EQ(power.DoorOpen(), row.doorOpen);
+    }
+}
+
+TEST(ReferenceElectrode, TheAlarmTableAndItsModeGate) {
+    EXPECT_TRUE(ElectrodeCheckApplies(0xF130, POTENTIAL_MODE));
+    EXPECT_FALSE(ElectrodeCheckApplies(0xE00C, POTENTIAL_MODE)) << "the station lost its link";
+    EXPECT_FALSE(ElectrodeCheckApplies(0xF110, 1));
+    EXPECT_FALSE(ElectrodeCheckApplies(0xF120, 2));
+    struct Row {
+        const char* name;
+        std::optional<double> voltage, current, potential;
+        std::optional<bool> failed;
+        std::size_t looked; // values looked at
+    };
+    const Row rows[] = {
+        {"driven, no potential", 48, 1.5, 0, true, 3},
+        {"driven, a potential", 48, 1.5, -1.2, false, 3},
+        {"no voltage rules it out at once", 0, std::nullopt, std::nullopt, false, 1},
+        {"no current rules it out", 48, 0, std::nullopt, false, 2},
+        {"a voltage that is not a number stops", std::nullopt, 1.5, 0, std::nullopt, 1},
+        {"a potential that is not a number stops", 48, 1.5, std::nullopt, std::nullopt, 3},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::size_t looked = 0;
+        const auto failed = ReferenceElectrodeFailed([&](ElectrodeInput input) {
+            ++looked;
+            switch (input) {
+            case ElectrodeInput::Voltage:
+                return row.voltage;
+            case ElectrodeInput::Current:
+                return row.current;
+            case ElectrodeInput::Potential:
+                break;
+            }
+            return row.potential;
+        });
+        EXPECT_EQ(failed, row.failed);
+        EXPECT_EQ(looked, row.looked);
+    }
 }
 
 } // namespace
