@@ -53,19 +53,17 @@ StationCall::~StationCall() {
 
 CallResult StationCall::Dial(const CallTarget& target) {
     problem_.clear();
-    if (!OpenPort(target.port, target.speed)) {
+    if (!cycle_.Open(target.port, target.speed)) {
         problem_ = PortProblem(target.port);
         return CallResult::PortFailed;
     }
-    portOpen_ = true;
-    const std::int32_t connected = ConnectModem(target.phone);
+    const std::int32_t connected = cycle_.Dial([&target] { return ConnectModem(target.phone); });
     if (StopSignal() != 0) {
-        mayBeUp_ = true;
+        cycle_.MayBeUp();
         problem_ = "stopped while dialling " + target.phone;
         return CallResult::Stopped;
     }
     if (connected == 1) {
-        mayBeUp_ = true;
         return CallResult::Connected;
     }
     problem_ = connected < 0 ? "the modem on " + PortNamed(target.port) +
@@ -75,15 +73,9 @@ CallResult StationCall::Dial(const CallTarget& target) {
 }
 
 void StationCall::End() {
-    if (mayBeUp_) {
-        const HangingUp hangingUp;
-        DisconnectModem();
-        mayBeUp_ = false;
-    }
-    if (portOpen_) {
-        ClosePort();
-        portOpen_ = false;
-    }
+    // A stop signal does not cut the hang-up short.
+    const HangingUp hangingUp;
+    cycle_.End();
 }
 
 } // namespace skz::cli

@@ -1,7 +1,9 @@
 #pragma once
 
-// One connection cycle, as the windows run it: open the port, dial the station, and at the
-// end hang up and close the port.
+// The connection cycle of the windows (ConnectionCycle), with skzctl's texts for what failed
+// and its stop signals.
+
+#include "link/modem/ConnectionCycle.h"
 
 #include <string>
 
@@ -42,8 +44,7 @@ public:
     void End();
 
 private:
-    bool portOpen_ = false;
-    bool mayBeUp_ = false;
+    ConnectionCycle cycle_;
     std::string problem_;
 };
 

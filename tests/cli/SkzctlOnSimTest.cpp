@@ -1,5 +1,6 @@
 // skzctl, the program itself, against skz-station-sim on a pseudo-terminal.
 
+#include "LineBytes.h"
 #include "SimArchiveLines.h"
 #include "StationSim.h"
 
@@ -22,14 +23,12 @@
 namespace skz {
 namespace {
 
+using test::kHangUp;
+using test::kSetUp;
+using test::Occurrences;
 using test::StationSim;
 
 constexpr int kFinishMs = 120000;
-const std::string kNotice{"DISCONNECT\r\n\0", 13};
-const std::string kSetUp =
-    std::string("AT\r\n\r") + "ATE0\r\n\r" + "AT&D1\r\n\r" + "AT&C1\r\n\r" + "AT\r\n\r";
-const std::string kHangUp =
-    kNotice + kNotice + "AT\r\n\r" + "ATH\r\n\r" + "ATH\r\n0\r" + "AT\r\n\r";
 const std::string kLiveRequests = std::string(":0A0300010005ED\r\n") + ":0A03001F0005CF\r\n" +
                                   ":0A03003A0001B8\r\n" + ":0A03003B0003B5\r\n";
 
@@ -102,14 +101,6 @@ bool WaitUntil(QProcess& process, const std::function<bool()>& condition) {
         process.waitForFinished(20);
     }
     return true;
-}
-
-std::size_t Count(const std::string& text, const std::string& part) {
-    std::size_t count = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-        ++count;
-    }
-    return count;
 }
 
 // A Modbus ASCII frame of the hexadecimal `body`, with its LRC and line end.
@@ -388,9 +379,9 @@ TEST_F(Skzctl, SweepOfStationsWhereOneNumberIsBusyAndOneStationMute) {
         EXPECT_EQ(cells[4].str(), expected[i].second);
         const bool ok = expected[i].second == "ok";
         EXPECT_EQ(cells[5].str().starts_with(",,,,"), !ok) << lines[i + 1];
-        EXPECT_EQ(Count(lines[i + 1], ","), Count(lines[0], ",") + (i == 2 ? 1 : 0));
+        EXPECT_EQ(Occurrences(lines[i + 1], ","), Occurrences(lines[0], ",") + (i == 2 ? 1 : 0));
     }
-    EXPECT_EQ(Count(sim.Received(), "ATD"), 5u);
+    EXPECT_EQ(Occurrences(sim.Received(), "ATD"), 5u);
 }
 
 TEST_F(Skzctl, TheTraceOfOneExchange) {
@@ -555,8 +546,8 @@ TEST_F(Skzctl, AStopSignalDuringACallHangsUpAndKeepsEveryRecord) {
         if (std::string(c.when) == "archive read") {
             const std::string file = Read("TextRes.txt");
             EXPECT_TRUE(file.ends_with("\r\n"));
-            EXPECT_GE(Count(file, "\r\n"), 1u);
-            EXPECT_LT(Count(file, "\r\n"), 100u);
+            EXPECT_GE(Occurrences(file, "\r\n"), 1u);
+            EXPECT_LT(Occurrences(file, "\r\n"), 100u);
             EXPECT_NE(run.err.find("the archive is not cleared"), std::string::npos) << run.err;
         }
     }
