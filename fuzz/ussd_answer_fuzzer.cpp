@@ -13,8 +13,9 @@
 
 namespace {
 
-// The most one byte can add: U+FFFD for a broken sequence and the one byte it starts.
-constexpr std::size_t LONGEST_PIECE = 4;
+// The most one byte can add: U+FFFD for the sequence it breaks, then U+FFFD for itself when
+// it cannot start a character either.
+constexpr std::size_t LONGEST_PIECE = 6;
 
 void Check(bool condition) {
     if (!condition) {

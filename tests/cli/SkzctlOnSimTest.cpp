@@ -624,6 +624,12 @@ TEST_F(Skzctl, SetWritesTheSettingsAsTheWindowsAndTheyReadBack) {
                               "\"energy_kwh\": 700", "\"archive_period_s\": 600"}) {
         EXPECT_NE(settings.out.find(value), std::string::npos) << value << "\n" << settings.out;
     }
+    const Result clock = Skz(Call(sim) << "set"
+                                       << "clock");
+    EXPECT_EQ(clock.status, 0) << clock.err;
+    EXPECT_TRUE(std::regex_match(
+        clock.out, std::regex(R"(Written:   (\d\d:\d\d \d\d\.\d\d)\nRead back: \1\n)")))
+        << "as sync-clock: " << clock.out;
     EXPECT_TRUE(sim.Received().starts_with(frames));
 }
 
