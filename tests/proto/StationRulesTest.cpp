@@ -8,8 +8,8 @@
 #include "proto/station/SettingsRules.h"
 
 #include <deque>
-#include <string>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 namespace skz {
