@@ -31,6 +31,9 @@ struct CommandSpec {
     std::vector<std::string_view> required;
     // How many operands the command takes (all of them required).
     std::size_t operands = 0;
+    // Any number of words after the command, negative numbers among them, checked by the
+    // command itself.
+    bool takesArguments = false;
 };
 
 const std::vector<CommandSpec>& Commands() {
@@ -69,6 +72,8 @@ const std::vector<CommandSpec>& Commands() {
           {"csv-dir", true},
           {"csv-locale", true}},
          {}},
+        {Command::Set, "set", {}, {"port", "phone"}, true},
+        {Command::Ussd, "ussd", {{"code", true}}, {"port"}},
     };
     return commands;
 }
@@ -153,7 +158,7 @@ std::string CheckValues(const Invocation& invocation) {
         return "--no-store and --db: the one leaves the database alone, the other names it";
     }
     const CommandSpec& spec = SpecOf(invocation.command);
-    if (invocation.operands.size() != spec.operands) {
+    if (!spec.takesArguments && invocation.operands.size() != spec.operands) {
         return std::string(spec.name) + " needs " +
                (spec.operands == 1 ? std::string("one file") : std::string("no operand"));
     }
@@ -235,6 +240,12 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 parsed.error = "--" + name + " needs a value";
                 return parsed;
             }
+            continue;
+        }
+        if (command != nullptr && command->takesArguments &&
+            (arg.size() < 2 || arg[0] != '-' || (arg[1] >= '0' && arg[1] <= '9'))) {
+            // A negative number is an argument too.
+            invocation.operands.push_back(arg);
             continue;
         }
         if (arg.starts_with("-") && arg.size() > 1) {

@@ -22,7 +22,9 @@ enum class Command {
     Sweep,
     Import,
     History,
-    Report
+    Report,
+    Set,
+    Ussd
 };
 
 struct Invocation {
@@ -31,7 +33,8 @@ struct Invocation {
     bool help = false;
     // Options given, by their name without the dashes; a switch holds an empty text.
     std::map<std::string, std::string, std::less<>> options;
-    // The command's operands (the file of "import"), in order.
+    // The words after the command: the file of "import", the words of "set" ("setpoint
+    // 2,30"), in order.
     std::vector<std::string> operands;
 
     bool Has(std::string_view name) const { return options.contains(name); }

@@ -22,6 +22,9 @@ Commands:
   history      list the stations of the history, or export a station's records
   report       judge a station from its archive: protection, outages, battery time,
                energy; as PDF, HTML and CSV
+  set          write a setting: the set-point, station number, an alarm phone, the
+               energy counter, the archiving period or the clock
+  ussd         ask the network for the SIM card's balance through the modem (no dial)
 
 Global options:
   --port NAME     the modem's port: "COMn" (resolved through [PORTS] of Preset.ini in
@@ -53,6 +56,8 @@ Examples:
   skzctl --port COM1 --phone 0501234567 archive --out TextRes.txt --csv archive.csv
   skzctl --port /dev/ttyUSB0 sweep --stations stations.csv --out readings.csv
   skzctl report --file TextRes.txt --pdf report.pdf --csv-dir report
+  skzctl --port /dev/ttyUSB0 --phone 0501234567 set setpoint 2,30
+  skzctl --port /dev/ttyUSB0 ussd
 )";
 
 constexpr std::string_view PORTS = R"(Usage: skzctl ports [--format text|csv|json]
@@ -239,6 +244,50 @@ needed. Prints the period, the records and the share in band. Exit status 1 when
 file or the history cannot be read, holds no record or an output cannot be written.
 )";
 
+constexpr std::string_view SET = R"(Usage: skzctl --port NAME --phone NUMBER set WHAT VALUE...
+
+Dials the station, writes one setting as the windows write it, hangs up and prints
+what was written. A value the window would refuse is a usage error (exit status 2) and
+nothing is dialled or sent; a write the station rejects or leaves unanswered gives exit
+status 1 and names the register.
+
+  set setpoint VALUE    the set-point (register 5), as "Передать задание" of the live
+                        window: reads the status word first; in potential
+                        stabilisation VALUE is volts, 0 to 5, sent as VALUE * 200
+                        (2,30 -> 460); in every other mode 0 to 100, sent as
+                        VALUE * 10. A value outside is limited to the range and the
+                        limit sent. A comma or a dot separates the decimals.
+  set number N          the station number (register 42), 0 to 65535
+  set phone K NUMBER    alarm phone K (ten digits), in the settings window's order:
+                          1..3  door alarm phones 1..3      (registers 43..51)
+                          4..5  power loss alarm phones 1..2 (registers 52..57)
+                        all three registers are written in every case
+  set counter KWH       the energy counter (registers 33, 34) in kWh, 0 to 21474836,
+                        written as hundredths: 700 goes out as the count 70000
+  set period SECONDS    the archiving period (register 41), one of the archive window's
+                        list:
+                             1  1 s        600  10 min
+                             5  5 s       1800  30 min
+                            15  15 s      3600  1 h
+                            60  1 min
+  set clock             the PC's time and date, as sync-clock
+)";
+
+constexpr std::string_view USSD = R"(Usage: skzctl --port NAME ussd [--code CODE]
+
+Asks the network for the SIM card's balance as the balance window does: the modem in
+command mode (no dial) gets "AT", then AT+CUSD=1,"CODE",15. The answer is printed as
+the window shows it: blanks and control bytes dropped, UTF-8 characters kept whole, a
+new line after every 50 bytes or so, and "Команда выполнена." at the end. The wait
+ends when the answer's +CUSD line is complete, or after 60 s; with no answer at all it
+prints "время истекло." and the exit status is 1.
+
+Options:
+  --code CODE   the USSD code: digits, '*' and '#', 1 to 32 characters (default: the
+                code the balance window last used, USSD_balans in [USSD_PHONE] of
+                Preset.ini in the working folder, else *101#; the file is not changed)
+)";
+
 } // namespace
 
 std::string_view ProgramHelp() {
@@ -265,6 +314,10 @@ std::string_view CommandHelp(Command command) {
         return HISTORY;
     case Command::Report:
         return REPORT;
+    case Command::Set:
+        return SET;
+    case Command::Ussd:
+        return USSD;
     case Command::None:
         break;
     }

@@ -6,7 +6,6 @@
 #include "cli/Report.h"
 #include "cli/StationReads.h"
 #include "cli/StopSignals.h"
-#include "link/modbus/MbusRequest.h"
 #include "link/serial/PortList.h"
 #include "proto/modbus/ModBusDef.h"
 #include "proto/station/RegisterMap.h"
@@ -108,13 +107,9 @@ int RunSyncClock(const Invocation& invocation, const Console& console) {
     std::array<std::int32_t, 2> readBack{};
     std::string failure;
     for (std::size_t i = 0; i < written.size() && failure.empty(); ++i) {
-        std::array<std::int32_t, 1> value = {written[i]};
         const auto reg = TIME_REGISTER + static_cast<std::int32_t>(i);
-        const auto result = RunRequest(STATION_ADDRESS, HOLDING_REG_WRITE, reg, 1, value);
-        if (result != 1) {
-            failure = (result == 0 ? "the answer to the write of register "
-                                   : "no answer to the write of register ") +
-                      std::to_string(reg) + (result == 0 ? " failed its checks" : "");
+        if (const auto outcome = WriteRegister(reg, written[i]); outcome.result != ReadResult::Ok) {
+            failure = Describe(outcome);
         }
     }
     if (failure.empty()) {

@@ -50,6 +50,10 @@ int Dispatch(const Invocation& invocation, const Console& console) {
         return RunHistory(invocation, console);
     case Command::Report:
         return RunReport(invocation, console);
+    case Command::Set:
+        return RunSet(invocation, console);
+    case Command::Ussd:
+        return RunUssd(invocation, console);
     case Command::None:
         break;
     }

@@ -8,12 +8,6 @@ namespace skz::cli {
 
 namespace {
 
-// The port as given, with the device it stands for when that differs: "COM1 (/dev/ttyS0)".
-std::string PortNamed(const std::string& port) {
-    const std::string& device = LastPortDevice();
-    return device == port ? port : port + " (" + device + ")";
-}
-
 // ": BUSY after 12 s", or ": no answer within 90 s".
 std::string DialOutcome() {
     const DialReport& dial = LastDialReport();
@@ -22,6 +16,13 @@ std::string DialOutcome() {
         return ": no answer within " + seconds + " s";
     }
     return ": " + dial.outcome + " after " + seconds + " s";
+}
+
+} // namespace
+
+std::string PortNamed(const std::string& port) {
+    const std::string& device = LastPortDevice();
+    return device == port ? port : port + " (" + device + ")";
 }
 
 std::string PortProblem(const std::string& port) {
@@ -46,27 +47,23 @@ std::string PortProblem(const std::string& port) {
     return text;
 }
 
-} // namespace
-
 StationCall::~StationCall() {
     End();
 }
 
 CallResult StationCall::Dial(const CallTarget& target) {
     problem_.clear();
-    if (!OpenPort(target.port, target.speed)) {
+    if (!cycle_.Open(target.port, target.speed)) {
         problem_ = PortProblem(target.port);
         return CallResult::PortFailed;
     }
-    portOpen_ = true;
-    const std::int32_t connected = ConnectModem(target.phone);
+    const std::int32_t connected = cycle_.Dial([&target] { return ConnectModem(target.phone); });
     if (StopSignal() != 0) {
-        mayBeUp_ = true;
+        cycle_.MayBeUp();
         problem_ = "stopped while dialling " + target.phone;
         return CallResult::Stopped;
     }
     if (connected == 1) {
-        mayBeUp_ = true;
         return CallResult::Connected;
     }
     problem_ = connected < 0 ? "the modem on " + PortNamed(target.port) +
@@ -76,15 +73,9 @@ CallResult StationCall::Dial(const CallTarget& target) {
 }
 
 void StationCall::End() {
-    if (mayBeUp_) {
-        const HangingUp hangingUp;
-        DisconnectModem();
-        mayBeUp_ = false;
-    }
-    if (portOpen_) {
-        ClosePort();
-        portOpen_ = false;
-    }
+    // A stop signal does not cut the hang-up short.
+    const HangingUp hangingUp;
+    cycle_.End();
 }
 
 } // namespace skz::cli

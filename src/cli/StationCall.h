@@ -1,7 +1,9 @@
 #pragma once
 
-// One connection cycle, as the windows run it: open the port, dial the station, and at the
-// end hang up and close the port.
+// The connection cycle of the windows (ConnectionCycle), with skzctl's texts for what failed
+// and its stop signals.
+
+#include "link/modem/ConnectionCycle.h"
 
 #include <string>
 
@@ -20,6 +22,11 @@ enum class CallResult {
     Stopped,      // a stop signal cut the dial short
 };
 
+// Why OpenPort failed for `port`, in a sentence for the user.
+std::string PortProblem(const std::string& port);
+// The port as given, with the device it stands for when that differs: "COM1 (/dev/ttyS0)".
+std::string PortNamed(const std::string& port);
+
 class StationCall {
 public:
     StationCall() = default;
@@ -37,8 +44,7 @@ public:
     void End();
 
 private:
-    bool portOpen_ = false;
-    bool mayBeUp_ = false;
+    ConnectionCycle cycle_;
     std::string problem_;
 };
 

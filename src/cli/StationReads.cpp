@@ -46,25 +46,42 @@ ReadOutcome InTurn(std::initializer_list<Read> reads) {
 } // namespace
 
 std::string Describe(const ReadOutcome& outcome) {
-    const std::string reg = std::to_string(outcome.failedRegister);
+    const std::string exchange = std::string(outcome.write ? "write" : "read") + " of register " +
+                                 std::to_string(outcome.failedRegister);
     switch (outcome.result) {
     case ReadResult::NoAnswer:
-        return "no answer to the read of register " + reg;
+        return "no answer to the " + exchange;
     case ReadResult::Rejected:
-        return "the answer to the read of register " + reg + " failed its checks";
+        return "the answer to the " + exchange +
+               " was rejected: " + DescribeAnswerFault(outcome.answer);
     case ReadResult::Ok:
         break;
     }
-    return "read";
+    return exchange;
 }
 
-ReadOutcome ReadRegisters(std::int32_t reg, std::span<std::int32_t> values) {
-    const auto result = RunRequest(STATION_ADDRESS, HOLDING_REG_READ, reg,
-                                   static_cast<std::int32_t>(values.size()), values);
-    if (result == 1) {
-        return {ReadResult::Ok, reg};
+namespace {
+
+ReadOutcome OutcomeOf(const RequestOutcome& exchange, std::int32_t reg, bool write) {
+    if (exchange.result == 1) {
+        return {ReadResult::Ok, reg, {}, write};
     }
-    return {result == 0 ? ReadResult::Rejected : ReadResult::NoAnswer, reg};
+    return {exchange.result == 0 ? ReadResult::Rejected : ReadResult::NoAnswer, reg,
+            exchange.answer, write};
+}
+
+} // namespace
+
+ReadOutcome ReadRegisters(std::int32_t reg, std::span<std::int32_t> values) {
+    return OutcomeOf(RunCheckedRequest(STATION_ADDRESS, HOLDING_REG_READ, reg,
+                                       static_cast<std::int32_t>(values.size()), values),
+                     reg, false);
+}
+
+ReadOutcome WriteRegister(std::int32_t reg, std::int32_t value) {
+    std::array<std::int32_t, 1> values = {value};
+    return OutcomeOf(RunCheckedRequest(STATION_ADDRESS, HOLDING_REG_WRITE, reg, 1, values), reg,
+                     true);
 }
 
 ReadOutcome ReadLive(LiveValues& values) {

@@ -5,6 +5,7 @@
 // the values decoded as the windows show them.
 
 #include "cli/Report.h"
+#include "proto/modbus/AnswerFault.h"
 
 #include <array>
 #include <cstdint>
@@ -17,14 +18,19 @@ enum class ReadResult { Ok, NoAnswer, Rejected };
 
 struct ReadOutcome {
     ReadResult result = ReadResult::Ok;
-    std::int32_t failedRegister = 0; // the first register of the read that failed
+    std::int32_t failedRegister = 0; // the first register of the exchange that failed
+    AnswerCheck answer;              // Rejected: why
+    bool write = false;              // the exchange that failed was a write
 };
 
-// "no answer to the read of register 31" and the like.
+// "no answer to the read of register 31", "the answer to the write of register 62 was
+// rejected: exception 2, illegal data address" and the like.
 std::string Describe(const ReadOutcome& outcome);
 
 // Registers reg .. reg + values.size() - 1.
 ReadOutcome ReadRegisters(std::int32_t reg, std::span<std::int32_t> values);
+// One register written (function 6).
+ReadOutcome WriteRegister(std::int32_t reg, std::int32_t value);
 
 struct LiveValues {
     std::array<std::int32_t, 5> module{};         // registers 1..5

@@ -54,6 +54,28 @@ TEST(CommandLine, ImportTakesItsFileAsAnOperand) {
               std::chrono::year{2026} / std::chrono::February / 28);
 }
 
+TEST(CommandLine, SetTakesItsWordsNegativeNumbersIncludedAndUssdNeedsNoPhone) {
+    const auto set = ParseCommandLine({"--port", "p", "set", "setpoint", "-1,5", "--phone", "1"});
+    ASSERT_EQ(set.error, "");
+    EXPECT_EQ(set.invocation.command, Command::Set);
+    EXPECT_EQ(set.invocation.operands, (Args{"setpoint", "-1,5"}));
+    EXPECT_EQ(set.invocation.Value("phone"), "1");
+    EXPECT_EQ(ParseCommandLine({"--port", "p", "set", "number", "5"}).error, "set needs --phone");
+    EXPECT_EQ(ParseCommandLine({"--port", "p", "--phone", "1", "set", "-x"}).error,
+              "unknown option -x");
+    EXPECT_EQ(ParseCommandLine({"--port", "p", "--phone", "1", "live", "now"}).error,
+              "unexpected argument \"now\" after the command live");
+    const auto ussd = ParseCommandLine({"ussd", "--code", "*111#", "--port", "p"});
+    ASSERT_EQ(ussd.error, "");
+    EXPECT_EQ(ussd.invocation.command, Command::Ussd);
+    EXPECT_EQ(ussd.invocation.Value("code"), "*111#");
+    EXPECT_EQ(ParseCommandLine({"ussd"}).error, "ussd needs --port");
+    const auto help = ParseCommandLine({"set", "setpoint", "--help"});
+    EXPECT_EQ(help.error, "");
+    EXPECT_TRUE(help.invocation.help);
+    EXPECT_EQ(help.invocation.command, Command::Set);
+}
+
 TEST(CommandLine, HelpOfTheProgramAndOfACommand) {
     for (const Args& args : {Args{"--help"}, Args{"-h"}, Args{"help"}}) {
         const auto parsed = ParseCommandLine(args);

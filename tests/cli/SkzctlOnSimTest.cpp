@@ -1,5 +1,6 @@
 // skzctl, the program itself, against skz-station-sim on a pseudo-terminal.
 
+#include "LineBytes.h"
 #include "SimArchiveLines.h"
 #include "StationSim.h"
 
@@ -22,14 +23,12 @@
 namespace skz {
 namespace {
 
+using test::kHangUp;
+using test::kSetUp;
+using test::Occurrences;
 using test::StationSim;
 
 constexpr int kFinishMs = 120000;
-const std::string kNotice{"DISCONNECT\r\n\0", 13};
-const std::string kSetUp =
-    std::string("AT\r\n\r") + "ATE0\r\n\r" + "AT&D1\r\n\r" + "AT&C1\r\n\r" + "AT\r\n\r";
-const std::string kHangUp =
-    kNotice + kNotice + "AT\r\n\r" + "ATH\r\n\r" + "ATH\r\n0\r" + "AT\r\n\r";
 const std::string kLiveRequests = std::string(":0A0300010005ED\r\n") + ":0A03001F0005CF\r\n" +
                                   ":0A03003A0001B8\r\n" + ":0A03003B0003B5\r\n";
 
@@ -106,12 +105,15 @@ bool WaitUntil(QProcess& process, const std::function<bool()>& condition) {
     return true;
 }
 
-std::size_t Count(const std::string& text, const std::string& part) {
-    std::size_t count = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-        ++count;
+// A Modbus ASCII frame of the hexadecimal `body`, with its LRC and line end.
+std::string Frame(const std::string& body) {
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < body.size(); i += 2) {
+        sum += static_cast<unsigned>(std::stoul(body.substr(i, 2), nullptr, 16));
     }
-    return count;
+    char lrc[4];
+    std::snprintf(lrc, sizeof lrc, "%02X", (0x100 - sum % 0x100) % 0x100);
+    return ":" + body + lrc + "\r\n";
 }
 
 std::vector<std::string> CsvLines(const std::string& text) {
@@ -433,19 +435,10 @@ TEST_F(Skzctl, SyncClockWritesThePcsTimeAndDateAndReadsThemBack) {
         std::regex(R"(Written:   (\d\d):(\d\d) (\d\d)\.(\d\d)\nRead back: \1:\2 \3\.\4\n)")))
         << run.out;
     const auto received = sim.Received();
-    const auto frame = [](const std::string& body) {
-        unsigned sum = 0;
-        for (std::size_t i = 0; i < body.size(); i += 2) {
-            sum += static_cast<unsigned>(std::stoul(body.substr(i, 2), nullptr, 16));
-        }
-        char lrc[4];
-        std::snprintf(lrc, sizeof lrc, "%02X", (0x100 - sum % 0x100) % 0x100);
-        return ":" + body + lrc + "\r\n";
-    };
     EXPECT_EQ(received, kSetUp + "ATD0501234567\r" +
-                            frame("0A06003E" + written[1].str() + written[2].str()) +
-                            frame("0A06003F" + written[3].str() + written[4].str()) +
-                            frame("0A03003E0002") + kHangUp);
+                            Frame("0A06003E" + written[1].str() + written[2].str()) +
+                            Frame("0A06003F" + written[3].str() + written[4].str()) +
+                            Frame("0A03003E0002") + kHangUp);
 }
 
 TEST_F(Skzctl, SweepOfStationsWhereOneNumberIsBusyAndOneStationMute) {
@@ -500,9 +493,9 @@ TEST_F(Skzctl, SweepOfStationsWhereOneNumberIsBusyAndOneStationMute) {
         EXPECT_EQ(cells[4].str(), expected[i].second);
         const bool ok = expected[i].second == "ok";
         EXPECT_EQ(cells[5].str().starts_with(",,,,"), !ok) << lines[i + 1];
-        EXPECT_EQ(Count(lines[i + 1], ","), Count(lines[0], ",") + (i == 2 ? 1 : 0));
+        EXPECT_EQ(Occurrences(lines[i + 1], ","), Occurrences(lines[0], ",") + (i == 2 ? 1 : 0));
     }
-    EXPECT_EQ(Count(sim.Received(), "ATD"), 5u);
+    EXPECT_EQ(Occurrences(sim.Received(), "ATD"), 5u);
 }
 
 TEST_F(Skzctl, TheTraceOfOneExchange) {
@@ -527,6 +520,37 @@ TEST_F(Skzctl, TheTraceOfOneExchange) {
              " -- close\n",
          }) {
         EXPECT_NE(trace.find(expected), std::string::npos) << expected << "\n" << trace;
+    }
+}
+
+// The trace says why an answer was rejected; an answer naming another slave is accepted, as
+// the only station on a call is the one dialled.
+TEST_F(Skzctl, TheTraceNamesWhyAnAnswerWasRejected) {
+    {
+        StationSim sim({"--bad-lrc", "--dial-delay-ms", "20"});
+        const Result run = Skz(Call(sim) << "--trace"
+                                         << "bad.txt"
+                                         << "live");
+        EXPECT_EQ(run.status, 1);
+        const std::string trace = Read("bad.txt");
+        EXPECT_TRUE(std::regex_search(
+            trace,
+            std::regex(
+                R"(, LRC wrong \(0x[0-9A-F]{2}, expected 0x[0-9A-F]{2}\); rejected: bad LRC\n)")))
+            << trace;
+    }
+    {
+        StationSim sim(kPinnedLive + QStringList{"--other-slave", "11"});
+        const Result run = Skz(Call(sim) << "--trace"
+                                         << "other.txt"
+                                         << "live");
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("48.00"), std::string::npos) << run.out;
+        const std::string trace = Read("other.txt");
+        EXPECT_NE(trace.find("| slave 11, read holding registers (3), 5 registers"),
+                  std::string::npos)
+            << trace;
+        EXPECT_EQ(trace.find("rejected"), std::string::npos) << trace;
     }
 }
 
@@ -555,7 +579,17 @@ TEST_F(Skzctl, UsageErrorsAndFailuresHaveTheirExitStatuses) {
         {{"--bad-lrc"},
          {"live"},
          1,
-         "skzctl: the answer to the read of register 1 failed its checks"},
+         "skzctl: the answer to the read of register 1 was rejected: bad LRC"},
+        {{"--exception", "2"},
+         {"settings"},
+         1,
+         "skzctl: the answer to the read of register 42 was rejected: exception 2, illegal data "
+         "address"},
+        {{"--exception", "4"},
+         {"sync-clock"},
+         1,
+         "skzctl: the answer to the write of register 62 was rejected: exception 4, device "
+         "failure"},
     };
     for (const auto& c : cases) {
         QStringList args = c.args;
@@ -628,11 +662,222 @@ TEST_F(Skzctl, AStopSignalDuringACallHangsUpAndKeepsEveryRecord) {
         if (std::string(c.when) == "archive read") {
             const std::string file = Read("TextRes.txt");
             EXPECT_TRUE(file.ends_with("\r\n"));
-            EXPECT_GE(Count(file, "\r\n"), 1u);
-            EXPECT_LT(Count(file, "\r\n"), 100u);
+            EXPECT_GE(Occurrences(file, "\r\n"), 1u);
+            EXPECT_LT(Occurrences(file, "\r\n"), 100u);
             EXPECT_NE(run.err.find("the archive is not cleared"), std::string::npos) << run.err;
         }
     }
+}
+
+TEST_F(Skzctl, SetSetPointScalesByTheStabilisationModeAsTheLiveWindow) {
+    struct Row {
+        const char* name;
+        const char* statusWord;
+        const char* typed;
+        std::string out;
+        std::string written; // register 5, four hexadecimal digits
+    };
+    const Row rows[] = {
+        {"potential, comma", "1=0xF130", "2,30",
+         "Stabilisation mode: Стаб.Э-С\nSet-point 2.30, sent as 460 to register 5\n", "01CC"},
+        {"potential, dot", "1=0xF130", "2.30",
+         "Stabilisation mode: Стаб.Э-С\nSet-point 2.30, sent as 460 to register 5\n", "01CC"},
+        {"potential, limited", "1=0xF130", "7",
+         "Stabilisation mode: Стаб.Э-С\nSet-point 7.00 limited to 5.00, sent as 1000 to "
+         "register 5\n",
+         "03E8"},
+        {"voltage", "1=0xF110", "7,5",
+         "Stabilisation mode: Стаб.Напр.\nSet-point 7.50, sent as 75 to register 5\n", "004B"},
+        {"current, negative", "1=0xF120", "-1",
+         "Stabilisation mode: Стаб.Тока\nSet-point -1.00 limited to 0.00, sent as 0 to register "
+         "5\n",
+         "0000"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        StationSim sim({"--set", row.statusWord, "--dial-delay-ms", "20"});
+        const Result run = Skz(Call(sim) << "set"
+                                         << "setpoint" << row.typed);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, row.out);
+        EXPECT_EQ(sim.Received(), kSetUp + "ATD0501234567\r" + Frame("0A0300010001") +
+                                      Frame(std::string("0A060005") + row.written) + kHangUp);
+    }
+}
+
+TEST_F(Skzctl, SetWritesTheSettingsAsTheWindowsAndTheyReadBack) {
+    StationSim sim({"--dial-delay-ms", "20"});
+    const struct {
+        QStringList args;
+        std::string out;
+        std::string frames;
+    } writes[] = {
+        {{"number", "1234"},
+         "Station number 1234 written to register 42: 0x04D2\n",
+         Frame("0A06002A04D2")},
+        {{"phone", "4", "0123456789"},
+         "Alarm phone 4 0123456789 written to registers 52..54: 0x3801 0x2345 0x6789\n",
+         Frame("0A0600343801") + Frame("0A0600352345") + Frame("0A0600366789")},
+        {{"counter", "700"},
+         "Energy counter 700.00 kWh (count 70000) written to registers 33..34: 0x1170 0x0001\n",
+         Frame("0A0600211170") + Frame("0A0600220001")},
+        {{"period", "600"},
+         "Archiving period 600 s written to register 41: 0x0258\n",
+         Frame("0A0600290258")},
+    };
+    std::string frames;
+    for (const auto& write : writes) {
+        const Result run = Skz(Call(sim) << "set" << write.args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, write.out);
+        frames += kSetUp + "ATD0501234567\r" + write.frames + kHangUp;
+    }
+    const Result settings = Skz(Call(sim) << "settings"
+                                          << "--format"
+                                          << "json");
+    EXPECT_EQ(settings.status, 0) << settings.err;
+    for (const char* value : {"\"station_number\": 1234", "\"phone_power_1\": \"0123456789\"",
+                              "\"energy_kwh\": 700", "\"archive_period_s\": 600"}) {
+        EXPECT_NE(settings.out.find(value), std::string::npos) << value << "\n" << settings.out;
+    }
+    const Result clock = Skz(Call(sim) << "set"
+                                       << "clock");
+    EXPECT_EQ(clock.status, 0) << clock.err;
+    EXPECT_TRUE(std::regex_match(
+        clock.out, std::regex(R"(Written:   (\d\d:\d\d \d\d\.\d\d)\nRead back: \1\n)")))
+        << "as sync-clock: " << clock.out;
+    EXPECT_TRUE(sim.Received().starts_with(frames));
+}
+
+TEST_F(Skzctl, SetRefusesWhatTheWindowsRefuseAndSendsNothing) {
+    StationSim sim({"--dial-delay-ms", "20"});
+    const std::vector<std::pair<QStringList, std::string>> refused = {
+        {{}, "set needs one of setpoint VALUE"},
+        {{"colour", "red"}, "set needs one of setpoint VALUE"},
+        {{"setpoint", "abc"}, "set setpoint needs a number"},
+        {{"setpoint"}, "set setpoint needs a number"},
+        {{"number", "65536"}, "set number needs a whole number from 0 to 65535"},
+        {{"number", "-1"}, "set number needs a whole number from 0 to 65535"},
+        {{"phone", "6", "0123456789"}, "set phone needs the phone's place, 1 to 5"},
+        {{"phone", "0", "0123456789"}, "set phone needs the phone's place, 1 to 5"},
+        {{"phone", "1", "012345678"}, "set phone needs a number of exactly ten digits"},
+        {{"phone", "1", "01234567890"}, "set phone needs a number of exactly ten digits"},
+        {{"counter", "21474837"}, "set counter needs the energy in kWh, from 0 to 21474836"},
+        {{"counter", "-5"}, "set counter needs the energy in kWh"},
+        {{"period", "7"},
+         "set period needs one of the archiving periods 1, 5, 15, 60, 600, "
+         "1800, 3600 (seconds)"},
+        {{"period", "120"}, "set period needs one of the archiving periods"},
+        {{"clock", "now"}, "set needs one of setpoint VALUE"},
+    };
+    for (const auto& [args, message] : refused) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const Result run = Skz(Call(sim) << "set" << args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("skzctl: " + message), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("Try \"skzctl set --help\"."), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(sim.Received(), "") << "nothing dialled, nothing sent";
+}
+
+TEST_F(Skzctl, ASetTheStationRejectsNamesTheRegisterAndWhy) {
+    struct Row {
+        QStringList sim;
+        QStringList set;
+        int status;
+        std::string message;
+    };
+    const Row rows[] = {
+        {{"--exception", "2"},
+         {"number", "5"},
+         1,
+         "skzctl: the answer to the write of register 42 was rejected: exception 2, illegal data "
+         "address\n"},
+        {{"--exception", "3"},
+         {"phone", "2", "0501234567"},
+         1,
+         "skzctl: the answer to the write of register 46 was rejected: exception 3, illegal data "
+         "value\n"},
+        {{"--bad-lrc"},
+         {"setpoint", "2,30"},
+         1,
+         "skzctl: the answer to the read of register 1 was rejected: bad LRC\n"},
+        {{"--mute"}, {"counter", "700"}, 1, "skzctl: no answer to the write of register 33\n"},
+        {{"--other-slave", "11"}, {"period", "60"}, 0, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.sim.join(' ').toStdString());
+        StationSim sim(row.sim + QStringList{"--dial-delay-ms", "20"});
+        const Result run = Skz(Call(sim) << "set" << row.set);
+        EXPECT_EQ(run.status, row.status);
+        EXPECT_EQ(run.err, row.message);
+        EXPECT_TRUE(sim.Received().ends_with(kHangUp));
+    }
+    // Every register of a phone goes out even after the first was rejected.
+    StationSim sim({"--exception", "2", "--dial-delay-ms", "20"});
+    EXPECT_EQ(Skz(Call(sim) << "set"
+                            << "phone"
+                            << "1"
+                            << "0123456789")
+                  .status,
+              1);
+    EXPECT_EQ(sim.Received(), kSetUp + "ATD0501234567\r" + Frame("0A06002B3801") +
+                                  Frame("0A06002C2345") + Frame("0A06002D6789") + kHangUp);
+}
+
+TEST_F(Skzctl, UssdPrintsTheNetworksAnswerAsTheBalanceWindowShowsIt) {
+    {
+        StationSim sim({"--ussd-delay-ms", "0"});
+        const Result run = Skz({"--port", QString::fromStdString(sim.Link()), "ussd"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "+CUSD:0,\"Balance12.50UAH,bonus3.00UAH\",15\nКоманда выполнена.\n");
+        EXPECT_EQ(sim.Received(), "AT\r\n\rAT+CUSD=1,\"*101#\",15\r\n\r")
+            << "no dial; the default code without Preset.ini";
+    }
+    {
+        // The code of Preset.ini unless one is given; the file stays as it was.
+        const std::string preset = "[USSD_PHONE]\r\nUSSD_balans=*111#\r\n";
+        Write("Preset.ini", preset);
+        StationSim sim({"--ussd-delay-ms", "0", "--ussd-text",
+                        "Баланс 12,50 грн. Бонус 3,00 грн. Срок до 31.12.2026 включительно"});
+        const Result run = Skz({"--port", QString::fromStdString(sim.Link()), "ussd"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "+CUSD:0,\"Баланс12,50грн.Бонус3,00гр\n"
+                           " н.Срокдо31.12.2026включительно\"\n"
+                           " ,15\nКоманда выполнена.\n");
+        const Result given =
+            Skz({"--port", QString::fromStdString(sim.Link()), "ussd", "--code", "*100#"});
+        EXPECT_EQ(given.status, 0) << given.err;
+        EXPECT_EQ(sim.Received(), "AT\r\n\rAT+CUSD=1,\"*111#\",15\r\n\r"
+                                  "AT\r\n\rAT+CUSD=1,\"*100#\",15\r\n\r");
+        EXPECT_EQ(Read("Preset.ini"), preset);
+    }
+    {
+        StationSim sim;
+        const Result run =
+            Skz({"--port", QString::fromStdString(sim.Link()), "ussd", "--code", "*1#\";ATH"});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("is not 1 to 32 characters of digits, '*' and '#'"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(sim.Received(), "");
+    }
+    {
+        StationSim sim({"--no-modem"});
+        const Result run = Skz({"--port", QString::fromStdString(sim.Link()), "ussd"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("does not answer \"AT\" with \"OK\""), std::string::npos) << run.err;
+    }
+}
+
+// The one long test here: a network that never answers is known only after the 60 s wait.
+TEST_F(Skzctl, UssdWithoutAnAnswerEndsWithTimeOut) {
+    StationSim sim({"--ussd-silent"});
+    const Result run = Skz({"--port", QString::fromStdString(sim.Link()), "ussd"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "время истекло.\n");
+    EXPECT_EQ(sim.Received(), "AT\r\n\rAT+CUSD=1,\"*101#\",15\r\n\r");
 }
 
 } // namespace

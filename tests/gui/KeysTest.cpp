@@ -26,9 +26,6 @@ using namespace test;
 using namespace ModBusDef;
 
 const std::string kDial = "ATD0501234567\r";
-const std::string kNotice{"DISCONNECT\r\n\0", 13};
-const std::string kHangUp =
-    kNotice + kNotice + "AT\r\n\r" + "ATH\r\n\r" + "ATH\r\n0\r" + "AT\r\n\r";
 
 // What the window sees of Enter and Escape.
 struct KeyOutcome {

@@ -23,10 +23,6 @@ namespace {
 using namespace test;
 using namespace ModBusDef;
 
-const std::string kNotice{"DISCONNECT\r\n\0", 13};
-const std::string kHangUp =
-    kNotice + kNotice + "AT\r\n\r" + "ATH\r\n\r" + "ATH\r\n0\r" + "AT\r\n\r";
-
 QString Text(QWidget& window, const char* name) {
     if (auto* edit = window.findChild<QLineEdit*>(QString::fromLatin1(name))) {
         return edit->text();

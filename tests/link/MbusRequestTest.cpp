@@ -1,9 +1,11 @@
 #include "link/modbus/MbusRequest.h"
 
+#include "GoldenFrames.h"
 #include "station-sim/AnswerFrame.h"
 #include "support/LineAnswerer.h"
 #include "support/MemoryLine.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -75,21 +77,29 @@ TEST_F(Request, TheSilenceCountStartsAgainWithEveryCharacter) {
     EXPECT_EQ(values[0], 600);
 }
 
-TEST_F(Request, RejectedAnswersGiveZeroAndLeaveTheValues) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"bad LRC", ":0A0302025898\r\n"},
-        {"exception", ":0A830271\r\n"},
-        {"modem message", "NO CARRIER\r\n"},
-        {"another register count", ":0A030400010002EC\r\n"},
-        {"256 characters without a line end", std::string(300, 'A')},
+TEST_F(Request, RejectedAnswersGiveZeroTheirReasonAndLeaveTheValues) {
+    struct Case {
+        const char* name;
+        std::string answer;
+        const char* reason;
     };
-    for (const auto& [name, answer] : cases) {
+    const std::vector<Case> cases = {
+        {"bad LRC", ":0A0302025898\r\n", "bad LRC"},
+        {"exception", ":0A830271\r\n", "exception 2, illegal data address"},
+        {"modem message", "NO CARRIER\r\n", "no complete frame"},
+        {"another register count", ":0A030400010002EC\r\n", "byte count 4, expected 2"},
+        {"256 characters without a line end", std::string(300, 'A'), "no complete frame"},
+    };
+    for (const auto& [name, answer, reason] : cases) {
+        SCOPED_TRACE(name);
         MemoryPort fresh;
         LineAnswerer station(fresh.line(), {answer});
         fresh.Open();
         std::vector<std::int32_t> untouched(3, -1);
-        EXPECT_EQ(RunRequest(10, HOLDING_REG_READ, 41, 1, untouched), 0) << name;
-        EXPECT_EQ(untouched, std::vector<std::int32_t>(3, -1)) << name;
+        const auto outcome = RunCheckedRequest(10, HOLDING_REG_READ, 41, 1, untouched);
+        EXPECT_EQ(outcome.result, 0);
+        EXPECT_EQ(DescribeAnswerFault(outcome.answer), reason);
+        EXPECT_EQ(untouched, std::vector<std::int32_t>(3, -1));
     }
 }
 
@@ -243,6 +253,167 @@ TEST_F(Request, OnlyOneRequestAtATime) {
     LineAnswerer station(port.line(), {kBlockAnswer});
     EXPECT_EQ(ReadBlock(), 1) << "the state is free again";
 }
+
+// One golden answer and the request it answers.
+struct GoldenExchange {
+    const char* answer; // the golden row's description
+    std::int32_t device;
+    std::int32_t functionCode;
+    std::int32_t reg;
+    std::int32_t count;
+    std::vector<std::int32_t> sent; // the values a write sends
+    std::int32_t result;
+    std::vector<std::int32_t> received; // a valid read's values
+    const char* reason;                 // a rejected answer's
+};
+
+class GoldenAnswer : public ::testing::TestWithParam<GoldenExchange> {
+protected:
+    // Runs the request with the golden answer arriving in the pieces given, each `gap` after
+    // the one before, once the request is on the line.
+    void Check(const std::vector<std::string>& pieces, std::chrono::milliseconds gap) {
+        const GoldenExchange& exchange = GetParam();
+        MemoryPort port;
+        port.line().OnWrite([&port, pieces, gap](std::string_view written) {
+            if (!written.ends_with("\n")) {
+                return;
+            }
+            auto after = 30ms;
+            for (const auto& piece : pieces) {
+                port.line().Send(piece, after);
+                after += gap;
+            }
+        });
+        port.Open();
+        std::vector<std::int32_t> values = exchange.sent;
+        values.resize(40, -1);
+        const auto outcome = RunCheckedRequest(exchange.device, exchange.functionCode, exchange.reg,
+                                               exchange.count, values);
+        EXPECT_EQ(outcome.result, exchange.result) << DescribeAnswerFault(outcome.answer);
+        if (exchange.result == 0) {
+            EXPECT_EQ(DescribeAnswerFault(outcome.answer), exchange.reason);
+        }
+        if (!exchange.received.empty()) {
+            EXPECT_EQ(std::vector(values.begin(), values.begin() + exchange.received.size()),
+                      exchange.received);
+        }
+    }
+};
+
+TEST_P(GoldenAnswer, Whole) {
+    Check({GoldenFrame(GetParam().answer)}, 0ms);
+}
+
+TEST_P(GoldenAnswer, SplitAtEveryPosition) {
+    const std::string frame = GoldenFrame(GetParam().answer);
+    for (std::size_t at = 1; at < frame.size(); ++at) {
+        SCOPED_TRACE("split after " + std::to_string(at) + " characters");
+        Check({frame.substr(0, at), frame.substr(at)}, 15ms);
+    }
+}
+
+TEST_P(GoldenAnswer, OneByteAtATime) {
+    std::vector<std::string> bytes;
+    for (const char byte : GoldenFrame(GetParam().answer)) {
+        bytes.emplace_back(1, byte);
+    }
+    Check(bytes, 5ms);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryGoldenAnswer, GoldenAnswer,
+    ::testing::Values(
+        GoldenExchange{"read holding registers dev 10, 5 regs 0xF130,4800,150,120,500",
+                       10,
+                       HOLDING_REG_READ,
+                       1,
+                       5,
+                       {},
+                       1,
+                       {0xF130, 4800, 150, 120, 500},
+                       ""},
+        GoldenExchange{"read holding registers dev 10, 2 regs 0x1234,0xFFFE",
+                       10,
+                       HOLDING_REG_READ,
+                       62,
+                       2,
+                       {},
+                       1,
+                       {0x1234, 0xFFFE},
+                       ""},
+        GoldenExchange{
+            "read input registers dev 1, 1 reg 0", 1, INPUT_REG_READ, 0x100, 1, {}, 1, {0}, ""},
+        GoldenExchange{"read coils dev 10, 10 coils 1,0,1,1,0,0,1,1,1,0",
+                       10,
+                       OUT_BIT_READ,
+                       0,
+                       10,
+                       {},
+                       1,
+                       {1, 0, 1, 1, 0, 0, 1, 1, 1, 0},
+                       ""},
+        GoldenExchange{"write single register echo dev 10 addr 0x129 value 600",
+                       10,
+                       HOLDING_REG_WRITE,
+                       0x129,
+                       1,
+                       {600},
+                       1,
+                       {},
+                       ""},
+        GoldenExchange{"write multiple registers echo dev 10 addr 33 count 2",
+                       10,
+                       HOLDING_REG_WRITE_MP,
+                       33,
+                       2,
+                       {0x1234, 7},
+                       1,
+                       {},
+                       ""},
+        GoldenExchange{"write single coil echo dev 10 addr 0xAC on",
+                       10,
+                       OUT_BIT_WRITE,
+                       0xAC,
+                       1,
+                       {1},
+                       1,
+                       {},
+                       ""},
+        GoldenExchange{"exception to read holding registers dev 10, code 2 (illegal data address)",
+                       10,
+                       HOLDING_REG_READ,
+                       6,
+                       1,
+                       {},
+                       0,
+                       {},
+                       "exception 2, illegal data address"},
+        // The echo of another register; the echoed value itself is not compared.
+        GoldenExchange{"write single register echo dev 10 addr 0x129 value 600",
+                       10,
+                       HOLDING_REG_WRITE,
+                       0x12A,
+                       1,
+                       {600},
+                       0,
+                       {},
+                       "echo of register 297, expected 298"},
+        GoldenExchange{"read coils dev 10, 10 coils 1,0,1,1,0,0,1,1,1,0",
+                       10,
+                       HOLDING_REG_READ,
+                       0,
+                       10,
+                       {},
+                       0,
+                       {},
+                       "function 1 instead of 3"}),
+    [](const ::testing::TestParamInfo<GoldenExchange>& info) {
+        std::string name = std::to_string(info.index) + "_";
+        for (const char c : std::string(info.param.answer).substr(0, 40)) {
+            name += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
+        }
+        return name + (info.param.result == 1 ? "_accepted" : "_rejected");
+    });
 
 } // namespace
 } // namespace skz

@@ -1,5 +1,6 @@
 #include "link/modem/ModemCntrl.h"
 
+#include "LineBytes.h"
 #include "link/serial/DataRead.h"
 #include "support/MemoryLine.h"
 #include "support/ScriptedModem.h"
@@ -12,13 +13,6 @@ namespace skz {
 namespace {
 
 using namespace test;
-
-// The bytes the modem must receive, command by command.
-const std::string kSetUp =
-    std::string("AT\r\n\r") + "ATE0\r\n\r" + "AT&D1\r\n\r" + "AT&C1\r\n\r" + "AT\r\n\r";
-const std::string kNotice{"DISCONNECT\r\n\0", 13};
-const std::string kHangUp =
-    kNotice + kNotice + "AT\r\n\r" + "ATH\r\n\r" + "ATH\r\n0\r" + "AT\r\n\r";
 
 struct ModemFixture : ::testing::Test {
     MemoryPort port;

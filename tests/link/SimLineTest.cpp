@@ -1,5 +1,6 @@
 // The link layer against skz-station-sim on a real pseudo-terminal.
 
+#include "LineBytes.h"
 #include "SimArchiveLines.h"
 #include "StationSim.h"
 #include "link/archive/ArchiveRead.h"
@@ -23,13 +24,9 @@ namespace skz {
 namespace {
 
 using namespace ModBusDef;
+using test::kHangUp;
+using test::kSetUp;
 using test::StationSim;
-
-const std::string kNotice{"DISCONNECT\r\n\0", 13};
-const std::string kSetUp =
-    std::string("AT\r\n\r") + "ATE0\r\n\r" + "AT&D1\r\n\r" + "AT&C1\r\n\r" + "AT\r\n\r";
-const std::string kHangUp =
-    kNotice + kNotice + "AT\r\n\r" + "ATH\r\n\r" + "ATH\r\n0\r" + "AT\r\n\r";
 
 struct OnTheSimulator : ::testing::Test {
     void TearDown() override { ClosePort(); }

@@ -3,7 +3,9 @@
 #include "proto/text/Decimal.h"
 
 #include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,30 @@ TEST(Energy, LiveAndSettingsFormsAndTheTypedCounter) {
         EXPECT_EQ(EnergyWholeKwh(words.low, words.high), readBack) << typed;
     }
     EXPECT_EQ(FormatEnergy(SplitEnergy(1234).low, SplitEnergy(1234).high, ","), "12,34");
+}
+
+TEST(DigitsValue, NeverAboveTheLargestEvenWhenThatIsASingleDigit) {
+    struct Row {
+        const char* text;
+        std::uint64_t largest;
+        std::optional<std::uint64_t> value;
+    };
+    const Row rows[] = {
+        {"5", 5, 5},
+        {"6", 5, std::nullopt},
+        {"9", 0, std::nullopt},
+        {"0", 0, 0},
+        {"65535", 65535, 65535},
+        {"65536", 65535, std::nullopt},
+        {"007", 9, 7},
+        {"", 9, std::nullopt},
+        {"-1", 9, std::nullopt},
+        {"18446744073709551615", UINT64_MAX, UINT64_MAX},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.text) + " up to " + std::to_string(row.largest));
+        EXPECT_EQ(DigitsValue(row.text, row.largest), row.value);
+    }
 }
 
 TEST(TypedNumber, EitherSeparatorAndNeverAThousandsSeparator) {

@@ -1,5 +1,6 @@
 #include "station-sim/Simulator.h"
 
+#include "LineBytes.h"
 #include "proto/modbus/MasterAnsw.h"
 #include "proto/modbus/Message.h"
 
@@ -18,7 +19,6 @@ using std::chrono::seconds;
 
 const std::string OK = "\r\nOK\r\n";
 const std::string READ_LIVE_BLOCK = ":0A0300010005ED\r\n";
-const std::string NOTICE = "DISCONNECT\r\n\0"s;
 
 std::span<const Byte> Bytes(std::string_view text) {
     return {reinterpret_cast<const Byte*>(text.data()), text.size()};
@@ -200,7 +200,7 @@ TEST(Simulator, ClearEchoesTheCommandAndEmptiesTheArchive) {
 TEST(Simulator, StationNoticeReturnsTheModemToCommandMode) {
     Line line;
     line.Connect();
-    EXPECT_EQ(line.Exchange(NOTICE + NOTICE), "");
+    EXPECT_EQ(line.Exchange(test::kNotice + test::kNotice), "");
     EXPECT_EQ(line.Sim().Mode(), ModemMode::Command);
     EXPECT_TRUE(HasEvent(line, "mode command"));
     EXPECT_EQ(line.Exchange(READ_LIVE_BLOCK), "");
@@ -283,7 +283,7 @@ TEST(Simulator, FaultsOfOneDialledNumberLeaveTheOtherNumbersAlone) {
 
     EXPECT_EQ(line.Exchange("ATD333\r"), "\r\nCONNECT 9600\r\n");
     EXPECT_EQ(line.Exchange(READ_LIVE_BLOCK), "") << "the station behind 333 is mute";
-    line.Exchange(NOTICE);
+    line.Exchange(test::kNotice);
 
     EXPECT_EQ(line.Exchange("ATD111\r"), "\r\nCONNECT 9600\r\n");
     LiveBlock(line.Exchange(READ_LIVE_BLOCK));
@@ -306,7 +306,7 @@ TEST(Simulator, MuteStationAnswersNothing) {
     EXPECT_EQ(line.Exchange(READ_LIVE_BLOCK), "");
     EXPECT_EQ(line.Exchange("history\r\n"), "");
     EXPECT_EQ(line.Exchange("history --cleare\r\n"), "");
-    line.Exchange(NOTICE);
+    line.Exchange(test::kNotice);
     EXPECT_EQ(line.Exchange("AT\r"), OK);
 }
 

@@ -2,6 +2,7 @@
 // serial port. Every read waits with poll() under a generous bound, so nothing can hang.
 
 #include "GoldenFrames.h"
+#include "LineBytes.h"
 #include "TrafficLogFile.h"
 #include "proto/modbus/MasterAnsw.h"
 
@@ -213,8 +214,6 @@ private:
     int fd_ = -1;
 };
 
-const std::string NOTICE = "DISCONNECT\r\n\0"s;
-
 TEST(StationSimOnPty, DialReadArchiveHangUpAndLog) {
     TempDir dir;
     const std::string link = dir / "ttySKZ";
@@ -258,7 +257,7 @@ TEST(StationSimOnPty, DialReadArchiveHangUpAndLog) {
             << "record " << record << ": " << frame;
     }
 
-    port.Write(NOTICE + NOTICE);
+    port.Write(test::kNotice + test::kNotice);
     port.Write("ATH\r\n\r");
     EXPECT_EQ(port.Read(6), "\r\nOK\r\n");
     // After the last record and the hang-up answer the line stays silent.

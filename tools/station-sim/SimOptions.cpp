@@ -138,6 +138,15 @@ constexpr Switch SWITCHES[] = {
          o.station.exception = code;
          return true;
      }},
+    {"--other-slave", nullptr,
+     [](SimOptions& o, std::string_view v) {
+         Byte address = 0;
+         if (!ParseNumber(v, Byte{0}, Byte{255}, address)) {
+             return false;
+         }
+         o.station.answerSlave = address;
+         return true;
+     }},
     {"--flood", nullptr,
      [](SimOptions& o, std::string_view v) {
          return ParseNumber(v, 1, MAX_FLOOD, o.station.flood);
@@ -262,6 +271,7 @@ Faults:
                        given several times
   --bad-lrc            every station frame carries a wrong LRC
   --exception CODE     every Modbus request is answered with exception CODE (1..255)
+  --other-slave N      every Modbus answer names slave N (0..255) instead of 10
   --flood N            every Modbus request is answered with N hexadecimal digits,
                        without ':' and without CR or LF
   --noise              every station answer is preceded by a few noise bytes (never

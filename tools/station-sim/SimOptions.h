@@ -43,6 +43,8 @@ struct StationOptions {
     std::vector<std::string> muteNumbers;
     bool badLrc = false;
     std::optional<Byte> exception;
+    // Every answer names this slave address instead of the one asked.
+    std::optional<Byte> answerSlave;
     // Characters of the flood answer; 0 answers normally.
     std::int32_t flood = 0;
     bool noise = false;

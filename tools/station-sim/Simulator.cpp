@@ -134,9 +134,12 @@ void Simulator::ServeFrame(const std::string& line, TimePoint now) {
         return;
     }
     const auto& station = options_.station;
-    const auto answer = ServeRequest(line, registers_, station.exception);
+    auto answer = ServeRequest(line, registers_, station.exception);
     if (!answer || StationMute()) {
         return;
+    }
+    if (station.answerSlave) {
+        answer->bytes[0] = *station.answerSlave;
     }
     const std::string frame = station.flood > 0
                                   ? FloodText(station.flood)

@@ -9,6 +9,7 @@
 #include "link/archive/QuietLine.h"
 #include "link/modbus/ModBusMaster.h"
 #include "proto/archive/ArchiveCommands.h"
+#include "proto/station/SettingsRules.h"
 #include "ui_TArchRead.h"
 
 #include <QDate>
@@ -29,10 +30,6 @@ using namespace ModBusDef;
 
 constexpr auto TIMER_SCAN_ARCH_INTERVAL = 10ms;
 constexpr std::int32_t STATION = STATION_ADDRESS;
-// The list's items, in order, and the period each stands for in seconds.
-constexpr std::array<std::int32_t, 7> PERIODS = {1, 5, 15, 60, 600, 1800, 3600};
-constexpr std::int32_t PERIOD_NOT_READ = 3600;
-constexpr std::int32_t PERIOD_NOT_A_NUMBER = 600;
 
 const QString PERIOD_CAPTION = QStringLiteral("Период архивирования.");
 const QString STILL_STREAMING = QStringLiteral("Станция ещё передаёт архив: ждём 2 с тишины.");
@@ -92,9 +89,8 @@ void TArchRead::FormOnShow() {
 }
 
 void TArchRead::ShowPeriod(std::int32_t seconds) {
-    const auto* item = std::find(PERIODS.begin(), PERIODS.end(), seconds);
-    if (item != PERIODS.end()) {
-        ui_->HistoryPeriod->setCurrentIndex(static_cast<int>(item - PERIODS.begin()));
+    if (const auto item = PeriodListIndex(seconds)) {
+        ui_->HistoryPeriod->setCurrentIndex(*item);
         return;
     }
     ui_->HistoryPeriod->setCurrentIndex(-1);
@@ -102,13 +98,10 @@ void TArchRead::ShowPeriod(std::int32_t seconds) {
 }
 
 std::int32_t TArchRead::ChosenPeriod() const {
-    const int index = ui_->HistoryPeriod->currentIndex();
-    if (index >= 0 && index < static_cast<int>(PERIODS.size())) {
-        return PERIODS[static_cast<std::size_t>(index)];
-    }
     bool ok = false;
-    const int typed = ui_->HistoryPeriod->placeholderText().toInt(&ok);
-    return ok ? typed : PERIOD_NOT_A_NUMBER;
+    const int shown = ui_->HistoryPeriod->placeholderText().toInt(&ok);
+    return skz::ChosenPeriod(ui_->HistoryPeriod->currentIndex(),
+                             ok ? std::optional<std::int32_t>(shown) : std::nullopt);
 }
 
 void TArchRead::StartReadClick() {

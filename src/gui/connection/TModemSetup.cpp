@@ -10,6 +10,7 @@
 #include "gui/station/TAddedParam.h"
 #include "gui/station/TCurrentStatus.h"
 #include "gui/widgets/KeySafety.h"
+#include "link/modem/ConnectionCycle.h"
 #include "link/modem/ModemCntrl.h"
 #include "link/serial/DataRead.h"
 #include "link/serial/PortTrace.h"
@@ -118,7 +119,8 @@ void TModemSetup::AddedSetClick() {
 
 void TModemSetup::USSDClick() {
     // The balance query needs the modem in command mode: no dialling.
-    if (!OpenSelectedPort()) {
+    ConnectionCycle cycle;
+    if (!OpenSelectedPort(cycle)) {
         return;
     }
     try {
@@ -128,7 +130,7 @@ void TModemSetup::USSDClick() {
     } catch (const std::exception& error) {
         ReportFileError(error);
     }
-    ClosePort();
+    cycle.End();
 }
 
 void TModemSetup::GraphIndClick() {
@@ -147,10 +149,12 @@ void TModemSetup::RunConnectionCycle(NumberCheck check,
         UserDialogs().Inform(Messages::APP_CAPTION, Messages::ENTER_PHONE_NUMBER);
         return;
     }
-    if (!OpenSelectedPort()) {
+    ConnectionCycle cycle;
+    if (!OpenSelectedPort(cycle)) {
         return;
     }
-    const std::int32_t connected = RunConnectWin(ui_->PhoneNum->currentText());
+    const std::int32_t connected =
+        cycle.Dial([this] { return RunConnectWin(ui_->PhoneNum->currentText()); });
     if (connected <= 0) {
         UserDialogs().Inform(Messages::APP_CAPTION, Messages::NOT_CONNECTED,
                              ConnectFailureDetail(connected, LastDialReport(), LastPortDevice()));
@@ -158,17 +162,17 @@ void TModemSetup::RunConnectionCycle(NumberCheck check,
         showMinimized();
         featureWindow();
         showNormal();
-        DisconnectModem();
+        cycle.HangUp();
         show();
         raise();
         activateWindow();
     }
-    ClosePort();
+    cycle.End();
 }
 
-bool TModemSetup::OpenSelectedPort() {
+bool TModemSetup::OpenSelectedPort(ConnectionCycle& cycle) {
     const QString speed = ui_->ConnSpeed->itemText(ui_->ConnSpeed->currentIndex());
-    if (OpenPort(ui_->PortSel->currentText().toStdString(), speed.toStdString())) {
+    if (cycle.Open(ui_->PortSel->currentText().toStdString(), speed.toStdString())) {
         return true;
     }
     UserDialogs().Inform(Messages::APP_CAPTION, Messages::PORT_OPEN_ERROR,

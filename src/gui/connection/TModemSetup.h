@@ -14,6 +14,8 @@ class TModemSetup;
 
 namespace skz {
 
+class ConnectionCycle;
+
 class TModemSetup : public QWidget {
     Q_OBJECT
 
@@ -38,7 +40,7 @@ private:
 
     // Runs `featureWindow` with the port open and the call connected.
     void RunConnectionCycle(NumberCheck check, const std::function<void()>& featureWindow);
-    bool OpenSelectedPort();
+    bool OpenSelectedPort(ConnectionCycle& cycle);
 
     std::unique_ptr<Ui::TModemSetup> ui_;
 };

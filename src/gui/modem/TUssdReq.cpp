@@ -22,10 +22,6 @@ constexpr auto USSD_TMR_INTERVAL = 1ms;
 constexpr auto WAIT_USSD_INTERVAL = 60s;
 // The bar moves one step per this many byte ticks.
 constexpr std::int32_t TICKS_PER_STEP = 1000;
-// A line of the answer is closed once it is longer than this many bytes.
-constexpr std::size_t MAX_LINE_BYTES = 50;
-// Blanks, line ends and other control bytes are dropped.
-constexpr Byte LAST_INVISIBLE = 0x20;
 
 // Handed in by RunUssdWin and back to it: the code of the last accepted request.
 QString Number;
@@ -62,21 +58,18 @@ void TUssdReq::SetReqClick() {
     if (!SerialPort) {
         return;
     }
-    SerialPort->ATCommand(AT_TEST);
-    if (!SerialPort->ATResult()) {
+    const UssdSent sent = SendUssdRequest(*request);
+    if (sent == UssdSent::NoModem) {
         UserDialogs().Inform(Messages::APP_CAPTION, QStringLiteral("Проверте подключение модема."));
         return;
     }
-    SerialPort->ATCommand(*request);
-    if (!SerialPort->ATResult()) {
+    if (sent != UssdSent::Accepted) {
         return;
     }
     Number = code;
     AddLine(QStringLiteral("ожидание ответа...  "));
-    lastLineBytes_ =
-        static_cast<std::size_t>(ui_->USSD_Res->document()->lastBlock().text().toUtf8().size());
-    answerBytes_ = {};
-    answered_ = false;
+    answer_ = UssdAnswer(
+        static_cast<std::size_t>(ui_->USSD_Res->document()->lastBlock().text().toUtf8().size()));
     UssdTmr.start();
     waitUssd.start();
     ui_->SetReq->setEnabled(false);
@@ -93,27 +86,18 @@ void TUssdReq::UssdTmrTimer() {
     if (SerialPort->LastError() != BlockSerial::ErrOk) {
         return;
     }
-    if (byte > LAST_INVISIBLE) {
-        TakeAnswerByte(byte);
-    }
+    ShowAnswerText(answer_.Take(byte));
 }
 
-void TUssdReq::TakeAnswerByte(Byte byte) {
-    answered_ = true;
-    ShowAnswerText(answerBytes_.Take(byte));
-}
-
-void TUssdReq::ShowAnswerText(const std::string& text) {
-    if (text.empty()) {
+void TUssdReq::ShowAnswerText(const UssdPiece& piece) {
+    if (piece.text.empty()) {
         return;
     }
     QTextCursor end(ui_->USSD_Res->document());
     end.movePosition(QTextCursor::End);
-    end.insertText(QString::fromStdString(text));
-    lastLineBytes_ += text.size();
-    if (lastLineBytes_ > MAX_LINE_BYTES) {
-        AddLine(QStringLiteral(" "));
-        lastLineBytes_ = 1;
+    end.insertText(QString::fromStdString(piece.text));
+    if (piece.newLine) {
+        AddLine(QString::fromUtf8(USSD_NEXT_LINE_START));
     }
 }
 
@@ -122,8 +106,8 @@ void TUssdReq::waitUssdTimer() {
     waitUssd.stop();
     ui_->SetReq->setEnabled(true);
     // A character the wait interrupted still shows.
-    ShowAnswerText(answerBytes_.Flush());
-    AddLine(answered_ ? QStringLiteral("Команда выполнена.") : QStringLiteral("время истекло."));
+    ShowAnswerText(answer_.Flush());
+    AddLine(QString::fromUtf8(answer_.ClosingLine()));
 }
 
 void TUssdReq::AddLine(const QString& line) {

@@ -4,7 +4,7 @@
 // the modem (in command mode, no call up) and shows what comes back within 60 seconds.
 
 #include "proto/modbus/ModBusDef.h"
-#include "proto/text/Utf8Bytes.h"
+#include "proto/modem/UssdAnswer.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -27,20 +27,15 @@ private:
     void SetReqClick();
     void UssdTmrTimer();
     void waitUssdTimer();
-    // Adds one visible byte of the answer; a character is shown once all its bytes are in.
-    void TakeAnswerByte(Byte byte);
-    // Appends answer text, starting a new line once the last one is long enough.
-    void ShowAnswerText(const std::string& text);
+    // Appends what a byte of the answer adds.
+    void ShowAnswerText(const UssdPiece& piece);
     void AddLine(const QString& line);
 
     std::unique_ptr<Ui::TUssdReq> ui_;
     QTimer UssdTmr{this};
     QTimer waitUssd{this};
     std::int32_t WaitCnt = 0;
-    // The answer's bytes put together into characters, and the bytes on its last line.
-    Utf8Bytes answerBytes_;
-    std::size_t lastLineBytes_ = 0;
-    bool answered_ = false;
+    UssdAnswer answer_;
 };
 
 // Runs the balance window modally for the USSD code `number`; returns the code of the last

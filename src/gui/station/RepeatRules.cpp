@@ -7,46 +7,19 @@ namespace skz {
 
 namespace {
 
-constexpr int SILENT_FAILURES = 2;
+AskRepeat AskUnder(const QString& caption) {
+    return [caption] { return UserDialogs().Ask(caption, Messages::REPEAT_QUESTION); };
+}
 
 } // namespace
 
 std::int32_t RepeatAfterThreeFailures(const QString& caption, const StationRequest& request) {
-    int failures = 0;
-    std::int32_t result = 0;
-    do {
-        result = request();
-        if (result < 0 && ++failures > SILENT_FAILURES) {
-            result = UserDialogs().Ask(caption, Messages::REPEAT_QUESTION) ? 0 : GAVE_UP;
-        }
-    } while (result <= 0);
-    return result;
+    return RepeatAfterThreeFailures(request, AskUnder(caption));
 }
 
 std::int32_t RepeatAskingEachFailure(const QString& caption, const StationRequest& attempt,
                                      OnRejected rejected) {
-    while (true) {
-        const std::int32_t result = attempt();
-        if (result == 1 || (result == 0 && rejected == OnRejected::End)) {
-            return 1;
-        }
-        if (result < 0 && !UserDialogs().Ask(caption, Messages::REPEAT_QUESTION)) {
-            return GAVE_UP;
-        }
-    }
-}
-
-std::int32_t AttemptResult(std::initializer_list<std::int32_t> results) {
-    std::int32_t summary = 1;
-    for (const std::int32_t result : results) {
-        if (result < 0) {
-            return -1;
-        }
-        if (result != 1) {
-            summary = 0;
-        }
-    }
-    return summary;
+    return RepeatAskingEachFailure(attempt, AskUnder(caption), rejected);
 }
 
 } // namespace skz

@@ -8,6 +8,7 @@
 #include "gui/widgets/LocaleText.h"
 #include "gui/widgets/OnClick.h"
 #include "proto/station/RegisterMap.h"
+#include "proto/station/SettingsRules.h"
 #include "ui_TAddedParam.h"
 
 #include <QDate>
@@ -26,8 +27,6 @@ using namespace ModBusDef;
 
 constexpr auto REFR_DATA_INTERVAL = 900ms;
 constexpr std::int32_t STATION = STATION_ADDRESS;
-constexpr std::int32_t MAX_STATION_NUMBER = 0xFFFF;
-constexpr std::int32_t PHONE_REGISTERS = 3;
 
 const QString READ_NUMBER = QStringLiteral("Чтение номера");
 const QString STATION_NUMBER = QStringLiteral("Номер СКЗ.");
@@ -86,13 +85,13 @@ TAddedParam::TAddedParam() : ui_(std::make_unique<Ui::TAddedParam>()) {
         {ui_->PhoneAlarm2, ui_->SetPhone2}, {ui_->PhoneAlarm3, ui_->SetPhone3},
         {ui_->PhoneAlarm4, ui_->SetPhone4},
     };
-    std::int32_t firstRegister = PHONE_ALRM1_REG;
+    int k = 1;
     for (const auto& phone : phones) {
         QLineEdit* edit = phone.first;
+        const std::int32_t firstRegister = AlarmPhoneRegister(k++);
         OnClick(edit, [this, edit, firstRegister] { PhoneClick(edit, firstRegister); });
         connect(phone.second, &QPushButton::clicked, this,
                 [this, edit, firstRegister] { SetPhoneNum(edit->text(), firstRegister); });
-        firstRegister += PHONE_REGISTERS;
     }
 }
 
@@ -158,10 +157,7 @@ void TAddedParam::SetPhoneNum(const QString& phone, std::int32_t firstRegister) 
     // All three writes go out in every attempt; the number is set only when all three were
     // accepted.
     RepeatAskingEachFailure(QStringLiteral("Фиксация номера"), [&] {
-        const std::int32_t first = WriteRegister(firstRegister, (*words)[0]);
-        const std::int32_t second = WriteRegister(firstRegister + 1, (*words)[1]);
-        const std::int32_t third = WriteRegister(firstRegister + 2, (*words)[2]);
-        return AttemptResult({first, second, third});
+        return WriteTogether(PhoneWrites(firstRegister, *words), WriteRegister);
     });
 }
 
@@ -214,12 +210,8 @@ void TAddedParam::SetPwrCntClick() {
         RefuseInput(COUNTER_WRITE, QStringLiteral("Уточните данные ?"));
         return;
     }
-    const EnergyWords words = SplitEnergy(*count);
-    RepeatAskingEachFailure(COUNTER_WRITE, [&] {
-        const std::int32_t low = WriteRegister(PWR_COUNT_L, words.low);
-        const std::int32_t high = WriteRegister(PWR_COUNT_H, words.high);
-        return AttemptResult({low, high});
-    });
+    const auto writes = CounterWrites(*count);
+    RepeatAskingEachFailure(COUNTER_WRITE, [&] { return WriteTogether(writes, WriteRegister); });
 }
 
 void SetSettingsClock(SettingsClock clock) {

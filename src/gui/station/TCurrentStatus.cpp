@@ -7,6 +7,7 @@
 #include "gui/widgets/KeySafety.h"
 #include "gui/widgets/LocaleText.h"
 #include "gui/widgets/OnClick.h"
+#include "proto/station/LiveRules.h"
 #include "proto/station/RegisterMap.h"
 #include "ui_TCurrentStatus.h"
 
@@ -26,9 +27,6 @@ using namespace ModBusDef;
 
 constexpr auto SCAN_INTERVAL = 2500ms;
 constexpr std::int32_t STATION = STATION_ADDRESS;
-constexpr std::int32_t POLL_COUNT = 5;
-// Mains at or below this many volts is shown in red.
-constexpr double LOW_MAINS_VOLTS = 100.0;
 
 // Keeps polling ticks away while a click talks to the station or asks the user.
 class ClickInProgress {
@@ -115,27 +113,27 @@ void TCurrentStatus::ScanDataTmrTimer() {
     if (ui_->ScanRun->isChecked()) {
         AddLogLine({});
     }
-    scanValues_.fill(0);
-    if (PollRequest(MODUL_1_STATUS) > 0) {
-        ui_->Uout->setText(Hundredths(scanValues_[1]));
-        ui_->Iout->setText(Hundredths(scanValues_[2]));
-        ui_->Pout->setText(Hundredths(ApplyPotentialSign(scanValues_[3])));
-        ApplyStatusWord(scanValues_[0]);
-        AppendToLog(QStringLiteral(" Online OK "));
-    } else {
-        AppendToLog(QStringLiteral(" Problem "));
+    const BlockRead read = [this](std::int32_t reg, std::span<std::int32_t> values) {
+        return PollRequest(reg, values);
+    };
+    const ModuleBlock module = ReadModuleBlock(read);
+    if (const auto& values = module.values) {
+        ui_->Uout->setText(Hundredths((*values)[1]));
+        ui_->Iout->setText(Hundredths((*values)[2]));
+        ui_->Pout->setText(Hundredths(ApplyPotentialSign((*values)[3])));
+        ApplyStatusWord((*values)[0]);
     }
-    if (PollRequest(POWER_VOLTAG) > 0) {
-        ui_->Upwr->setText(Hundredths(scanValues_[0]));
-        Colour(ui_->Label5, scanValues_[0] / 100.0 <= LOW_MAINS_VOLTS);
-        ui_->AccumVoltag->setText(Hundredths(scanValues_[1]));
-        ui_->PwrInp->setText(QString::fromStdString(
-            FormatEnergy(scanValues_[2], scanValues_[3], DecimalSeparator())));
-        ShowDoor(scanValues_[4]);
-        AppendToLog(QStringLiteral(" Power OK "));
-    } else {
-        AppendToLog(QStringLiteral(" Power Error "));
+    AppendToLog(QString::fromUtf8(module.Log()));
+    const PowerBlock power = ReadPowerBlock(read);
+    if (const auto& values = power.values) {
+        ui_->Upwr->setText(Hundredths((*values)[0]));
+        Colour(ui_->Label5, power.MainsLow());
+        ui_->AccumVoltag->setText(Hundredths((*values)[1]));
+        ui_->PwrInp->setText(
+            QString::fromStdString(FormatEnergy((*values)[2], (*values)[3], DecimalSeparator())));
+        ShowDoor(power.DoorOpen());
     }
+    AppendToLog(QString::fromUtf8(power.Log()));
     if (ui_->ScanRun->isChecked()) {
         ScanDataTmr.start();
     } else {
@@ -143,9 +141,9 @@ void TCurrentStatus::ScanDataTmrTimer() {
     }
 }
 
-std::int32_t TCurrentStatus::PollRequest(std::int32_t reg) {
+std::int32_t TCurrentStatus::PollRequest(std::int32_t reg, std::span<std::int32_t> values) {
     ScanDataTmr.stop();
-    const auto result = RunRequestWin(STATION, HOLDING_REG_READ, reg, POLL_COUNT, scanValues_);
+    const auto result = RunRequestWin(STATION, HOLDING_REG_READ, reg, POLL_COUNT, values);
     ScanDataTmr.start();
     return result;
 }
@@ -183,7 +181,7 @@ bool TCurrentStatus::StatusOutClick() {
     if (status == 1) {
         AddLogLine(QStringLiteral(" Чтение . Ok."));
         ApplyStatusWord(values[0]);
-        if (values[0] != NO_LINK_STATUS && ModeCntrVar == POTENTIAL_MODE) {
+        if (ElectrodeCheckApplies(values[0], ModeCntrVar)) {
             const auto failed = ReferenceElectrodeFailed();
             if (!failed) {
                 return false;
@@ -197,28 +195,24 @@ bool TCurrentStatus::StatusOutClick() {
         return RunRequestWin(STATION, HOLDING_REG_READ, DORE_STATUS, 1, values);
     });
     if (door == 1) {
-        ShowDoor(values[0]);
+        ShowDoor(values[0] != 0);
     }
     return true;
 }
 
 std::optional<bool> TCurrentStatus::ReferenceElectrodeFailed() {
-    // The station drives voltage and current but sees no potential: judged from the values
-    // on screen, in this order, up to the first that rules it out.
-    for (const QLineEdit* driven : {ui_->Uout, ui_->Iout}) {
-        const auto value = NumberIn(driven);
-        if (!value) {
-            return std::nullopt;
+    // Judged from the values on screen.
+    return skz::ReferenceElectrodeFailed([this](ElectrodeInput input) {
+        switch (input) {
+        case ElectrodeInput::Voltage:
+            return NumberIn(ui_->Uout);
+        case ElectrodeInput::Current:
+            return NumberIn(ui_->Iout);
+        case ElectrodeInput::Potential:
+            break;
         }
-        if (!(*value > 0)) {
-            return false;
-        }
-    }
-    const auto potential = NumberIn(ui_->Pout);
-    if (!potential) {
-        return std::nullopt;
-    }
-    return *potential == 0;
+        return NumberIn(ui_->Pout);
+    });
 }
 
 void TCurrentStatus::TaskSetChange(int position) {
@@ -258,8 +252,7 @@ void TCurrentStatus::ApplyStatusWord(std::int32_t status) {
     }
 }
 
-void TCurrentStatus::ShowDoor(std::int32_t door) {
-    const bool open = door != 0;
+void TCurrentStatus::ShowDoor(bool open) {
     ui_->DoreStatus->setText(open ? QStringLiteral("Дверь ОТКР.") : QStringLiteral("Дверь закр."));
     Colour(ui_->DoreStatus, open);
 }

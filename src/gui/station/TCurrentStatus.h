@@ -11,6 +11,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <span>
 
 class QLineEdit;
 class QLabel;
@@ -53,7 +54,7 @@ private:
     void ScanRunChange(bool ticked);
     void ScanDataTmrTimer();
     // One request of a polling tick, with the timer off around it.
-    std::int32_t PollRequest(std::int32_t reg);
+    std::int32_t PollRequest(std::int32_t reg, std::span<std::int32_t> values);
     void ReadSingleValue(const SingleRead& read);
     // false when a value on screen was not a number and the click stopped there.
     bool StatusOutClick();
@@ -63,7 +64,7 @@ private:
     void TaskTrsmClick();
 
     void ApplyStatusWord(std::int32_t status);
-    void ShowDoor(std::int32_t door);
+    void ShowDoor(bool open);
     void AddLogLine(const QString& text);
     void AppendToLog(const QString& text);
     // The value of an edit in the regional format; reports the text and gives none when it
@@ -72,7 +73,6 @@ private:
 
     std::unique_ptr<Ui::TCurrentStatus> ui_;
     QTimer ScanDataTmr{this};
-    std::array<std::int32_t, 17> scanValues_{};
     // A click's request or repeat question is in progress: polling ticks wait.
     bool clickInProgress_ = false;
 };

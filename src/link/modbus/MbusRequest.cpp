@@ -68,6 +68,7 @@ bool RequestRunner::Start(std::int32_t device, std::int32_t functionCode,
     holding_ = true;
     cancelled_ = false;
     progress_ = 0;
+    answer_ = {};
     ReqState.StatusReq = BUILD;
     ReqState.TypeReq = 0;
     ReqState.DeviceRq = device;
@@ -222,14 +223,18 @@ void RequestRunner::Receive() {
 void RequestRunner::Check() {
     auto& decoded = ReqState.LenthRq;
     ReqState.TypeReq = 0;
+    answer_ = {AnswerFault::NoFrame};
+    const auto code = ReqState.CommandRq;
     if (decoded > 0) {
         decoded = ConvertString(ReqState.MsgAscii, ReqState.Msg);
-        const auto code = ReqState.CommandRq;
-        if (decoded > 0 && LRC(ReqState.Msg, decoded) == 0 && code >= 0 && code <= 0xFF) {
-            ReqState.TypeReq =
-                ParseAnswer(ReqState.Msg, decoded, static_cast<Byte>(code), ReqState.ValAdrRq,
-                            ReqState.ValCntRq, FirstValues(ReqState.ValCntRq));
+        if (code < 0 || code > 0xFF) {
+            answer_ = {AnswerFault::Unsupported, 0, 0, code};
+        } else {
+            answer_ = CheckDecodedAnswer(ReqState.MsgAscii, ReqState.Msg, decoded,
+                                         static_cast<Byte>(code), ReqState.ValAdrRq,
+                                         ReqState.ValCntRq, FirstValues(ReqState.ValCntRq));
         }
+        ReqState.TypeReq = answer_.Accepted() ? 1 : 0;
     }
     ReqState.StatusReq = DONE;
 }
@@ -247,15 +252,22 @@ void RunToEnd(RequestRunner& runner) {
     }
 }
 
+RequestOutcome RunCheckedRequest(std::int32_t device, std::int32_t functionCode,
+                                 std::int32_t registerAddress, std::int32_t count,
+                                 ValueArray values, const RequestDriver& drive) {
+    RequestRunner runner;
+    if (!runner.Start(device, functionCode, registerAddress, count, values)) {
+        return {-1, {}};
+    }
+    drive(runner);
+    const auto answer = runner.Answer();
+    return {runner.Finish(values), answer};
+}
+
 std::int32_t RunRequest(std::int32_t device, std::int32_t functionCode,
                         std::int32_t registerAddress, std::int32_t count, ValueArray values,
                         const RequestDriver& drive) {
-    RequestRunner runner;
-    if (!runner.Start(device, functionCode, registerAddress, count, values)) {
-        return -1;
-    }
-    drive(runner);
-    return runner.Finish(values);
+    return RunCheckedRequest(device, functionCode, registerAddress, count, values, drive).result;
 }
 
 } // namespace skz

@@ -5,6 +5,7 @@
 // messages (repaint, Escape) between the steps. Function code ANSW_ONLY sends nothing and
 // only waits for a register answer that the station sends by itself.
 
+#include "proto/modbus/AnswerFault.h"
 #include "proto/modbus/ModBusDef.h"
 
 #include <array>
@@ -79,6 +80,8 @@ public:
     bool Cancelled() const { return cancelled_; }
     // The position of the progress bar, 0..100.
     std::int32_t Progress() const { return progress_; }
+    // Why the answer was rejected; accepted while no answer has been checked.
+    const AnswerCheck& Answer() const { return answer_; }
 
     // 1 valid answer, 0 answer rejected, -1 no answer, cancelled or nothing sent. Reads copy
     // the values received into `values` only when the answer was valid. Gives the shared
@@ -96,6 +99,7 @@ private:
     bool holding_ = false;
     bool cancelled_ = false;
     std::int32_t progress_ = 0;
+    AnswerCheck answer_;
 };
 
 // Steps a started runner to the end of its exchange, each tick straight after the one before.
@@ -103,6 +107,16 @@ void RunToEnd(RequestRunner& runner);
 
 // Runs a started exchange to its end: RunToEnd, or the request window.
 using RequestDriver = std::function<void(RequestRunner&)>;
+
+struct RequestOutcome {
+    std::int32_t result = -1; // as RunRequest
+    AnswerCheck answer;       // with result 0: why the answer was rejected
+};
+
+// One exchange, and why its answer was rejected when it was.
+RequestOutcome RunCheckedRequest(std::int32_t device, std::int32_t functionCode,
+                                 std::int32_t registerAddress, std::int32_t count,
+                                 ValueArray values, const RequestDriver& drive = RunToEnd);
 
 // One exchange: 1 valid answer (reads fill values[0 .. count-1]), 0 answer rejected, -1 no
 // answer, cancelled, nothing sent, or another exchange still running.

@@ -1,5 +1,8 @@
 #include "link/modem/UssdRequest.h"
 
+#include "link/modem/ModemCntrl.h"
+#include "link/serial/DataRead.h"
+
 #include <algorithm>
 
 namespace skz {
@@ -13,6 +16,15 @@ std::optional<std::string> UssdCommand(std::string_view code) {
         return std::nullopt;
     }
     return "AT+CUSD=1,\"" + std::string(code) + "\",15\r\n";
+}
+
+UssdSent SendUssdRequest(const std::string& request) {
+    SerialPort->ATCommand(AT_TEST);
+    if (!SerialPort->ATResult()) {
+        return UssdSent::NoModem;
+    }
+    SerialPort->ATCommand(request);
+    return SerialPort->ATResult() ? UssdSent::Accepted : UssdSent::NotAccepted;
 }
 
 } // namespace skz

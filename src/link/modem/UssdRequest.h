@@ -17,4 +17,14 @@ inline constexpr std::size_t MAX_USSD_CODE = 32;
 // quote, a line end) would end the command early or start another one.
 std::optional<std::string> UssdCommand(std::string_view code);
 
+enum class UssdSent {
+    NoModem,     // "AT" was not answered with OK
+    NotAccepted, // the modem did not answer the request with OK
+    Accepted,    // the network's answer is to come on the port
+};
+
+// Sends the request made by UssdCommand to the modem on the open port, in command mode (no
+// call up): "AT" first, then the request once the modem has answered it.
+UssdSent SendUssdRequest(const std::string& request);
+
 } // namespace skz

@@ -118,6 +118,14 @@ void TraceDevice::EndBurst() {
                 DescribeAsciiFrame(burst_, sent ? FrameSender::Master : FrameSender::Station)) {
             text += " | " + *frame;
         }
+        if (sent) {
+            asked_ = AskedBy(burst_);
+        } else if (asked_ && ReceivedLineComplete()) {
+            if (const auto rejection = RejectionOf(burst_, *asked_)) {
+                text += "; rejected: " + *rejection;
+            }
+            asked_.reset();
+        }
         log_->Line(burstTime_, text);
         burst_.clear();
     }

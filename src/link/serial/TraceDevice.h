@@ -3,8 +3,9 @@
 // A device that passes everything through to the one it wraps and writes the traffic to a
 // trace: one line per burst in each direction, with the time of its first byte, "TX" for
 // bytes sent and "RX" for bytes received, the bytes as printable text with escapes, and for
-// a complete Modbus ASCII frame its decoding after " | ". Opening, the line settings, DTR
-// and closing get lines of their own, marked "--". BlockSerial sees no difference.
+// a complete Modbus ASCII frame its decoding after " | ", and for an answer that fails its
+// checks against the request before it, the reason after "; rejected: ". Opening, the line
+// settings, DTR and closing get lines of their own, marked "--". BlockSerial sees no difference.
 //
 // A burst ends when the direction changes, when a wait for bytes times out (silence), when
 // a received line that holds more than line ends is complete (CR LF), and at MAX_BURST
@@ -13,8 +14,10 @@
 
 #include "link/serial/ByteDevice.h"
 #include "link/serial/TraceLog.h"
+#include "proto/modbus/FrameText.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +55,8 @@ private:
     std::string burstTime_;
     std::vector<Byte> burst_;
     bool failureTraced_ = false;
+    // The last request sent, until its answer has been traced.
+    std::optional<AskedRequest> asked_;
 };
 
 } // namespace skz

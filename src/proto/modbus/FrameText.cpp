@@ -1,5 +1,6 @@
 #include "proto/modbus/FrameText.h"
 
+#include "proto/modbus/MasterAnsw.h"
 #include "proto/modbus/Message.h"
 
 #include <algorithm>
@@ -195,6 +196,37 @@ std::optional<std::string> DescribeAsciiFrame(std::span<const Byte> text, FrameS
            carried.value_or(", " + std::to_string(data.size()) + " data bytes " + HexBytes(data)) +
            (sent == expected ? ", LRC ok"
                              : ", LRC wrong (" + Hex2(sent) + ", expected " + Hex2(expected) + ")");
+}
+
+std::optional<AskedRequest> AskedBy(std::span<const Byte> text) {
+    const auto frame = FrameBytes(text);
+    if (!frame) {
+        return std::nullopt;
+    }
+    const std::span<const Byte> bytes(*frame);
+    const Byte code = bytes[1];
+    const auto data = bytes.subspan(2, bytes.size() - MIN_FRAME_BYTES);
+    if (!RequestText(code, data)) {
+        return std::nullopt;
+    }
+    const std::int32_t count = IsSingleWrite(code) ? 1 : static_cast<std::int32_t>(Word(data, 2));
+    return AskedRequest{code, static_cast<std::int32_t>(Word(data, 0)), count};
+}
+
+std::optional<std::string> RejectionOf(std::span<const Byte> text, const AskedRequest& asked) {
+    if (std::find(text.begin(), text.end(), Byte{':'}) == text.end()) {
+        return std::nullopt;
+    }
+    AsciiBuffer received{};
+    std::copy_n(text.begin(), std::min(text.size(), received.size()), received.begin());
+    FrameBuffer work{};
+    std::array<std::int32_t, CMAXMESSAGE + 1> values{};
+    const auto check =
+        CheckReceivedAnswer(received, work, asked.function, asked.address, asked.count, values);
+    if (check.Accepted()) {
+        return std::nullopt;
+    }
+    return DescribeAnswerFault(check);
 }
 
 } // namespace skz

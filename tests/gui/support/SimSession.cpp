@@ -30,14 +30,6 @@ std::string RequestFrame(std::int32_t functionCode, std::int32_t reg, std::int32
     return std::string(ascii.begin(), ascii.begin() + characters);
 }
 
-std::size_t Occurrences(const std::string& text, const std::string& part) {
-    std::size_t count = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-        ++count;
-    }
-    return count;
-}
-
 SimSession::SimSession(const QStringList& switches) : sim(switches) {
     work.Write(QStringLiteral("Preset.ini"), "[PORTS]\r\nCOM1=" + sim.Link() + "\r\n");
     window = std::make_unique<TModemSetup>();

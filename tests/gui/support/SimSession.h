@@ -2,6 +2,7 @@
 
 // A main window in a fresh working folder whose "Preset.ini" sends COM1 to a simulator.
 
+#include "LineBytes.h"
 #include "StationSim.h"
 #include "WorkFolder.h"
 #include "gui/connection/TModemSetup.h"
@@ -26,7 +27,6 @@ QStringList QuickDial(const QStringList& switches = {});
 std::string RequestFrame(std::int32_t functionCode, std::int32_t reg, std::int32_t countOrValue);
 
 // How often `part` stands in `text` (overlaps counted).
-std::size_t Occurrences(const std::string& text, const std::string& part);
 
 struct SimSession {
     explicit SimSession(const QStringList& switches);

@@ -1,0 +1,39 @@
+#pragma once
+
+// One connection cycle, the same for the windows and skzctl: open the port, dial the
+// station, and at the end hang up when a call is or may be up, then close the port. The
+// windows dial under their status window, skzctl dials directly; both go through here.
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+namespace skz {
+
+class ConnectionCycle {
+public:
+    ConnectionCycle() = default;
+    // Ends the cycle as End does.
+    ~ConnectionCycle();
+    ConnectionCycle(const ConnectionCycle&) = delete;
+    ConnectionCycle& operator=(const ConnectionCycle&) = delete;
+
+    // Opens the port; false when it cannot be opened (LastPortOpenFailure tells why).
+    bool Open(std::string_view port, std::string_view speed);
+    // Dials with `dial` (ConnectModem, or a window around it); its result as ConnectModem
+    // gives it. On 1 the call is up.
+    std::int32_t Dial(const std::function<std::int32_t()>& dial);
+    // A dial cut short may have connected after all: the end hangs up too.
+    void MayBeUp() { mayBeUp_ = true; }
+
+    // Hangs up when a call is or may be up. Does nothing the second time.
+    void HangUp();
+    // Hangs up as HangUp does, then closes the port. Does nothing the second time.
+    void End();
+
+private:
+    bool portOpen_ = false;
+    bool mayBeUp_ = false;
+};
+
+} // namespace skz
