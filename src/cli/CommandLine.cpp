@@ -157,12 +157,12 @@ std::string CheckValues(const Invocation& invocation) {
     if (invocation.Has("no-store") && invocation.Has("db")) {
         return "--no-store and --db: the one leaves the database alone, the other names it";
     }
-    const CommandSpec& spec = SpecOf(invocation.command);
-    if (!spec.takesArguments && invocation.operands.size() != spec.operands) {
-        return std::string(spec.name) + " needs " +
-               (spec.operands == 1 ? std::string("one file") : std::string("no operand"));
+    const CommandSpec& command = SpecOf(invocation.command);
+    if (!command.takesArguments && invocation.operands.size() != command.operands) {
+        return std::string(command.name) + " needs " +
+               (command.operands == 1 ? std::string("one file") : std::string("no operand"));
     }
-    for (const auto required : spec.required) {
+    for (const auto required : command.required) {
         if (!invocation.Has(required)) {
             return std::string(CommandName(invocation.command)) + " needs --" +
                    std::string(required);

@@ -397,7 +397,7 @@ TEST_F(Skzctl, ArchiveKeepsEachRecordOnceInTheHistoryWhoseExportIsTheFile) {
     EXPECT_EQ(Read("third.txt"), Read("TextRes.txt"));
     EXPECT_NE(unkept.err.find("5 records written to \"third.txt\""), std::string::npos)
         << unkept.err;
-    EXPECT_EQ(Count(unkept.err, "skzctl: "), 1u) << unkept.err;
+    EXPECT_EQ(Occurrences(unkept.err, "skzctl: "), 1u) << unkept.err;
     EXPECT_NE(unkept.err.find("not-a-folder"), std::string::npos) << unkept.err;
 
     const Result untouched = Skz(Call(sim) << "archive"
