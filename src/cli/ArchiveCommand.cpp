@@ -2,6 +2,7 @@
 // complete read.
 
 #include "cli/ArchiveCsv.h"
+#include "cli/ArchiveRun.h"
 #include "cli/Commands.h"
 #include "cli/ExitStatus.h"
 #include "cli/StopSignals.h"
@@ -17,16 +18,6 @@ namespace skz::cli {
 namespace {
 
 constexpr std::size_t MAX_ARCHIVE_FILE = 256 * 1024 * 1024;
-
-// A stop signal cancels the record wait in progress, as Escape does in the window.
-void DriveWait(RequestRunner& runner) {
-    while (!runner.Ended()) {
-        if (StopSignal() != 0) {
-            runner.Cancel();
-        }
-        runner.Step();
-    }
-}
 
 class ProgressLine {
 public:
@@ -89,21 +80,8 @@ std::string WriteCsv(const std::string& archivePath, const std::string& csvPath,
 
 // Why the archive must not be cleared after this read; empty when it may be.
 std::string ClearRefusal(const ArchReadSummary& summary, bool csvWritten) {
-    if (StopSignal() != 0) {
-        return "skzctl was asked to stop";
-    }
-    switch (summary.end) {
-    case ArchReadEnd::Cancelled:
-        return "the read was stopped before the end of the archive";
-    case ArchReadEnd::FileFailed:
-        return "the archive file could not be written";
-    case ArchReadEnd::Running:
-        return "the read has not ended";
-    case ArchReadEnd::ArchiveEnded:
-        break;
-    }
-    if (summary.rejected > 0) {
-        return std::to_string(summary.rejected) + " records were rejected, so the file lacks them";
+    if (auto refusal = ArchiveClearRefusal(summary); !refusal.empty()) {
+        return refusal;
     }
     if (!csvWritten) {
         return "the CSV could not be written";
@@ -121,7 +99,7 @@ int RunArchive(const Invocation& invocation, const Console& console) {
         return DialFailed(call, dialled, console);
     }
     ProgressLine progress(console);
-    ArchiveSession session(outPath, console.decimalSeparator, {}, DriveWait);
+    ArchiveSession session(outPath, console.decimalSeparator, {}, DriveWaitUntilStop);
     if (session.Start()) {
         while (!session.Ended()) {
             if (StopSignal() != 0) {

@@ -11,7 +11,9 @@
 
 namespace skz::cli {
 
-enum class Command { None, Ports, Live, Settings, Archive, SyncClock, Sweep };
+// SweepWorker is the sweep's own: the worker process the sweep starts for each modem of its
+// pool; it is named in no help.
+enum class Command { None, Ports, Live, Settings, Archive, SyncClock, Sweep, SweepWorker };
 
 struct Invocation {
     Command command = Command::None;
@@ -19,6 +21,8 @@ struct Invocation {
     bool help = false;
     // Options given, by their name without the dashes; a switch holds an empty text.
     std::map<std::string, std::string, std::less<>> options;
+    // Every --port given, in order: the sweep's pool of modems.
+    std::vector<std::string> ports;
 
     bool Has(std::string_view name) const { return options.contains(name); }
     // The option's text, or `fallback` when it was not given.

@@ -13,5 +13,6 @@ int RunSettings(const Invocation& invocation, const Console& console);
 int RunSyncClock(const Invocation& invocation, const Console& console);
 int RunArchive(const Invocation& invocation, const Console& console);
 int RunSweep(const Invocation& invocation, const Console& console);
+int RunSweepWorker(const Invocation& invocation, const Console& console);
 
 } // namespace skz::cli

@@ -156,6 +156,7 @@ std::string_view CommandHelp(Command command) {
     case Command::SyncClock:
         return SYNC_CLOCK;
     case Command::Sweep:
+    case Command::SweepWorker:
         return SWEEP;
     case Command::None:
         break;

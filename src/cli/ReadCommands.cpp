@@ -101,28 +101,10 @@ int RunSyncClock(const Invocation& invocation, const Console& console) {
     if (dialled != CallResult::Connected) {
         return DialFailed(call, dialled, console);
     }
-    // One reading of the PC's clock for both registers: time and date belong together.
-    const QDateTime now = QDateTime::currentDateTime();
-    const std::array<std::int32_t, 2> written = {PackClock(now.time().hour(), now.time().minute()),
-                                                 PackDate(now.date().day(), now.date().month())};
-    std::array<std::int32_t, 2> readBack{};
-    std::string failure;
-    for (std::size_t i = 0; i < written.size() && failure.empty(); ++i) {
-        std::array<std::int32_t, 1> value = {written[i]};
-        const auto reg = TIME_REGISTER + static_cast<std::int32_t>(i);
-        const auto result = RunRequest(STATION_ADDRESS, HOLDING_REG_WRITE, reg, 1, value);
-        if (result != 1) {
-            failure = (result == 0 ? "the answer to the write of register "
-                                   : "no answer to the write of register ") +
-                      std::to_string(reg) + (result == 0 ? " failed its checks" : "");
-        }
-    }
-    if (failure.empty()) {
-        if (const auto outcome = ReadRegisters(TIME_REGISTER, readBack);
-            outcome.result != ReadResult::Ok) {
-            failure = Describe(outcome);
-        }
-    }
+    const ClockWrite clock = WriteStationClock();
+    const auto& written = clock.written;
+    const auto& readBack = clock.readBack;
+    const std::string& failure = clock.failure;
     call.End();
     if (StopSignal() != 0) {
         console.Error("stopped");

@@ -5,6 +5,7 @@
 #include "proto/station/RegisterMap.h"
 #include "proto/text/Decimal.h"
 
+#include <QDateTime>
 #include <cstdio>
 #include <initializer_list>
 
@@ -134,6 +135,33 @@ Fields SettingsFields(const SettingsValues& values) {
 
 Field StationNumberField(std::int32_t stationNumber) {
     return Number("station_number", "Station number", std::to_string(stationNumber));
+}
+
+ClockWrite WriteStationClock() {
+    using namespace ModBusDef;
+    ClockWrite clock;
+    // One reading of the PC's clock for both registers: time and date belong together.
+    const QDateTime now = QDateTime::currentDateTime();
+    clock.written = {PackClock(now.time().hour(), now.time().minute()),
+                     PackDate(now.date().day(), now.date().month())};
+    for (std::size_t i = 0; i < clock.written.size(); ++i) {
+        std::array<std::int32_t, 1> value = {clock.written[i]};
+        const auto reg = TIME_REGISTER + static_cast<std::int32_t>(i);
+        const auto result = RunRequest(STATION_ADDRESS, HOLDING_REG_WRITE, reg, 1, value);
+        if (result != 1) {
+            clock.result = result == 0 ? ReadResult::Rejected : ReadResult::NoAnswer;
+            clock.failure = (result == 0 ? "the answer to the write of register "
+                                         : "no answer to the write of register ") +
+                            std::to_string(reg) + (result == 0 ? " failed its checks" : "");
+            return clock;
+        }
+    }
+    if (const auto outcome = ReadRegisters(TIME_REGISTER, clock.readBack);
+        outcome.result != ReadResult::Ok) {
+        clock.result = outcome.result;
+        clock.failure = Describe(outcome);
+    }
+    return clock;
 }
 
 } // namespace skz::cli

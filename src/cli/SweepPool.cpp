@@ -1,0 +1,344 @@
+#include "cli/SweepPool.h"
+
+#include "cli/StopSignals.h"
+#include "cli/SweepCall.h"
+#include "cli/WorkerLine.h"
+#include "proto/text/Decimal.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTimer>
+#include <csignal>
+#include <memory>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+namespace skz::cli {
+
+namespace {
+
+constexpr int STOP_POLL_MS = 50;
+constexpr std::size_t MAX_WORKER_LINE = 64 * 1024;
+constexpr std::size_t DONE_FIELDS = 9; // "done" up to the clear; the values follow
+
+std::int64_t Number(const std::string& text) {
+    return static_cast<std::int64_t>(DigitsValue(text, INT32_MAX).value_or(0));
+}
+
+std::vector<std::int32_t> Registers(const std::string& hex) {
+    std::vector<std::int32_t> registers;
+    for (std::size_t at = 0; at + 4 <= hex.size(); at += 4) {
+        registers.push_back(static_cast<std::int32_t>(std::stoul(hex.substr(at, 4), nullptr, 16)));
+    }
+    return registers;
+}
+
+struct Worker {
+    std::string port;
+    std::unique_ptr<QProcess> process;
+    QByteArray pending;
+    std::optional<std::size_t> calling;
+    bool lost = false;
+    bool signalled = false;
+};
+
+// The pool's event loop over its workers.
+class PoolRun {
+public:
+    PoolRun(const std::vector<StationEntry>& stations, const PoolSettings& settings,
+            RecordStore& store, const Console& console, const SweepPool::Timestamp& timestamp,
+            std::vector<SweepResult>& results, const SweepPool::CallEnded& onCallEnded)
+        : stations_(stations), settings_(settings), store_(store), console_(console),
+          timestamp_(timestamp), results_(results), onCallEnded_(onCallEnded),
+          queue_(Queued(stations, settings.modems), settings.modems, settings.rules) {}
+
+    void Run() {
+        clock_.start();
+        for (const auto& modem : settings_.modems) {
+            StartWorker(modem.port);
+        }
+        QObject::connect(&dueTimer_, &QTimer::timeout, [this] { Dispatch(); });
+        dueTimer_.setSingleShot(true);
+        QObject::connect(&stopPoll_, &QTimer::timeout, [this] { CheckStop(); });
+        stopPoll_.start(STOP_POLL_MS);
+        Dispatch();
+        if (Running() > 0) {
+            loop_.exec();
+        }
+    }
+
+    bool anyOpened = false;
+    int leftOut = 0;
+    int calls = 0;
+
+private:
+    static std::vector<QueuedStation> Queued(const std::vector<StationEntry>& stations,
+                                             const std::vector<PoolModem>& modems) {
+        std::vector<QueuedStation> queued;
+        for (const auto& station : stations) {
+            QueuedStation entry;
+            for (std::size_t m = 0; station.pinned && m < modems.size(); ++m) {
+                if (modems[m].port == station.port) {
+                    entry.pinnedTo = m;
+                }
+            }
+            queued.push_back(entry);
+        }
+        return queued;
+    }
+
+    SweepQueue::Time Now() const { return SweepQueue::Time(clock_.elapsed()); }
+
+    void StartWorker(const std::string& port) {
+        const std::size_t index = workers_.size();
+        auto& worker = workers_.emplace_back();
+        worker.port = port;
+        worker.process = std::make_unique<QProcess>();
+        QProcess& process = *worker.process;
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+#ifndef _WIN32
+        // A process group of its own: a signal to the sweep's group (Ctrl-C) reaches the
+        // worker once, passed on by the sweep, and never twice (a second ends it at once).
+        process.setChildProcessModifier([] { ::setpgid(0, 0); });
+#endif
+        QObject::connect(&process, &QProcess::readyReadStandardOutput,
+                         [this, index] { Read(index); });
+        QObject::connect(&process, &QProcess::finished, [this, index] { Ended(index); });
+        QStringList arguments = {QStringLiteral("--port"), QString::fromStdString(port)};
+        arguments += settings_.workerArguments;
+        process.start(QCoreApplication::applicationFilePath(), arguments);
+        if (!process.waitForStarted()) {
+            console_.Error("cannot start the worker for " + port + ": " +
+                           process.errorString().toStdString());
+            worker.process.reset();
+            LoseModem(index);
+        }
+    }
+
+    int Running() const {
+        int running = 0;
+        for (const auto& worker : workers_) {
+            running += worker.process && worker.process->state() != QProcess::NotRunning;
+        }
+        return running;
+    }
+
+    void Send(Worker& worker, const std::vector<std::string>& fields) {
+        const std::string line = WorkerLine(fields);
+        worker.process->write(line.data(), static_cast<qint64>(line.size()));
+    }
+
+    void Dispatch() {
+        if (stopping_) {
+            return;
+        }
+        const auto now = Now();
+        for (std::size_t m = 0; m < workers_.size(); ++m) {
+            Worker& worker = workers_[m];
+            if (worker.lost || worker.calling || !worker.process) {
+                continue;
+            }
+            if (const auto station = queue_.Take(m, now)) {
+                worker.calling = station;
+                SweepResult& result = results_[*station];
+                result.timestamp = timestamp_();
+                result.modem = worker.port;
+                result.attempts = queue_.Attempts(*station);
+                ++calls;
+                Send(worker, {"call", std::to_string(*station), stations_[*station].phone,
+                              stations_[*station].speed});
+            }
+        }
+        if (queue_.Done()) {
+            for (auto& worker : workers_) {
+                if (worker.process) {
+                    worker.process->closeWriteChannel();
+                }
+            }
+        } else if (const auto due = queue_.NextDue(); due && *due > now) {
+            dueTimer_.start(static_cast<int>((*due - now).count()));
+        }
+    }
+
+    void CheckStop() {
+        const int signal = StopSignal();
+        if (signal == 0 || stopping_) {
+            return;
+        }
+        stopping_ = true;
+        dueTimer_.stop();
+        for (auto& worker : workers_) {
+            if (!worker.process || worker.process->state() == QProcess::NotRunning) {
+                continue;
+            }
+            worker.process->closeWriteChannel();
+#ifndef _WIN32
+            if (worker.calling && !worker.signalled) {
+                worker.signalled = true;
+                ::kill(static_cast<pid_t>(worker.process->processId()), signal);
+            }
+#endif
+        }
+    }
+
+    void Read(std::size_t index) {
+        Worker& worker = workers_[index];
+        worker.pending += worker.process->readAllStandardOutput();
+        for (qsizetype end = worker.pending.indexOf('\n'); end >= 0;
+             end = worker.pending.indexOf('\n')) {
+            const std::string line = worker.pending.left(end).toStdString();
+            worker.pending.remove(0, end + 1);
+            Handle(index, WorkerFields(line));
+        }
+        if (static_cast<std::size_t>(worker.pending.size()) > MAX_WORKER_LINE) {
+            worker.pending.clear();
+        }
+    }
+
+    void Handle(std::size_t index, const std::vector<std::string>& fields) {
+        Worker& worker = workers_[index];
+        if (!worker.calling || fields.size() < 2 || fields[1] != std::to_string(*worker.calling)) {
+            return;
+        }
+        const std::size_t station = *worker.calling;
+        SweepResult& result = results_[station];
+        if (fields[0] == "record" && fields.size() == 4) {
+            const auto registers = Registers(fields[3]);
+            const StationEntry& entry = stations_[station];
+            switch (store_.Store({entry.name, entry.phone, fields[2], registers})) {
+            case StoreResult::New:
+                ++result.recordsNew;
+                break;
+            case StoreResult::Known:
+                ++result.recordsKnown;
+                break;
+            case StoreResult::Failed:
+                if (result.storeFailures++ == 0) {
+                    console_.Error(entry.name + ": a record was not stored: " + store_.Problem());
+                }
+                break;
+            }
+        } else if (fields[0] == "stored?" && fields.size() == 3) {
+            const bool allStored = result.storeFailures == 0 && !stopping_ &&
+                                   result.recordsNew + result.recordsKnown == Number(fields[2]);
+            Send(worker, {allStored ? "clear" : "keep", fields[1]});
+        } else if (fields[0] == "done" && fields.size() >= DONE_FIELDS) {
+            CallDone(index, fields);
+        }
+    }
+
+    void CallDone(std::size_t index, const std::vector<std::string>& fields) {
+        Worker& worker = workers_[index];
+        const std::size_t station = *worker.calling;
+        worker.calling.reset();
+        SweepResult& result = results_[station];
+        if (fields[2] == OUTCOME_PORT_FAILED) {
+            console_.Error(fields[3] + "; the sweep goes on without this modem");
+            queue_.PutBack(station);
+            --calls;
+            lastPortProblem_ = fields[3];
+            result.attempts = queue_.Attempts(station);
+            if (result.attempts == 0) {
+                result.timestamp.clear();
+                result.modem.clear();
+            }
+            worker.process->closeWriteChannel();
+            LoseModem(index);
+            Dispatch();
+            return;
+        }
+        anyOpened = true;
+        result.called = true;
+        result.outcome = fields[2];
+        result.problem = fields[3];
+        result.durationMs = Number(fields[4]);
+        result.rejected += static_cast<std::int32_t>(Number(fields[6]));
+        result.clock = fields[7];
+        result.clear = fields[8];
+        result.values.assign(fields.begin() + DONE_FIELDS, fields.end());
+        const bool retry = !stopping_ && WorthRetrying(result.outcome);
+        queue_.Finished(station, retry, Now());
+        const bool again = queue_.Waiting(station);
+        onCallEnded_(station, result,
+                     again ? std::optional(settings_.rules.retryAfter) : std::nullopt);
+        Dispatch();
+    }
+
+    void LoseModem(std::size_t index) {
+        Worker& worker = workers_[index];
+        if (worker.lost) {
+            return;
+        }
+        worker.lost = true;
+        ++leftOut;
+        for (const auto station : queue_.ModemLost(index)) {
+            SweepResult& result = results_[station];
+            result.called = true;
+            if (result.timestamp.empty()) {
+                result.timestamp = timestamp_();
+            }
+            result.outcome = OUTCOME_NO_CONNECTION;
+            result.problem = "no modem of the pool can call it: " + lastPortProblem_;
+            onCallEnded_(station, result, std::nullopt);
+        }
+    }
+
+    void Ended(std::size_t index) {
+        Worker& worker = workers_[index];
+        if (worker.calling) {
+            // The worker ended in the middle of a call: what it did is unknown.
+            const std::size_t station = *worker.calling;
+            worker.calling.reset();
+            SweepResult& result = results_[station];
+            result.called = true;
+            result.outcome = OUTCOME_NO_ANSWER;
+            result.problem = "the worker for " + worker.port + " ended during the call";
+            queue_.Finished(station, false, Now());
+            onCallEnded_(station, result, std::nullopt);
+        }
+        if (!queue_.Done() && !stopping_) {
+            LoseModem(index);
+            Dispatch();
+        }
+        if (Running() == 0) {
+            loop_.quit();
+        }
+    }
+
+    const std::vector<StationEntry>& stations_;
+    const PoolSettings& settings_;
+    RecordStore& store_;
+    const Console& console_;
+    const SweepPool::Timestamp& timestamp_;
+    std::vector<SweepResult>& results_;
+    const SweepPool::CallEnded& onCallEnded_;
+    SweepQueue queue_;
+    std::vector<Worker> workers_;
+    QElapsedTimer clock_;
+    QEventLoop loop_;
+    QTimer dueTimer_;
+    QTimer stopPoll_;
+    bool stopping_ = false;
+    std::string lastPortProblem_;
+};
+
+} // namespace
+
+SweepPool::SweepPool(const std::vector<StationEntry>& stations, PoolSettings settings,
+                     RecordStore& store, const Console& console, Timestamp timestamp)
+    : stations_(stations), settings_(std::move(settings)), store_(store), console_(console),
+      timestamp_(std::move(timestamp)), results_(stations.size()) {}
+
+void SweepPool::Run(const CallEnded& onCallEnded) {
+    PoolRun run(stations_, settings_, store_, console_, timestamp_, results_, onCallEnded);
+    run.Run();
+    anyOpened_ = run.anyOpened;
+    leftOut_ = run.leftOut;
+    calls_ = run.calls;
+}
+
+} // namespace skz::cli
