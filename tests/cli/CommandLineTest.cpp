@@ -43,6 +43,16 @@ TEST(CommandLine, EveryCommandByItsName) {
     }
 }
 
+TEST(CommandLine, ASweepTakesEveryPortGivenAsItsPoolOfModems) {
+    const auto parsed = ParseCommandLine({"--port", "COM1", "sweep", "--stations", "s.csv",
+                                          "--port=/dev/ttyUSB1", "--archive-dir", "a", "--clear",
+                                          "--retries", "0", "--retry-after", "60"});
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.invocation.ports, (Args{"COM1", "/dev/ttyUSB1"}));
+    EXPECT_EQ(parsed.invocation.Value("retries"), "0");
+    EXPECT_EQ(parsed.invocation.Value("retry-after"), "60");
+}
+
 TEST(CommandLine, HelpOfTheProgramAndOfACommand) {
     for (const Args& args : {Args{"--help"}, Args{"-h"}, Args{"help"}}) {
         const auto parsed = ParseCommandLine(args);
@@ -90,6 +100,14 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
          "--port needs a value without control characters"},
         {{"archive", "--port", "p", "--phone", "1", "--out", "a", "--csv", "a"},
          "--out and --csv name the same file"},
+        {{"live", "--port", "a", "--port", "b", "--phone", "1"},
+         "only sweep takes --port more than once"},
+        {{"sweep", "--stations", "s", "--retries", "-1"},
+         "--retries needs a whole number, not \"-1\""},
+        {{"sweep", "--stations", "s", "--retry-after", "5m"},
+         "--retry-after needs a whole number, not \"5m\""},
+        {{"sweep", "--stations", "s", "--clear"}, "--clear needs --archive"},
+        {{"sweep-worker", "--archive"}, "sweep-worker needs --port"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ParseCommandLine(c.args).error, c.error)
