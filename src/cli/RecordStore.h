@@ -1,39 +1,72 @@
 #pragma once
 
-// Where the sweep puts the archive records its calls bring: the station history. The sweep
-// hands each record over as it arrives and learns whether it was new to the history or
-// already there.
+// Where the sweep puts the archive records its calls bring: the station history. Each call
+// that reads an archive gets a read of its own; its records go in as they arrive, are
+// committed at least once a second and at the end, and the read says how many were new to
+// the history and how many it already knew.
+
+#include "cli/StationsFile.h"
 
 #include <cstdint>
-#include <span>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace skz::cli {
 
-struct StationRecord {
-    std::string_view name;
-    std::string_view phone;
-    std::string_view fileLine; // as in "TextRes.txt", without its CR LF
-    std::span<const std::int32_t> registers;
+struct StoredCounts {
+    std::int32_t received = 0;
+    std::int32_t newRecords = 0;
+    std::int32_t known = 0;
 };
 
-enum class StoreResult { New, Known, Failed };
+class StoredRead {
+public:
+    virtual ~StoredRead() = default;
+    // A record's line as written to "TextRes.txt", without its line end.
+    virtual void Add(std::string_view fileLine) = 0;
+    virtual void CountRejected(std::int32_t count) = 0;
+    // Commits when a second or more has passed since the last commit.
+    virtual void CommitIfDue() = 0;
+    // Commits the rest; false when the records were not all kept.
+    virtual bool Finish() = 0;
+    virtual StoredCounts Counts() const = 0;
+    // Why the records were not kept; empty while they are.
+    virtual std::string Problem() const = 0;
+};
 
 class RecordStore {
 public:
     virtual ~RecordStore() = default;
-    virtual StoreResult Store(const StationRecord& record) = 0;
-    // Why the last Store failed.
-    virtual std::string Problem() const = 0;
+    // The read of a call to the station; `file` is its archive file.
+    virtual std::unique_ptr<StoredRead> BeginRead(const StationEntry& station,
+                                                  const std::string& file) = 0;
 };
 
-// No history database: every record received counts as new, and is kept only in the
-// archive files (--archive-dir).
+// No history database: the records are only counted, every one received as new, and kept
+// in the archive files alone (--archive-dir).
 class ReceivedRecords final : public RecordStore {
 public:
-    StoreResult Store(const StationRecord&) override { return StoreResult::New; }
-    std::string Problem() const override { return {}; }
+    std::unique_ptr<StoredRead> BeginRead(const StationEntry&, const std::string&) override {
+        return std::make_unique<Counted>();
+    }
+
+private:
+    class Counted final : public StoredRead {
+    public:
+        void Add(std::string_view) override {
+            ++counts_.received;
+            ++counts_.newRecords;
+        }
+        void CountRejected(std::int32_t) override {}
+        void CommitIfDue() override {}
+        bool Finish() override { return true; }
+        StoredCounts Counts() const override { return counts_; }
+        std::string Problem() const override { return {}; }
+
+    private:
+        StoredCounts counts_;
+    };
 };
 
 } // namespace skz::cli

@@ -96,7 +96,7 @@ void ReadArchive(const SweepCallOptions& options, const std::string& phone,
     }
     if (auto refusal = ArchiveClearRefusal(summary); !refusal.empty()) {
         report.clear = "not cleared: " + refusal;
-    } else if (!mayClear(summary.records)) {
+    } else if (!mayClear(summary)) {
         report.clear = "not cleared: not every record was stored";
     } else if (HistoryMsg(CLR_ARCH) == 1) {
         report.clear = "cleared";

@@ -58,8 +58,8 @@ struct SweepCallReport {
 // folder; then ".txt".
 std::string ArchiveFileName(std::string_view phone);
 
-// Asked after a complete read of `records` records: may the archive be cleared?
-using ClearPermission = std::function<bool(std::int32_t records)>;
+// Asked after a complete read with no record rejected: may the archive be cleared?
+using ClearPermission = std::function<bool(const ArchReadSummary& summary)>;
 
 SweepCallReport RunSweepCall(const SweepCallOptions& options, const std::string& phone,
                              const std::string& speed,

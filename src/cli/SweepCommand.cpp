@@ -305,6 +305,7 @@ int RunSweep(const Invocation& invocation, const Console& console) {
     settings.rules.retryAfter = std::chrono::seconds(
         DigitsValue(invocation.Value("retry-after", "300"), 1'000'000).value_or(300));
     settings.workerArguments = WorkerArguments(invocation);
+    settings.archiveDir = invocation.Value("archive-dir");
     ReceivedRecords store;
     SweepPool pool(list.stations, settings, store, console, IsoTimestamp);
     RowsInOrder ordered(list.stations, rows, console);

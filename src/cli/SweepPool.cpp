@@ -6,11 +6,14 @@
 #include "proto/text/Decimal.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
 #include <csignal>
+#include <map>
 #include <memory>
 
 #ifndef _WIN32
@@ -27,14 +30,6 @@ constexpr std::size_t DONE_FIELDS = 9; // "done" up to the clear; the values fol
 
 std::int64_t Number(const std::string& text) {
     return static_cast<std::int64_t>(DigitsValue(text, INT32_MAX).value_or(0));
-}
-
-std::vector<std::int32_t> Registers(const std::string& hex) {
-    std::vector<std::int32_t> registers;
-    for (std::size_t at = 0; at + 4 <= hex.size(); at += 4) {
-        registers.push_back(static_cast<std::int32_t>(std::stoul(hex.substr(at, 4), nullptr, 16)));
-    }
-    return registers;
 }
 
 struct Worker {
@@ -63,7 +58,10 @@ public:
         }
         QObject::connect(&dueTimer_, &QTimer::timeout, [this] { Dispatch(); });
         dueTimer_.setSingleShot(true);
-        QObject::connect(&stopPoll_, &QTimer::timeout, [this] { CheckStop(); });
+        QObject::connect(&stopPoll_, &QTimer::timeout, [this] {
+            CheckStop();
+            CommitDue();
+        });
         stopPoll_.start(STOP_POLL_MS);
         Dispatch();
         if (Running() > 0) {
@@ -205,29 +203,64 @@ private:
             return;
         }
         const std::size_t station = *worker.calling;
-        SweepResult& result = results_[station];
-        if (fields[0] == "record" && fields.size() == 4) {
-            const auto registers = Registers(fields[3]);
-            const StationEntry& entry = stations_[station];
-            switch (store_.Store({entry.name, entry.phone, fields[2], registers})) {
-            case StoreResult::New:
-                ++result.recordsNew;
-                break;
-            case StoreResult::Known:
-                ++result.recordsKnown;
-                break;
-            case StoreResult::Failed:
-                if (result.storeFailures++ == 0) {
-                    console_.Error(entry.name + ": a record was not stored: " + store_.Problem());
-                }
-                break;
-            }
-        } else if (fields[0] == "stored?" && fields.size() == 3) {
-            const bool allStored = result.storeFailures == 0 && !stopping_ &&
+        const SweepResult& result = results_[station];
+        if (fields[0] == "record" && fields.size() == 3) {
+            ReadOf(station).Add(fields[2]);
+            ReadOf(station).CommitIfDue();
+        } else if (fields[0] == "stored?" && fields.size() == 4) {
+            const bool allStored = FinishRead(station, fields[3]) && !stopping_ &&
                                    result.recordsNew + result.recordsKnown == Number(fields[2]);
             Send(worker, {allStored ? "clear" : "keep", fields[1]});
         } else if (fields[0] == "done" && fields.size() >= DONE_FIELDS) {
             CallDone(index, fields);
+        }
+    }
+
+    // The history's read of the station's call in progress, begun with its first record.
+    StoredRead& ReadOf(std::size_t station) {
+        auto& read = reads_[station];
+        if (!read) {
+            read = store_.BeginRead(stations_[station], ArchiveFile(stations_[station]));
+        }
+        return *read;
+    }
+
+    std::string ArchiveFile(const StationEntry& station) const {
+        if (settings_.archiveDir.empty()) {
+            return {};
+        }
+        return QFileInfo(QDir(QString::fromStdString(settings_.archiveDir))
+                             .filePath(QString::fromStdString(ArchiveFileName(station.phone))))
+            .absoluteFilePath()
+            .toStdString();
+    }
+
+    // Commits the rest of the call's records and counts them into the station's result;
+    // false when they were not all kept.
+    bool FinishRead(std::size_t station, const std::string& rejected) {
+        const auto found = reads_.find(station);
+        if (found == reads_.end()) {
+            return true;
+        }
+        StoredRead& read = *found->second;
+        read.CountRejected(static_cast<std::int32_t>(Number(rejected)));
+        const bool kept = read.Finish();
+        const StoredCounts counts = read.Counts();
+        SweepResult& result = results_[station];
+        result.recordsNew += counts.newRecords;
+        result.recordsKnown += counts.known;
+        if (!kept) {
+            result.storeFailures += counts.received - counts.newRecords - counts.known;
+            console_.Error(stations_[station].name +
+                           ": the history was not kept: " + read.Problem());
+        }
+        reads_.erase(found);
+        return kept;
+    }
+
+    void CommitDue() {
+        for (const auto& entry : reads_) {
+            entry.second->CommitIfDue();
         }
     }
 
@@ -257,6 +290,7 @@ private:
         result.problem = fields[3];
         result.durationMs = Number(fields[4]);
         result.rejected += static_cast<std::int32_t>(Number(fields[6]));
+        FinishRead(station, fields[6]);
         result.clock = fields[7];
         result.clear = fields[8];
         result.values.assign(fields.begin() + DONE_FIELDS, fields.end());
@@ -324,6 +358,7 @@ private:
     QTimer stopPoll_;
     bool stopping_ = false;
     std::string lastPortProblem_;
+    std::map<std::size_t, std::unique_ptr<StoredRead>> reads_;
 };
 
 } // namespace

@@ -50,6 +50,8 @@ struct PoolSettings {
     SweepRules rules;
     // The worker's arguments after "--port PORT".
     QStringList workerArguments;
+    // --archive-dir, where the archive files stay; empty when they do not.
+    std::string archiveDir;
 };
 
 class SweepPool {

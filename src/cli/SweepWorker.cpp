@@ -10,24 +10,9 @@
 #include "cli/SweepCall.h"
 #include "cli/WorkerLine.h"
 
-#include <cstdio>
 #include <iostream>
 
 namespace skz::cli {
-
-namespace {
-
-std::string HexRegisters(std::span<const std::int32_t> registers) {
-    std::string text;
-    for (const auto value : registers) {
-        char digits[8];
-        std::snprintf(digits, sizeof digits, "%04X", static_cast<unsigned>(value) & 0xFFFFu);
-        text += digits;
-    }
-    return text;
-}
-
-} // namespace
 
 int RunSweepWorker(const Invocation& invocation, const Console& console) {
     SweepCallOptions options;
@@ -49,10 +34,11 @@ int RunSweepWorker(const Invocation& invocation, const Console& console) {
         }
         const std::string& station = fields[1];
         const auto onRecord = [&](const ArchRecordLines& record) {
-            send({"record", station, std::string(record.fileLine), HexRegisters(record.registers)});
+            send({"record", station, std::string(record.fileLine)});
         };
-        const auto mayClear = [&](std::int32_t records) {
-            send({"stored?", station, std::to_string(records)});
+        const auto mayClear = [&](const ArchReadSummary& summary) {
+            send({"stored?", station, std::to_string(summary.records),
+                  std::to_string(summary.rejected)});
             std::string answer;
             return std::getline(std::cin, answer) &&
                    WorkerFields(answer) == std::vector<std::string>{"clear", station};

@@ -8,9 +8,9 @@
 //   call <station> <phone> <speed>     call the station (its index in the sweep)
 //   clear <station> | keep <station>   the answer to "stored?"
 // A worker to the sweep:
-//   record <station> <file line> <registers>   one archive record as it arrived; the
-//                                               registers as 4 hexadecimal digits each
-//   stored? <station> <records>        may the archive be cleared: were these all stored?
+//   record <station> <file line>       one archive record as it arrived
+//   stored? <station> <records> <rejected>
+//                                      may the archive be cleared: were these all stored?
 //   done <station> <outcome> ...       the call has ended (see SweepCall.h)
 
 #include <string>
