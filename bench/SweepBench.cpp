@@ -7,7 +7,6 @@
 
 #include "StationSim.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -72,46 +71,42 @@ SweepRun RunSweep(const QTemporaryDir& work,
     return run;
 }
 
-void SweepArchives(benchmark::State& state) {
+// Runs the benchmark's iterations: each starts one simulator a modem, sweeps and times it.
+// The last run; not ok when a sweep failed (the benchmark is then skipped with the error).
+SweepRun Sweeps(benchmark::State& state, const QStringList& simSwitches, int stations,
+                const QStringList& options) {
     const auto modems = static_cast<int>(state.range(0));
     SweepRun run;
     for (auto _ : state) {
         QTemporaryDir work;
         std::vector<std::unique_ptr<skz::test::StationSim>> sims;
         for (int i = 0; i < modems; ++i) {
-            sims.push_back(std::make_unique<skz::test::StationSim>(
-                QStringList{"--baud", "9600", "--records", QString::number(RECORDS),
-                            "--record-gap-ms", "0", "--dial-delay-ms", "500"}));
+            sims.push_back(std::make_unique<skz::test::StationSim>(simSwitches));
         }
-        run = RunSweep(work, sims, STATIONS, {"--archive"});
+        run = RunSweep(work, sims, stations, options);
         if (!run.ok) {
             state.SkipWithError("the sweep failed");
-            return;
+            break;
         }
         state.SetIterationTime(run.wallSeconds);
     }
+    return run;
+}
+
+void SweepArchives(benchmark::State& state) {
+    const SweepRun run = Sweeps(state,
+                                {"--baud", "9600", "--records", QString::number(RECORDS),
+                                 "--record-gap-ms", "0", "--dial-delay-ms", "500"},
+                                STATIONS, {"--archive"});
     state.counters["wall_s"] = run.wallSeconds;
     state.counters["cpu_ms_per_call"] = run.cpuSeconds * 1000 / STATIONS;
 }
 
 void SweepLiveOnAnInstantLine(benchmark::State& state) {
-    const auto modems = static_cast<int>(state.range(0));
-    SweepRun run;
-    for (auto _ : state) {
-        QTemporaryDir work;
-        std::vector<std::unique_ptr<skz::test::StationSim>> sims;
-        for (int i = 0; i < modems; ++i) {
-            sims.push_back(std::make_unique<skz::test::StationSim>(
-                QStringList{"--baud", "0", "--cmd-baud", "0", "--dial-delay-ms", "0"}));
-        }
-        run = RunSweep(work, sims, LIVE_STATIONS, {});
-        if (!run.ok) {
-            state.SkipWithError("the sweep failed");
-            return;
-        }
-        state.SetIterationTime(run.wallSeconds);
-    }
-    state.counters["wall_ms_per_call"] = run.wallSeconds * 1000 * modems / LIVE_STATIONS;
+    const SweepRun run = Sweeps(state, {"--baud", "0", "--cmd-baud", "0", "--dial-delay-ms", "0"},
+                                LIVE_STATIONS, {});
+    state.counters["wall_ms_per_call"] =
+        run.wallSeconds * 1000 * static_cast<double>(state.range(0)) / LIVE_STATIONS;
     state.counters["cpu_ms_per_call"] = run.cpuSeconds * 1000 / LIVE_STATIONS;
 }
 
@@ -130,11 +125,3 @@ BENCHMARK(SweepLiveOnAnInstantLine)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

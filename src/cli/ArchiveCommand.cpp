@@ -100,16 +100,8 @@ int RunArchive(const Invocation& invocation, const Console& console) {
     }
     ProgressLine progress(console);
     ArchiveSession session(outPath, console.decimalSeparator, {}, DriveWaitUntilStop);
-    if (session.Start()) {
-        while (!session.Ended()) {
-            if (StopSignal() != 0) {
-                session.Cancel();
-                break;
-            }
-            session.Step();
-            progress.Show(session.Summary());
-        }
-    }
+    ReadWholeArchive(session,
+                     [&progress](const ArchReadSummary& summary) { progress.Show(summary); });
     progress.Clear();
     const ArchReadSummary& summary = session.Summary();
     int status = EXIT_DONE;

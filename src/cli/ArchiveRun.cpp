@@ -13,6 +13,23 @@ void DriveWaitUntilStop(RequestRunner& runner) {
     }
 }
 
+void ReadWholeArchive(ArchiveSession& session,
+                      const std::function<void(const ArchReadSummary&)>& afterStep) {
+    if (!session.Start()) {
+        return;
+    }
+    while (!session.Ended()) {
+        if (StopSignal() != 0) {
+            session.Cancel();
+            return;
+        }
+        session.Step();
+        if (afterStep) {
+            afterStep(session.Summary());
+        }
+    }
+}
+
 std::string ArchiveClearRefusal(const ArchReadSummary& summary) {
     if (StopSignal() != 0) {
         return "skzctl was asked to stop";

@@ -74,15 +74,7 @@ void ReadArchive(const SweepCallOptions& options, const std::string& phone,
     const std::string path =
         QDir(folder).filePath(QString::fromStdString(ArchiveFileName(phone))).toStdString();
     ArchiveSession session(path, options.decimalSeparator, onRecord, DriveWaitUntilStop);
-    if (session.Start()) {
-        while (!session.Ended()) {
-            if (StopSignal() != 0) {
-                session.Cancel();
-                break;
-            }
-            session.Step();
-        }
-    }
+    ReadWholeArchive(session);
     const ArchReadSummary& summary = session.Summary();
     report.records = summary.records;
     report.rejected = summary.rejected;
