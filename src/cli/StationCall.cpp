@@ -6,8 +6,6 @@
 
 namespace skz::cli {
 
-namespace {
-
 std::string PortProblem(const std::string& port) {
     const PortOpenFailure& failure = LastPortOpenFailure();
     std::string text = "cannot open port " + port;
@@ -26,8 +24,6 @@ std::string PortProblem(const std::string& port) {
     }
     return text;
 }
-
-} // namespace
 
 StationCall::~StationCall() {
     End();

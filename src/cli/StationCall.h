@@ -20,6 +20,10 @@ enum class CallResult {
     Stopped,      // a stop signal cut the dial short
 };
 
+// Why the last OpenPort of `port` failed, in a sentence for the user: the device, the
+// system's reason and, for refused access, the group to join.
+std::string PortProblem(const std::string& port);
+
 class StationCall {
 public:
     StationCall() = default;

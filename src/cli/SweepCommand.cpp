@@ -176,8 +176,11 @@ std::string ProgressLine(const StationEntry& station, const SweepResult& result,
                          std::optional<std::chrono::milliseconds> again, std::size_t finished,
                          std::size_t total) {
     std::string line = "[" + std::to_string(finished) + "/" + std::to_string(total) + "] " +
-                       station.name + " (" + station.phone + ") on " + result.modem + ", call " +
-                       std::to_string(result.attempts) + ": " + result.outcome;
+                       station.name + " (" + station.phone + ")";
+    if (result.attempts > 0) {
+        line += " on " + result.modem + ", call " + std::to_string(result.attempts);
+    }
+    line += ": " + result.outcome;
     if (!result.problem.empty()) {
         line += ": " + result.problem;
     }

@@ -39,6 +39,7 @@ struct Worker {
     std::optional<std::size_t> calling;
     bool lost = false;
     bool signalled = false;
+    bool ready = false; // its port could be opened
 };
 
 // The pool's event loop over its workers.
@@ -110,10 +111,11 @@ private:
         arguments += settings_.workerArguments;
         process.start(QCoreApplication::applicationFilePath(), arguments);
         if (!process.waitForStarted()) {
-            console_.Error("cannot start the worker for " + port + ": " +
-                           process.errorString().toStdString());
+            const std::string problem =
+                "cannot start the worker for " + port + ": " + process.errorString().toStdString();
+            console_.Error(problem);
             worker.process.reset();
-            LoseModem(index);
+            LoseModem(index, problem);
         }
     }
 
@@ -137,7 +139,7 @@ private:
         const auto now = Now();
         for (std::size_t m = 0; m < workers_.size(); ++m) {
             Worker& worker = workers_[m];
-            if (worker.lost || worker.calling || !worker.process) {
+            if (worker.lost || !worker.ready || worker.calling || !worker.process) {
                 continue;
             }
             if (const auto station = queue_.Take(m, now)) {
@@ -199,6 +201,16 @@ private:
 
     void Handle(std::size_t index, const std::vector<std::string>& fields) {
         Worker& worker = workers_[index];
+        if (!worker.ready && fields.size() == 1 && fields[0] == "ready") {
+            worker.ready = true;
+            anyOpened = true;
+            Dispatch();
+            return;
+        }
+        if (!worker.ready && fields.size() == 2 && fields[0] == OUTCOME_PORT_FAILED) {
+            LeaveOut(index, fields[1]);
+            return;
+        }
         if (!worker.calling || fields.size() < 2 || fields[1] != std::to_string(*worker.calling)) {
             return;
         }
@@ -270,21 +282,18 @@ private:
         worker.calling.reset();
         SweepResult& result = results_[station];
         if (fields[2] == OUTCOME_PORT_FAILED) {
-            console_.Error(fields[3] + "; the sweep goes on without this modem");
+            // The port failed since the sweep began (a modem unplugged): the station waits
+            // for another modem, and this call does not count.
             queue_.PutBack(station);
             --calls;
-            lastPortProblem_ = fields[3];
             result.attempts = queue_.Attempts(station);
             if (result.attempts == 0) {
                 result.timestamp.clear();
                 result.modem.clear();
             }
-            worker.process->closeWriteChannel();
-            LoseModem(index);
-            Dispatch();
+            LeaveOut(index, fields[3]);
             return;
         }
-        anyOpened = true;
         result.called = true;
         result.outcome = fields[2];
         result.problem = fields[3];
@@ -302,7 +311,16 @@ private:
         Dispatch();
     }
 
-    void LoseModem(std::size_t index) {
+    // Reports the modem's port problem once and goes on without it.
+    void LeaveOut(std::size_t index, const std::string& problem) {
+        console_.Error(problem + "; the sweep goes on without this modem");
+        workers_[index].process->closeWriteChannel();
+        LoseModem(index, problem);
+        Dispatch();
+    }
+
+    // The modem is out of the sweep for `why`; the stations only it could call are given up.
+    void LoseModem(std::size_t index, const std::string& why) {
         Worker& worker = workers_[index];
         if (worker.lost) {
             return;
@@ -316,7 +334,7 @@ private:
                 result.timestamp = timestamp_();
             }
             result.outcome = OUTCOME_NO_CONNECTION;
-            result.problem = "no modem of the pool can call it: " + lastPortProblem_;
+            result.problem = "no modem of the pool can call it: " + why;
             onCallEnded_(station, result, std::nullopt);
         }
     }
@@ -335,7 +353,7 @@ private:
             onCallEnded_(station, result, std::nullopt);
         }
         if (!queue_.Done() && !stopping_) {
-            LoseModem(index);
+            LoseModem(index, "the worker for " + worker.port + " ended");
             Dispatch();
         }
         if (Running() == 0) {
@@ -357,7 +375,6 @@ private:
     QTimer dueTimer_;
     QTimer stopPoll_;
     bool stopping_ = false;
-    std::string lastPortProblem_;
     std::map<std::size_t, std::unique_ptr<StoredRead>> reads_;
 };
 

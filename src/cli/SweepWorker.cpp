@@ -2,13 +2,15 @@
 // link's single port and request state serve one modem as they do in the windows. It reads
 // "call" lines on standard input and makes the calls one after the other on its --port,
 // sending every archive record and the end of every call back on standard output (see
-// WorkerLine.h). It ends when its input ends or a stop signal came.
+// WorkerLine.h). It first opens its port once and says "ready", or why the port cannot be
+// opened. It ends when its input ends or a stop signal came.
 
 #include "cli/Commands.h"
 #include "cli/ExitStatus.h"
 #include "cli/StopSignals.h"
 #include "cli/SweepCall.h"
 #include "cli/WorkerLine.h"
+#include "link/serial/DataRead.h"
 
 #include <iostream>
 
@@ -25,6 +27,14 @@ int RunSweepWorker(const Invocation& invocation, const Console& console) {
     const auto send = [&console](const std::vector<std::string>& fields) {
         console.out << WorkerLine(fields) << std::flush;
     };
+    // The port opened once first, so that a modem that cannot be used is known before any
+    // station is given to it.
+    if (!OpenPort(options.port, DEFAULT_SPEED)) {
+        send({std::string(OUTCOME_PORT_FAILED), PortProblem(options.port)});
+        return EXIT_PORT;
+    }
+    ClosePort();
+    send({"ready"});
     std::string line;
     while (StopSignal() == 0 && std::getline(std::cin, line)) {
         const auto fields = WorkerFields(line);

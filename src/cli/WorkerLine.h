@@ -8,6 +8,7 @@
 //   call <station> <phone> <speed>     call the station (its index in the sweep)
 //   clear <station> | keep <station>   the answer to "stored?"
 // A worker to the sweep:
+//   ready | port-failed <problem>      first: whether its port can be opened
 //   record <station> <file line>       one archive record as it arrived
 //   stored? <station> <records> <rejected>
 //                                      may the archive be cleared: were these all stored?
