@@ -564,8 +564,9 @@ TEST_F(Sweep, SixStationsOverThreeModemsStoreEveryArchiveOnceWithRowsInFileOrder
     }
     Write("stations.csv", stations);
     ASSERT_TRUE(QDir(work.path()).mkdir("archives"));
-    const Result run = Skz(SweepArgs({sims[0].get(), sims[1].get(), sims[2].get()},
-                                     {"--archive-dir", "archives", "--out", "rows.csv"}));
+    const Result run =
+        Skz(SweepArgs({sims[0].get(), sims[1].get(), sims[2].get()},
+                      {"--archive-dir", "archives", "--out", "rows.csv", "--sync-clock"}));
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("Sweep: 6 of 6 stations called, 6 ok; 0 lines skipped; 3 modems, 0 "
                            "left out; 6 calls; records: 24 new, 0 known, 0 rejected"),
@@ -582,6 +583,8 @@ TEST_F(Sweep, SixStationsOverThreeModemsStoreEveryArchiveOnceWithRowsInFileOrder
         EXPECT_EQ(rows.Cell(i, "attempts"), "1");
         EXPECT_EQ(rows.Cell(i, "records_new"), std::to_string(kRecords));
         EXPECT_EQ(rows.Cell(i, "records_rejected"), "0");
+        EXPECT_EQ(rows.Cell(i, "clock"), "set");
+        EXPECT_EQ(rows.Cell(i, "clear"), "");
         EXPECT_TRUE(std::regex_match(rows.Cell(i, "duration_s"), std::regex(R"(\d+\.\d)")));
         const std::string modem = rows.Cell(i, "modem");
         ASSERT_TRUE(seedOf.contains(modem)) << modem;
@@ -595,8 +598,25 @@ TEST_F(Sweep, SixStationsOverThreeModemsStoreEveryArchiveOnceWithRowsInFileOrder
         const std::string received = sim->Received();
         EXPECT_EQ(Count(received, "ATD"), 2u);
         EXPECT_EQ(Count(received, "history\r\n"), 2u);
+        EXPECT_EQ(Count(received, ":0A06003E"), 2u) << "the clock written in each call";
+        EXPECT_EQ(Count(received, ":0A06003F"), 2u) << "the date written in each call";
         EXPECT_EQ(Count(received, kHangUp), 2u);
     }
+}
+
+TEST_F(Sweep, AnArchiveIsClearedAfterAllOfItWasStored) {
+    StationSim sim({"--records", "3", "--dial-delay-ms", "20"});
+    // The port named only in the file is a modem of the pool for its own stations.
+    Write("stations.csv", "name,phone,port\nWhole,0501," + sim.Link() + "\n");
+    const Result run = Skz({"sweep", "--stations", "stations.csv", "--lock",
+                            work.filePath("sweep.lock"), "--archive", "--clear"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const SweepRows rows(run.out);
+    ASSERT_EQ(rows.rows.size(), 1u) << run.out;
+    EXPECT_EQ(rows.Cell(0, "modem"), sim.Link());
+    EXPECT_EQ(rows.Cell(0, "records_new"), "3");
+    EXPECT_EQ(rows.Cell(0, "clear"), "cleared");
+    EXPECT_TRUE(sim.Received().ends_with("history\r\nhistory --cleare\r\n" + kHangUp));
 }
 
 TEST_F(Sweep, ABusyStationIsCalledAgainLaterWhileTheOthersGoOn) {
