@@ -53,6 +53,9 @@ public:
           queue_(Queued(stations, settings.modems), settings.modems, settings.rules) {}
 
     void Run() {
+        if (stations_.empty()) {
+            return;
+        }
         clock_.start();
         for (const auto& modem : settings_.modems) {
             StartWorker(modem.port);
@@ -357,7 +360,8 @@ private:
             Dispatch();
         }
         if (Running() == 0) {
-            loop_.quit();
+            // Queued, so that it also ends a loop that has not begun yet.
+            QMetaObject::invokeMethod(&loop_, &QEventLoop::quit, Qt::QueuedConnection);
         }
     }
 
