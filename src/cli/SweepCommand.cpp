@@ -326,10 +326,6 @@ int RunSweep(const Invocation& invocation, const Console& console) {
         }
     });
     ordered.WriteRest(pool.Results());
-    if (!rows.Problem().empty()) {
-        console.Error(rows.Problem());
-        return EXIT_FAILED;
-    }
 
     const SweepTotals totals = Totals(pool.Results());
     console.err << "Sweep: " << totals.called << " of " << list.stations.size()
@@ -347,7 +343,7 @@ int RunSweep(const Invocation& invocation, const Console& console) {
         return EXIT_PORT;
     }
     const bool allOk = totals.allOk && totals.called == list.stations.size() &&
-                       list.skipped.empty() && pool.ModemsLeftOut() == 0;
+                       list.skipped.empty() && pool.ModemsLeftOut() == 0 && rows.Problem().empty();
     return AfterStop(allOk ? EXIT_DONE : EXIT_FAILED);
 }
 

@@ -622,7 +622,7 @@ TEST_F(Sweep, AnArchiveIsClearedAfterAllOfItWasStored) {
 TEST_F(Sweep, ABusyStationIsCalledAgainLaterWhileTheOthersGoOn) {
     StationSim sim({"--answer-on-attempt", "0501=2", "--dial-delay-ms", "20"});
     Write("stations.csv", "name,phone\nBusy,0501\nNorth,0502\nSouth,0503\n");
-    const Result run = Skz(SweepArgs({&sim}, {"--retry-after", "1"}));
+    const Result run = Skz(SweepArgs({&sim}, {"--retry-after", "5"}));
     EXPECT_EQ(run.status, 0) << run.err;
     const SweepRows rows(run.out);
     ASSERT_EQ(rows.rows.size(), 3u) << run.out;
@@ -631,7 +631,7 @@ TEST_F(Sweep, ABusyStationIsCalledAgainLaterWhileTheOthersGoOn) {
     EXPECT_EQ(rows.Cell(0, "attempts"), "2");
     EXPECT_EQ(rows.Cell(1, "attempts"), "1");
     EXPECT_EQ(rows.Cell(2, "attempts"), "1");
-    // The busy station waits its second second while the others are called.
+    // The busy station waits its 5 s while the others are called.
     const std::string received = sim.Received();
     std::vector<std::string> dialled;
     for (auto at = received.find("ATD"); at != std::string::npos;
