@@ -89,7 +89,8 @@ void ReadArchive(const SweepCallOptions& options, const std::string& phone,
     if (auto refusal = ArchiveClearRefusal(summary); !refusal.empty()) {
         report.clear = "not cleared: " + refusal;
     } else if (!mayClear(summary)) {
-        report.clear = "not cleared: not every record was stored";
+        report.clear = StopSignal() != 0 ? "not cleared: skzctl was asked to stop"
+                                         : "not cleared: not every record was stored";
     } else if (HistoryMsg(CLR_ARCH) == 1) {
         report.clear = "cleared";
     } else {

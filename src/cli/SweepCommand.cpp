@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <map>
 
@@ -301,6 +302,11 @@ int RunSweep(const Invocation& invocation, const Console& console) {
         return EXIT_FAILED;
     }
 
+#ifndef _WIN32
+    // A worker that has ended (or a reader of the rows that has gone) fails a write
+    // instead of ending the sweep.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     PoolSettings settings;
     settings.modems = PoolModems(ports, list.stations);
     settings.rules.retries =

@@ -12,11 +12,17 @@
 #include "cli/WorkerLine.h"
 #include "link/serial/DataRead.h"
 
+#include <csignal>
 #include <iostream>
 
 namespace skz::cli {
 
 int RunSweepWorker(const Invocation& invocation, const Console& console) {
+#ifndef _WIN32
+    // Should the sweep be gone, a write to it fails instead of ending the worker in the
+    // middle of a call that would then stay up.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     SweepCallOptions options;
     options.port = invocation.Value("port");
     options.archive = invocation.Has("archive") || invocation.Has("archive-dir");
