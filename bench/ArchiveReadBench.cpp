@@ -2,7 +2,8 @@
 // baud, the station streaming its records back to back: the time from "Прочитать" to the
 // last record's line in "TextRes.txt", set against the line time of the records' characters
 // (characters x 10 / baud). The end of the read, 11 silent waits after the last record, is
-// the protocol's and is reported on its own.
+// the protocol's and is reported on its own. Run once without and once with the station
+// history (a SQLite file in the work folder), which must add nothing measurable.
 
 #include "StationSim.h"
 #include "gui/archive/TArchRead.h"
@@ -42,9 +43,12 @@ int LinesIn(const QString& path) {
 
 void ArchiveRead(benchmark::State& state) {
     const auto baud = static_cast<std::int32_t>(state.range(0));
+    // 1: the read kept in a station history (in the work folder), 0: no history.
+    const bool stored = state.range(1) != 0;
     InstallDialogs(std::make_unique<AnswerNo>());
     QTemporaryDir work;
     QDir::setCurrent(work.path());
+    qputenv("XDG_DATA_HOME", work.path().toLocal8Bit());
     const QString textRes = work.filePath(QStringLiteral("TextRes.txt"));
     double readSeconds = 0;
     double tailSeconds = 0;
@@ -79,7 +83,7 @@ void ArchiveRead(benchmark::State& state) {
             }
         });
         watch.start(1);
-        RunArchRead(nullptr);
+        RunArchRead(nullptr, stored ? QStringLiteral("0501234567") : QString());
         ClosePort();
         const std::chrono::duration<double> read = lastRecord - started;
         const std::chrono::duration<double> tail = finished - lastRecord;
@@ -96,6 +100,11 @@ void ArchiveRead(benchmark::State& state) {
     state.counters["end_tail_s"] = tailSeconds;
 }
 
-BENCHMARK(ArchiveRead)->Arg(9600)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(ArchiveRead)
+    ->Args({9600, 0})
+    ->Args({9600, 1})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 } // namespace

@@ -4,6 +4,7 @@
 // process's resident memory is reported after the first plot.
 
 #include "ArchiveSample.h"
+#include "ProcessMemory.h"
 #include "graphic/ArchiveSeries.h"
 #include "graphic/window/TArchGraph.h"
 
@@ -13,13 +14,13 @@
 #include <QTest>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <fstream>
 #include <memory>
 #include <string>
 
 namespace {
 
 using namespace std::chrono;
+using skz::bench::StatusKilobytes;
 using namespace skz::graphic;
 
 constexpr int RECORDS = 100'000;
@@ -43,18 +44,6 @@ QString ArchivePath() {
         return file;
     }();
     return path;
-}
-
-// Kilobytes of a line of /proc/self/status ("VmRSS", "VmHWM").
-double StatusKilobytes(const std::string& key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.starts_with(key + ":")) {
-            return std::stod(line.substr(key.size() + 1));
-        }
-    }
-    return 0;
 }
 
 constexpr year_month_day TODAY{year{2026} / January / 31};

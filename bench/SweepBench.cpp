@@ -57,7 +57,8 @@ SweepRun RunSweep(const QTemporaryDir& work,
     args << "sweep"
          << "--stations" << work.filePath(QStringLiteral("stations.csv")) << "--out"
          << work.filePath(QStringLiteral("rows.csv")) << "--lock"
-         << work.filePath(QStringLiteral("sweep.lock")) << options;
+         << work.filePath(QStringLiteral("sweep.lock")) << "--db"
+         << work.filePath(QStringLiteral("history.sqlite")) << options;
     QProcess process;
     process.setWorkingDirectory(work.path());
     const double cpuBefore = ChildrenCpuSeconds();

@@ -36,4 +36,5 @@ SKZ_PACKAGES=(
     cmake ninja-build g++ clang libclang-rt-dev
     qt6-base-dev qt6-serialport-dev qt6-charts-dev libqt6opengl6-dev
     libgtest-dev libbenchmark-dev
+    libqt6sql6-sqlite libqt6sql6-psql postgresql
 )

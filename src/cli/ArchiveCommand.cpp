@@ -5,19 +5,19 @@
 #include "cli/ArchiveRun.h"
 #include "cli/Commands.h"
 #include "cli/ExitStatus.h"
+#include "cli/HistoryAccess.h"
 #include "cli/StopSignals.h"
 #include "link/archive/ArchiveRead.h"
 #include "link/archive/ArchiveSession.h"
 #include "proto/archive/ArchiveCommands.h"
+#include "store/ReadRecorder.h"
 
-#include <QDate>
-#include <QFile>
+#include <QFileInfo>
+#include <memory>
 
 namespace skz::cli {
 
 namespace {
-
-constexpr std::size_t MAX_ARCHIVE_FILE = 256 * 1024 * 1024;
 
 class ProgressLine {
 public:
@@ -48,34 +48,49 @@ private:
     bool shown_ = false;
 };
 
-std::chrono::year_month_day Today() {
-    const QDate today = QDate::currentDate();
-    return std::chrono::year{today.year()} / today.month() / today.day();
-}
-
 // Writes the CSV of the archive file; empty on success, else why not.
 std::string WriteCsv(const std::string& archivePath, const std::string& csvPath,
                      const Console& console) {
-    QFile archive(QString::fromStdString(archivePath));
-    if (!archive.open(QIODevice::ReadOnly)) {
-        return "cannot read \"" + archivePath + "\": " + archive.errorString().toStdString();
+    const FileText archive = ReadArchiveFile(archivePath);
+    if (!archive.error.empty()) {
+        return archive.error;
     }
-    if (static_cast<std::size_t>(archive.size()) > MAX_ARCHIVE_FILE) {
-        return "\"" + archivePath + "\" is too large to be an archive file";
-    }
-    const QByteArray text = archive.readAll();
-    const ArchiveCsv csv = ArchiveFileToCsv(std::string_view(text.data(), text.size()), Today());
+    const QByteArray& text = archive.bytes;
+    const ArchiveCsv csv = ArchiveFileToCsv(
+        std::string_view(text.constData(), static_cast<std::size_t>(text.size())), Today());
     if (csv.skipped > 0) {
         console.Error(std::to_string(csv.skipped) + " lines of \"" + archivePath +
                       "\" are not records (a date no calendar has?) and are not in the CSV");
     }
-    QFile file(QString::fromStdString(csvPath));
-    const auto size = static_cast<qint64>(csv.text.size());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(csv.text.data(), size) != size || !file.flush()) {
-        return "cannot write \"" + csvPath + "\": " + file.errorString().toStdString();
+    return WriteWholeFile(csvPath, csv.text);
+}
+
+// The read kept in the station history unless --no-store; none with --no-store.
+std::unique_ptr<store::ReadRecorder> HistoryOfRead(const Invocation& invocation,
+                                                   const std::string& outPath) {
+    if (invocation.Has("no-store")) {
+        return nullptr;
     }
-    return {};
+    return std::make_unique<store::ReadRecorder>(
+        HistoryLocationOf(invocation),
+        store::ReadInfo{QString::fromStdString(invocation.Value("phone")),
+                        QStringLiteral("skzctl archive"),
+                        QFileInfo(QString::fromStdString(outPath)).absoluteFilePath(), Today()});
+}
+
+// Says what the history took in; false when it was not kept.
+bool ReportHistory(store::ReadRecorder& recorder, const ArchReadSummary& summary,
+                   const Console& console) {
+    recorder.CountRejected(summary.rejected);
+    if (!recorder.Finish()) {
+        console.Error("the history was not kept: " + recorder.Problem().toStdString());
+        return false;
+    }
+    const store::ReadCounts counts = recorder.Counts();
+    console.err << "History: " << counts.newRecords << " new records, " << counts.known
+                << " already known\n"
+                << std::flush;
+    return true;
 }
 
 // Why the archive must not be cleared after this read; empty when it may be.
@@ -93,15 +108,25 @@ std::string ClearRefusal(const ArchReadSummary& summary, bool csvWritten) {
 
 int RunArchive(const Invocation& invocation, const Console& console) {
     const std::string outPath = invocation.Value("out", ARCH_FILE_NAME);
+    // Opened before the call, so that the database's own waits never fall into the read.
+    const auto history = HistoryOfRead(invocation, outPath);
     StationCall call;
     const CallResult dialled = call.Dial(TargetOf(invocation));
     if (dialled != CallResult::Connected) {
         return DialFailed(call, dialled, console);
     }
     ProgressLine progress(console);
-    ArchiveSession session(outPath, console.decimalSeparator, {}, DriveWaitUntilStop);
-    ReadWholeArchive(session,
-                     [&progress](const ArchReadSummary& summary) { progress.Show(summary); });
+    ArchiveSession::RecordHandler keep;
+    if (history) {
+        keep = [&history](const ArchRecordLines& record) { history->AddFileLine(record.fileLine); };
+    }
+    ArchiveSession session(outPath, console.decimalSeparator, keep, DriveWaitUntilStop);
+    ReadWholeArchive(session, [&](const ArchReadSummary& summary) {
+        progress.Show(summary);
+        if (history) {
+            history->CommitIfDue();
+        }
+    });
     progress.Clear();
     const ArchReadSummary& summary = session.Summary();
     int status = EXIT_DONE;
@@ -116,6 +141,9 @@ int RunArchive(const Invocation& invocation, const Console& console) {
         status = EXIT_FAILED;
     }
     console.err << "\n" << std::flush;
+    if (history && !ReportHistory(*history, summary, console)) {
+        status = EXIT_FAILED;
+    }
 
     bool csvWritten = true;
     if (invocation.Has("csv") && summary.end != ArchReadEnd::FileFailed) {

@@ -12,8 +12,7 @@
 namespace skz::cli {
 
 struct ArchiveCsv {
-    // A header row, then one row a record: the ISO date and time (the station's clock,
-    // without a time zone), the values with dot decimals, the state as on, alarm or off.
+    // The archive's one CSV form (proto/archive/ArchiveCsv.h).
     std::string text;
     std::size_t rows = 0;
     // Lines of the file that are not record lines (a date no calendar has, a damaged line).

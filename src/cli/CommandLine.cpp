@@ -28,6 +28,8 @@ struct CommandSpec {
     std::vector<OptionSpec> options;
     // Global options the command cannot do without.
     std::vector<std::string_view> required;
+    // How many operands the command takes (all of them required).
+    std::size_t operands = 0;
 };
 
 const std::vector<CommandSpec>& Commands() {
@@ -37,7 +39,7 @@ const std::vector<CommandSpec>& Commands() {
         {Command::Settings, "settings", {{"format", true}}, {"port", "phone"}},
         {Command::Archive,
          "archive",
-         {{"out", true}, {"csv", true}, {"clear", false}},
+         {{"out", true}, {"csv", true}, {"clear", false}, {"db", true}, {"no-store", false}},
          {"port", "phone"}},
         {Command::SyncClock, "sync-clock", {}, {"port", "phone"}},
         {Command::Sweep,
@@ -50,12 +52,24 @@ const std::vector<CommandSpec>& Commands() {
           {"clear", false},
           {"retries", true},
           {"retry-after", true},
-          {"lock", true}},
+          {"lock", true},
+          {"db", true}},
          {"stations"}},
         {Command::SweepWorker,
          "sweep-worker",
          {{"archive", false}, {"archive-dir", true}, {"sync-clock", false}, {"clear", false}},
          {"port"}},
+        {Command::Import, "import", {{"read-date", true}, {"db", true}}, {"phone"}, 1},
+        {Command::History,
+         "history",
+         {{"db", true},
+          {"from", true},
+          {"to", true},
+          {"csv", true},
+          {"textres", true},
+          {"format", true},
+          {"name", true}},
+         {}},
     };
     return commands;
 }
@@ -127,7 +141,30 @@ std::string CheckValues(const Invocation& invocation) {
         invocation.Value("out") == invocation.Value("csv")) {
         return "--out and --csv name the same file";
     }
-    for (const auto required : SpecOf(invocation.command).required) {
+    for (const auto* day : {"read-date", "from", "to"}) {
+        if (invocation.Has(day) && !IsoDay(invocation.Value(day))) {
+            return std::string("--") + day + " needs a day written YYYY-MM-DD, not \"" +
+                   invocation.Value(day) + "\"";
+        }
+    }
+    if (invocation.Has("csv") && invocation.Has("textres")) {
+        return "--csv and --textres: one export at a time";
+    }
+    if (invocation.command == Command::History &&
+        (invocation.Has("csv") || invocation.Has("textres") || invocation.Has("from") ||
+         invocation.Has("to") || invocation.Has("name")) &&
+        !invocation.Has("phone")) {
+        return "history needs --phone to export or name a station";
+    }
+    if (invocation.Has("no-store") && invocation.Has("db")) {
+        return "--no-store and --db: the one leaves the database alone, the other names it";
+    }
+    const CommandSpec& spec = SpecOf(invocation.command);
+    if (invocation.operands.size() != spec.operands) {
+        return std::string(spec.name) + " needs " +
+               (spec.operands == 1 ? std::string("one file") : std::string("no operand"));
+    }
+    for (const auto required : spec.required) {
         if (!invocation.Has(required)) {
             return std::string(CommandName(invocation.command)) + " needs --" +
                    std::string(required);
@@ -145,6 +182,22 @@ std::string Invocation::Value(std::string_view name, std::string_view fallback) 
 
 std::string_view CommandName(Command command) {
     return command == Command::None ? "" : SpecOf(command).name;
+}
+
+std::optional<std::chrono::year_month_day> IsoDay(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
+        return std::nullopt;
+    }
+    const auto year = DigitsValue(text.substr(0, 4), 9999);
+    const auto month = DigitsValue(text.substr(5, 2), 12);
+    const auto day = DigitsValue(text.substr(8, 2), 31);
+    if (!year || !month || !day) {
+        return std::nullopt;
+    }
+    const std::chrono::year_month_day date{std::chrono::year{static_cast<int>(*year)},
+                                           std::chrono::month{static_cast<unsigned>(*month)},
+                                           std::chrono::day{static_cast<unsigned>(*day)}};
+    return date.ok() ? std::optional(date) : std::nullopt;
 }
 
 bool IsPlainText(std::string_view text) {
@@ -197,6 +250,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         if (arg.starts_with("-") && arg.size() > 1) {
             parsed.error = "unknown option " + arg;
             return parsed;
+        }
+        if (command != nullptr && invocation.operands.size() < command->operands) {
+            invocation.operands.push_back(arg);
+            continue;
         }
         if (command != nullptr) {
             parsed.error = "unexpected argument \"" + arg + "\" after the command " +

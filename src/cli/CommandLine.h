@@ -3,6 +3,7 @@
 // skzctl's command line: one command, the global options anywhere around it, and the
 // command's own options. Options take their value as the next argument or after '='.
 
+#include <chrono>
 #include <map>
 #include <optional>
 #include <string>
@@ -13,7 +14,18 @@ namespace skz::cli {
 
 // SweepWorker is the sweep's own: the worker process the sweep starts for each modem of its
 // pool; it is named in no help.
-enum class Command { None, Ports, Live, Settings, Archive, SyncClock, Sweep, SweepWorker };
+enum class Command {
+    None,
+    Ports,
+    Live,
+    Settings,
+    Archive,
+    SyncClock,
+    Sweep,
+    Import,
+    History,
+    SweepWorker
+};
 
 struct Invocation {
     Command command = Command::None;
@@ -23,6 +35,8 @@ struct Invocation {
     std::map<std::string, std::string, std::less<>> options;
     // Every --port given, in order: the sweep's pool of modems.
     std::vector<std::string> ports;
+    // The command's operands (the file of "import"), in order.
+    std::vector<std::string> operands;
 
     bool Has(std::string_view name) const { return options.contains(name); }
     // The option's text, or `fallback` when it was not given.
@@ -39,6 +53,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // The name a command is given on the command line ("sync-clock").
 std::string_view CommandName(Command command);
+
+// A calendar day written YYYY-MM-DD; none for any other text or a day no calendar has.
+std::optional<std::chrono::year_month_day> IsoDay(std::string_view text);
 
 // A text that can go into a dial command or a file name: not empty, no control character.
 bool IsPlainText(std::string_view text);

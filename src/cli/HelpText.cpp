@@ -18,6 +18,8 @@ Commands:
   archive      read the measurement archive into a file (and a CSV); optionally clear it
   sync-clock   write the PC's time and date to the station and read them back
   sweep        read the live values of every station of a list into a CSV
+  import       store an archive file in the station history
+  history      list the stations of the history, or export a station's records
 
 Global options:
   --port NAME     the modem's port: "COMn" (resolved through [PORTS] of Preset.ini in
@@ -28,6 +30,13 @@ Global options:
                   [TRACE] File= of Preset.ini chooses, as for the windows)
   -h, --help      this help; "skzctl <command> --help" or "skzctl help <command>" for
                   a command's
+
+Station history:
+  Every archive read is kept in a database. The default is the SQLite file
+  $XDG_DATA_HOME/skz-remote/history.sqlite (~/.local/share/...). Database= in section
+  [HISTORY] of Preset.ini, or --db of archive, import and history, names another file or
+  PostgreSQL: postgresql://user@host[:port]/name. A PostgreSQL password comes from
+  ~/.pgpass or PGPASSWORD only.
 
 Exit status:
   0  done
@@ -97,12 +106,62 @@ Options:
   --csv FILE   also one CSV row per record: ISO date and time (the year assigned as the
                graph viewer does: the records run forward, the last one in this year),
                dot decimals, a header row; written when the read has ended
+  --db WHERE   the history database (a SQLite file or postgresql://user@host[:port]/name)
+  --no-store   leave the history alone
   --clear      clear the station's archive, but only when the whole archive was read to
                its end, written and put on the disk, and no record was rejected;
                otherwise the clear is refused with the reason and the exit status is 1
 
+Every record also goes into the station history as it arrives (station = the number
+dialled; committed at least once a second and at the end); a record already there
+counts as known and keeps its first values. A history that cannot be opened or
+written never stops the read: the file is still complete, the reason goes to
+standard error and the exit status is 1.
+
 SIGINT or SIGTERM ends the read, keeps every record received in the files, hangs up
 and never clears.
+)";
+
+constexpr std::string_view IMPORT =
+    R"(Usage: skzctl import FILE --phone NUMBER [--read-date YYYY-MM-DD] [--db WHERE]
+
+Stores the records of an archive file ("TextRes.txt" as the window or "skzctl archive"
+wrote it) in the station history under the phone number given. The years are assigned
+as the graph viewer assigns them, against the day of the read: the file's modification
+date unless --read-date says otherwise. A record already in the history counts as
+known and keeps its first values, so importing a file again adds nothing. Lines that
+are not records are counted and reported.
+
+Options:
+  --phone NUMBER        the station the file was read from
+  --read-date DAY       the day the file was read (YYYY-MM-DD)
+  --db WHERE            the history database (a SQLite file or
+                        postgresql://user@host[:port]/name)
+)";
+
+constexpr std::string_view HISTORY =
+    R"(Usage: skzctl history [--db WHERE] [--format text|csv|json] [--phone NUMBER [--name TEXT]]
+       skzctl history --phone NUMBER [--from DAY] [--to DAY] --csv FILE | --textres FILE
+
+Without an export: lists the stations of the history (only NUMBER with --phone), each
+with its name, its count of records, its first and last record and its last read.
+--name gives the station its name first.
+
+With --csv or --textres: writes the station's records, each once, in time order, from
+the start of --from to the end of --to (both YYYY-MM-DD, both optional). The CSV is the
+archive's one CSV form (as "archive --csv" and the graph viewer write it); the text file
+holds the lines byte for byte as the archive window writes them (the decimal separator
+of the user's locale, CR LF).
+
+Options:
+  --db WHERE       the history database (a SQLite file or
+                   postgresql://user@host[:port]/name)
+  --format F       text (default), csv or json, for the list
+  --name TEXT      the station's name, shown in the list and by the graph viewer
+  --from DAY       the first day exported
+  --to DAY         the last day exported
+  --csv FILE       export as CSV
+  --textres FILE   export as the archive window's text file
 )";
 
 constexpr std::string_view SYNC_CLOCK = R"(Usage: skzctl --port NAME --phone NUMBER sync-clock
@@ -115,7 +174,7 @@ registers back. Exit status 1 when a write or the read-back fails or differs.
 constexpr std::string_view SWEEP =
     R"(Usage: skzctl --port NAME [--port NAME ...] [--speed N] sweep --stations FILE
          [--out FILE] [--archive] [--archive-dir DIR] [--sync-clock] [--clear]
-         [--retries N] [--retry-after SECONDS] [--lock FILE]
+         [--retries N] [--retry-after SECONDS] [--lock FILE] [--db WHERE]
 
 Calls every station of the list over a pool of modems, one modem for each --port: each
 modem works through the list on its own, one call at a time, taking the next station
@@ -149,8 +208,8 @@ Options:
   --stations FILE      the list of stations
   --out FILE           the CSV the rows are appended to (a header row when the file is
                        new); without it the rows go to standard output
-  --archive            read each station's archive; every record goes to the history
-                       as it arrives
+  --archive            read each station's archive; every record goes to the station
+                       history as it arrives (committed at least once a second)
   --archive-dir DIR    also keep each station's archive file ("TextRes.txt") as
                        DIR/<phone>.txt (implies --archive; characters of the phone
                        other than digits, letters, +, *, # and - become _)
@@ -163,6 +222,8 @@ Options:
   --lock FILE          the lock that keeps a second sweep on this machine from
                        starting (default /run/lock/skzctl-sweep.lock); the second
                        sweep says so and exits with status 2
+  --db WHERE           the history database (a SQLite file or
+                       postgresql://user@host[:port]/name)
 
 SIGINT or SIGTERM ends every call with a hang-up, keeps every record received and never
 clears; the rows of the calls made are written. A line per finished call goes to
@@ -192,6 +253,10 @@ std::string_view CommandHelp(Command command) {
     case Command::Sweep:
     case Command::SweepWorker:
         return SWEEP;
+    case Command::Import:
+        return IMPORT;
+    case Command::History:
+        return HISTORY;
     case Command::None:
         break;
     }

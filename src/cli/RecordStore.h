@@ -43,30 +43,4 @@ public:
                                                   const std::string& file) = 0;
 };
 
-// No history database: the records are only counted, every one received as new, and kept
-// in the archive files alone (--archive-dir).
-class ReceivedRecords final : public RecordStore {
-public:
-    std::unique_ptr<StoredRead> BeginRead(const StationEntry&, const std::string&) override {
-        return std::make_unique<Counted>();
-    }
-
-private:
-    class Counted final : public StoredRead {
-    public:
-        void Add(std::string_view) override {
-            ++counts_.received;
-            ++counts_.newRecords;
-        }
-        void CountRejected(std::int32_t) override {}
-        void CommitIfDue() override {}
-        bool Finish() override { return true; }
-        StoredCounts Counts() const override { return counts_; }
-        std::string Problem() const override { return {}; }
-
-    private:
-        StoredCounts counts_;
-    };
-};
-
 } // namespace skz::cli

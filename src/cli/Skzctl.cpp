@@ -46,6 +46,10 @@ int Dispatch(const Invocation& invocation, const Console& console) {
         return RunSweep(invocation, console);
     case Command::SweepWorker:
         return RunSweepWorker(invocation, console);
+    case Command::Import:
+        return RunImport(invocation, console);
+    case Command::History:
+        return RunHistory(invocation, console);
     case Command::None:
         break;
     }

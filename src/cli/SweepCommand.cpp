@@ -3,6 +3,8 @@
 
 #include "cli/Commands.h"
 #include "cli/ExitStatus.h"
+#include "cli/HistoryAccess.h"
+#include "cli/HistoryRecordStore.h"
 #include "cli/StationReads.h"
 #include "cli/StationsFile.h"
 #include "cli/StopSignals.h"
@@ -287,6 +289,11 @@ int RunSweep(const Invocation& invocation, const Console& console) {
         console.Error(path + ": " + list.error);
         return EXIT_USAGE;
     }
+    const store::LocationChoice history = HistoryLocationOf(invocation);
+    if (!history.error.isEmpty()) {
+        console.Error(history.error.toStdString());
+        return EXIT_USAGE;
+    }
     const SweepLock lock(invocation.Value("lock", DefaultSweepLockPath()));
     if (!lock.Held()) {
         console.Error(lock.Problem() + "; this sweep does not start");
@@ -315,7 +322,7 @@ int RunSweep(const Invocation& invocation, const Console& console) {
         DigitsValue(invocation.Value("retry-after", "300"), 1'000'000).value_or(300));
     settings.workerArguments = WorkerArguments(invocation);
     settings.archiveDir = invocation.Value("archive-dir");
-    ReceivedRecords store;
+    HistoryRecordStore store(history);
     SweepPool pool(list.stations, settings, store, console, IsoTimestamp);
     RowsInOrder ordered(list.stations, rows, console);
     std::size_t finished = 0;

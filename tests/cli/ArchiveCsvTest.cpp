@@ -29,17 +29,17 @@ TEST(ArchiveCsv, OneRowARecordWithItsYearAndDotDecimals) {
     EXPECT_EQ(csv.skipped, 1u);
     EXPECT_EQ(csv.text,
               "date_time,output_voltage_v,output_current_a,potential_v,state,battery_voltage_v,"
-              "mains_voltage_v,energy_kwh\n"
-              "2025-12-31T23:00:00,48.00,12.50,1.20,on,12.60,220.00,123.45\n"
-              "2026-01-01T00:00:05,0.00,0.00,654.16,alarm,11.80,0.00,655.36\n"
-              "2026-01-02T09:30:00,47.90,12.30,1.18,off,12.50,219.50,655.91\n");
+              "mains_voltage_v,energy_kwh\r\n"
+              "2025-12-31T23:00:00,48.00,12.50,1.20,on,12.60,220.00,123.45\r\n"
+              "2026-01-01T00:00:05,0.00,0.00,654.16,alarm,11.80,0.00,655.36\r\n"
+              "2026-01-02T09:30:00,47.90,12.30,1.18,off,12.50,219.50,655.91\r\n");
 }
 
 TEST(ArchiveCsv, AnEmptyArchiveIsTheHeaderAlone) {
     const ArchiveCsv csv = ArchiveFileToCsv("", 2026y / March / 7);
     EXPECT_EQ(csv.rows, 0u);
     EXPECT_EQ(csv.text, "date_time,output_voltage_v,output_current_a,potential_v,state,"
-                        "battery_voltage_v,mains_voltage_v,energy_kwh\n");
+                        "battery_voltage_v,mains_voltage_v,energy_kwh\r\n");
 }
 
 } // namespace

@@ -32,6 +32,7 @@ TEST(CommandLine, EveryCommandByItsName) {
         {"ports", Command::Ports},          {"live", Command::Live},
         {"settings", Command::Settings},    {"archive", Command::Archive},
         {"sync-clock", Command::SyncClock}, {"sweep", Command::Sweep},
+        {"history", Command::History},
     };
     for (const auto& [name, command] : commands) {
         const auto parsed =
@@ -51,6 +52,16 @@ TEST(CommandLine, ASweepTakesEveryPortGivenAsItsPoolOfModems) {
     EXPECT_EQ(parsed.invocation.ports, (Args{"COM1", "/dev/ttyUSB1"}));
     EXPECT_EQ(parsed.invocation.Value("retries"), "0");
     EXPECT_EQ(parsed.invocation.Value("retry-after"), "60");
+}
+
+TEST(CommandLine, ImportTakesItsFileAsAnOperand) {
+    const auto parsed = ParseCommandLine(
+        {"import", "Text Res.txt", "--phone", "0501234567", "--read-date", "2026-02-28"});
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.invocation.command, Command::Import);
+    EXPECT_EQ(parsed.invocation.operands, Args{"Text Res.txt"});
+    EXPECT_EQ(IsoDay(parsed.invocation.Value("read-date")),
+              std::chrono::year{2026} / std::chrono::February / 28);
 }
 
 TEST(CommandLine, HelpOfTheProgramAndOfACommand) {
@@ -108,6 +119,19 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
          "--retry-after needs a whole number, not \"5m\""},
         {{"sweep", "--stations", "s", "--clear"}, "--clear needs --archive"},
         {{"sweep-worker", "--archive"}, "sweep-worker needs --port"},
+        {{"import", "--phone", "1"}, "import needs one file"},
+        {{"import", "a.txt"}, "import needs --phone"},
+        {{"import", "a.txt", "b.txt", "--phone", "1"},
+         "unexpected argument \"b.txt\" after the command import"},
+        {{"import", "a.txt", "--phone", "1", "--read-date", "2026-02-30"},
+         "--read-date needs a day written YYYY-MM-DD, not \"2026-02-30\""},
+        {{"history", "--csv", "x.csv"}, "history needs --phone to export or name a station"},
+        {{"history", "--phone", "1", "--csv", "x.csv", "--textres", "t.txt"},
+         "--csv and --textres: one export at a time"},
+        {{"history", "--phone", "1", "--from", "1.1.2026", "--csv", "x"},
+         "--from needs a day written YYYY-MM-DD, not \"1.1.2026\""},
+        {{"archive", "--port", "p", "--phone", "1", "--no-store", "--db", "h.sqlite"},
+         "--no-store and --db: the one leaves the database alone, the other names it"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ParseCommandLine(c.args).error, c.error)

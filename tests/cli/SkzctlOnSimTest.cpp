@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <chrono>
@@ -60,6 +61,8 @@ struct Skzctl : ::testing::Test {
     void Start(QProcess& process, const QStringList& args) const {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("LC_ALL", locale);
+        // The station history in the test's folder, never the user's.
+        environment.insert("XDG_DATA_HOME", work.filePath("data"));
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(work.path());
         process.start(SKZCTL, args);
@@ -121,6 +124,18 @@ std::vector<std::string> CsvLines(const std::string& text) {
         const auto end = text.find('\n', start);
         lines.push_back(text.substr(start, end - start));
         start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+// The lines of the archive's CSV, each of which must end in CR LF.
+std::vector<std::string> CrLfLines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const auto end = text.find("\r\n", start);
+        EXPECT_NE(end, std::string::npos) << "a line without CR LF";
+        lines.push_back(text.substr(start, end - start));
+        start = end == std::string::npos ? text.size() : end + 2;
     }
     return lines;
 }
@@ -243,7 +258,7 @@ TEST_F(Skzctl, ArchiveWritesTheWindowsFileAndItsCsvThenClearsAfterTheWholeRead) 
     const year_month_day today{floor<days>(system_clock::now())};
     const bool dueSoon = today.month() == December && today.day() >= day{30};
     const int year = static_cast<int>(today.year()) - (dueSoon ? 0 : 1);
-    const auto csv = CsvLines(Read("archive.csv"));
+    const auto csv = CrLfLines(Read("archive.csv"));
     ASSERT_EQ(csv.size(), 1u + kRecords);
     EXPECT_EQ(csv[0], "date_time,output_voltage_v,output_current_a,potential_v,state,"
                       "battery_voltage_v,mains_voltage_v,energy_kwh");
@@ -270,6 +285,47 @@ TEST_F(Skzctl, ArchiveWritesTheWindowsFileAndItsCsvThenClearsAfterTheWholeRead) 
     EXPECT_NE(run.err.find("The station's archive is cleared."), std::string::npos) << run.err;
     EXPECT_EQ(sim.Received(),
               kSetUp + "ATD0501234567\r" + "history\r\n" + "history --cleare\r\n" + kHangUp);
+}
+
+TEST_F(Skzctl, ArchiveKeepsEachRecordOnceInTheHistoryWhoseExportIsTheFile) {
+    StationSim sim({"--records", "5", "--seed", "3", "--dial-delay-ms", "20"});
+    const Result first = Skz(Call(sim) << "archive");
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_NE(first.err.find("History: 5 new records, 0 already known"), std::string::npos)
+        << first.err;
+    const Result second = Skz(Call(sim) << "archive"
+                                        << "--out"
+                                        << "again.txt");
+    EXPECT_EQ(second.status, 0) << second.err;
+    EXPECT_NE(second.err.find("History: 0 new records, 5 already known"), std::string::npos)
+        << second.err;
+
+    const Result exported = Skz({"history", "--phone", "0501234567", "--textres", "export.txt"});
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(Read("export.txt"), Read("TextRes.txt"));
+    const Result list = Skz({"history", "--format", "csv"});
+    EXPECT_EQ(list.status, 0) << list.err;
+    EXPECT_NE(list.out.find("\n0501234567,,5,"), std::string::npos) << list.out;
+
+    // A history that cannot be written: the read goes on, the file is complete.
+    Write("not-a-folder", "");
+    const Result unkept = Skz(Call(sim) << "archive"
+                                        << "--out"
+                                        << "third.txt"
+                                        << "--db" << work.filePath("not-a-folder/history.sqlite"));
+    EXPECT_EQ(unkept.status, 1);
+    EXPECT_EQ(Read("third.txt"), Read("TextRes.txt"));
+    EXPECT_NE(unkept.err.find("5 records written to \"third.txt\""), std::string::npos)
+        << unkept.err;
+    EXPECT_EQ(Count(unkept.err, "skzctl: "), 1u) << unkept.err;
+    EXPECT_NE(unkept.err.find("not-a-folder"), std::string::npos) << unkept.err;
+
+    const Result untouched = Skz(Call(sim) << "archive"
+                                           << "--out"
+                                           << "fourth.txt"
+                                           << "--no-store");
+    EXPECT_EQ(untouched.status, 0) << untouched.err;
+    EXPECT_EQ(untouched.err.find("History"), std::string::npos) << untouched.err;
 }
 
 TEST_F(Skzctl, ArchiveWithRejectedRecordsIsNotCleared) {
@@ -543,7 +599,19 @@ struct Sweep : Skzctl {
         return args << "sweep"
                     << "--stations"
                     << "stations.csv"
-                    << "--lock" << work.filePath("sweep.lock") << options;
+                    << "--lock" << work.filePath("sweep.lock") << "--db" << HistoryFile()
+                    << options;
+    }
+
+    QString HistoryFile() const { return work.filePath("history.sqlite"); }
+
+    // The station's records in the history, as the archive window's file lines.
+    std::string History(const std::string& phone) const {
+        const QString out = work.filePath(QString::fromStdString("history-" + phone + ".txt"));
+        const Result run = Skz({"history", "--db", HistoryFile(), "--phone",
+                                QString::fromStdString(phone), "--textres", out});
+        EXPECT_EQ(run.status, 0) << run.err;
+        return Read(QFileInfo(out).fileName());
     }
 };
 
@@ -589,9 +657,12 @@ TEST_F(Sweep, SixStationsOverThreeModemsStoreEveryArchiveOnceWithRowsInFileOrder
         const std::string modem = rows.Cell(i, "modem");
         ASSERT_TRUE(seedOf.contains(modem)) << modem;
         ++callsOnModem[modem];
-        // The station's file holds the archive of the modem's station, every record once.
-        EXPECT_EQ(Read("archives/" + QString::fromStdString(phones[i]) + ".txt"),
-                  test::LinesOf(test::SimulatedRecords(seedOf[modem], kRecords, 600), ".").file);
+        // The station's file and its history hold the archive of the modem's station, every
+        // record once.
+        const std::string archive =
+            test::LinesOf(test::SimulatedRecords(seedOf[modem], kRecords, 600), ".").file;
+        EXPECT_EQ(Read("archives/" + QString::fromStdString(phones[i]) + ".txt"), archive);
+        EXPECT_EQ(History(phones[i]), archive);
     }
     for (const auto& sim : sims) {
         EXPECT_EQ(callsOnModem[sim->Link()], 2) << "each modem takes the next free station";
@@ -608,8 +679,9 @@ TEST_F(Sweep, AnArchiveIsClearedAfterAllOfItWasStored) {
     StationSim sim({"--records", "3", "--dial-delay-ms", "20"});
     // The port named only in the file is a modem of the pool for its own stations.
     Write("stations.csv", "name,phone,port\nWhole,0501," + sim.Link() + "\n");
-    const Result run = Skz({"sweep", "--stations", "stations.csv", "--lock",
-                            work.filePath("sweep.lock"), "--archive", "--clear"});
+    const Result run =
+        Skz({"sweep", "--stations", "stations.csv", "--lock", work.filePath("sweep.lock"), "--db",
+             HistoryFile(), "--archive", "--clear"});
     EXPECT_EQ(run.status, 0) << run.err;
     const SweepRows rows(run.out);
     ASSERT_EQ(rows.rows.size(), 1u) << run.out;
@@ -731,6 +803,7 @@ TEST_F(Sweep, ASecondSweepIsRefusedAndAStopHangsUpEveryCallKeepingEveryRecord) {
         // At most the record on the line when the stop came is not in the file.
         EXPECT_LE(sentWhole - lines, 1u) << sentWhole << " sent, " << lines << " kept";
         EXPECT_EQ(rows.Cell(i, "records_new"), std::to_string(lines));
+        EXPECT_EQ(History(rows.Cell(i, "phone")), file) << "every record kept is in the history";
         EXPECT_EQ(file, test::LinesOf(
                             test::SimulatedRecords(1, static_cast<std::int32_t>(lines), 600), ".")
                             .file);

@@ -65,6 +65,11 @@ std::string FileOfRestartedRead(const QStringList& memo, int resume, int total) 
     return {};
 }
 
+// The line after "Finish." that says what the station history took in.
+bool IsHistoryLine(const QString& line) {
+    return line.startsWith(QStringLiteral("История: новых записей "));
+}
+
 QStringList Memo(QWidget& window) {
     return Find<QPlainTextEdit>(window, "HistoryInf").toPlainText().split('\n');
 }
@@ -85,7 +90,7 @@ TEST(ArchiveWindow, AReadAtLineSpeedKeepsEveryRecordAndEndsAfterTheSilence) {
         EXPECT_EQ(archive.windowTitle(), "Чтение архива измерений");
         EXPECT_EQ(Find<QComboBox>(archive, "HistoryPeriod").currentText(), "1 час");
         Find<QPushButton>(archive, "StartRead").click();
-        WaitForMemo(archive, 1 + kRecords + 1, 90000);
+        WaitForMemo(archive, 1 + kRecords + 2, 90000);
         memo = Memo(archive);
         progress = Find<QProgressBar>(archive, "StatusOperation").value();
         archive.reject(); // No to the period question
@@ -94,7 +99,8 @@ TEST(ArchiveWindow, AReadAtLineSpeedKeepsEveryRecordAndEndsAfterTheSilence) {
 
     const auto expected = SimulatorRecords(0, kRecords, kRecords);
     EXPECT_EQ(session.work.Read("TextRes.txt"), expected.file);
-    EXPECT_EQ(memo, QStringList{kHeading} + expected.memo + QStringList{"Finish."});
+    EXPECT_EQ(memo, QStringList{kHeading} + expected.memo +
+                        (QStringList{"Finish.", "История: новых записей 200, уже известных 0."}));
     EXPECT_EQ(progress, 100);
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_EQ(dialogs->shown[0].text, "Записать ?");
@@ -134,9 +140,10 @@ TEST(ArchiveWindow, EscapeEndsALongReadWithEveryRecordKeptAndTheNextReadStartsTh
     });
     session.Press("ArchStart");
 
-    ASSERT_GE(firstMemo.size(), 7);
-    EXPECT_EQ(firstMemo.last(), "Finish.");
-    const int firstRecords = static_cast<int>(firstMemo.size()) - 2;
+    ASSERT_GE(firstMemo.size(), 8);
+    EXPECT_EQ(firstMemo[firstMemo.size() - 2], "Finish.");
+    EXPECT_TRUE(IsHistoryLine(firstMemo.last())) << firstMemo.last().toStdString();
+    const int firstRecords = static_cast<int>(firstMemo.size()) - 3;
     EXPECT_EQ(firstMemo.mid(1, firstRecords), SimulatorRecords(0, firstRecords, 2000).memo);
     EXPECT_EQ(firstFile, SimulatorRecords(0, firstRecords, 2000).file)
         << "every record shown is in the file";
@@ -144,9 +151,10 @@ TEST(ArchiveWindow, EscapeEndsALongReadWithEveryRecordKeptAndTheNextReadStartsTh
     // The station may still have been sending the first archive when the second "history"
     // went out: the second read's records are whatever it showed.
     const auto secondMemo = memo.mid(firstMemo.size());
-    ASSERT_GE(secondMemo.size(), 3);
-    EXPECT_EQ(secondMemo.last(), "Finish.");
-    const int secondRecords = static_cast<int>(secondMemo.size()) - 1;
+    ASSERT_GE(secondMemo.size(), 4);
+    EXPECT_EQ(secondMemo[secondMemo.size() - 2], "Finish.");
+    EXPECT_TRUE(IsHistoryLine(secondMemo.last()));
+    const int secondRecords = static_cast<int>(secondMemo.size()) - 2;
     const auto second = FileOfRestartedRead(secondMemo.mid(0, secondRecords), firstRecords, 2000);
     EXPECT_NE(second, "") << "no record lost between the two reads";
     EXPECT_EQ(session.work.Read("TextRes.txt"), second) << "only the second read's records";
@@ -169,9 +177,10 @@ TEST(ArchiveWindow, ClosingDuringAReadEndsItFirstAndKeepsTheRecords) {
     session.Press("ArchStart");
 
     EXPECT_EQ(StatReadArch, ARCH_IDLE);
-    ASSERT_GE(memo.size(), 6);
-    const int records = static_cast<int>(memo.size()) - 2;
-    EXPECT_EQ(memo.last(), "Finish.") << "the read ended before the period question";
+    ASSERT_GE(memo.size(), 7);
+    const int records = static_cast<int>(memo.size()) - 3;
+    EXPECT_EQ(memo[memo.size() - 2], "Finish.") << "the read ended before the period question";
+    EXPECT_TRUE(IsHistoryLine(memo.last()));
     EXPECT_EQ(memo.mid(1, records), SimulatorRecords(0, records, 2000).memo);
     EXPECT_EQ(session.work.Read("TextRes.txt"), SimulatorRecords(0, records, 2000).file);
     ASSERT_EQ(dialogs->shown.size(), 1u);
@@ -257,7 +266,8 @@ TEST(ArchiveWindow, RejectedRecordsAreCountedBeforeFinish) {
     session.Press("ArchStart");
 
     // Eleven damaged records in a row end the read: it must not pass for an empty archive.
-    EXPECT_EQ(memo, (QStringList{kHeading, "Записей с ошибкой: 11", "Finish."}));
+    EXPECT_EQ(memo, (QStringList{kHeading, "Записей с ошибкой: 11", "Finish.",
+                                 "История: новых записей 0, уже известных 0."}));
     EXPECT_EQ(session.work.Read("TextRes.txt"), "");
 }
 

@@ -97,6 +97,27 @@ TEST(AssignYears, TwentyNinthOfFebruary) {
               (std::vector{At(2025, 3, 1, 5), At(2025, 3, 1, 5)}));
 }
 
+TEST(ArrivalYears, RecordsAsTheyArriveGetTheYearsOfTheWholeFile) {
+    // Archives of less than a year, read on 5 January 2026: across the new year, all of last
+    // year, a day ahead of the PC's clock, and all of this year.
+    const std::vector<std::vector<Stamp>> archives = {
+        {{30, 12, 22}, {31, 12, 23}, {1, 1, 0}, {2, 1, 1}},
+        {{10, 2, 8}, {1, 7, 8}, {20, 12, 8}},
+        {{5, 1, 8}, {6, 1, 8}},
+        {{1, 1, 0}, {4, 1, 12}},
+    };
+    for (const auto& stamps : archives) {
+        SCOPED_TRACE(stamps.front().month);
+        const auto lines = Lines(stamps);
+        ArrivalYears arrival(kToday);
+        std::vector<local_seconds> times;
+        for (const ArchiveLine& line : lines) {
+            times.push_back(arrival.Next(line));
+        }
+        EXPECT_EQ(times, AssignYears(lines, kToday));
+    }
+}
+
 TEST(AssignYears, NoRecordsNoTimes) {
     EXPECT_TRUE(AssignYears({}, kToday).empty());
 }

@@ -6,13 +6,10 @@
 
 namespace skz::graphic {
 
-ArchiveSeries MakeArchiveSeries(std::string_view text, std::chrono::year_month_day today) {
-    ArchiveText parsed = ParseArchiveText(text);
-    ArchiveSeries series;
-    series.records = std::move(parsed.records);
-    series.skipped = parsed.skipped;
-    series.times = AssignYears(series.records, today);
+namespace {
 
+// The plot columns of the records and times already in the series.
+void FillColumns(ArchiveSeries& series) {
     const std::size_t count = series.records.size();
     series.x.reserve(count);
     series.states.reserve(count);
@@ -28,6 +25,29 @@ ArchiveSeries MakeArchiveSeries(std::string_view text, std::chrono::year_month_d
                 static_cast<double>(HundredthsOf(record, quantity)) / 100.0);
         }
     }
+}
+
+} // namespace
+
+ArchiveSeries MakeArchiveSeries(std::string_view text, std::chrono::year_month_day today) {
+    ArchiveText parsed = ParseArchiveText(text);
+    ArchiveSeries series;
+    series.records = std::move(parsed.records);
+    series.skipped = parsed.skipped;
+    series.times = AssignYears(series.records, today);
+    FillColumns(series);
+    return series;
+}
+
+ArchiveSeries MakeStationSeries(std::span<const DatedRecord> records) {
+    ArchiveSeries series;
+    series.records.reserve(records.size());
+    series.times.reserve(records.size());
+    for (const DatedRecord& record : records) {
+        series.records.push_back(record.record);
+        series.times.push_back(record.time);
+    }
+    FillColumns(series);
     return series;
 }
 

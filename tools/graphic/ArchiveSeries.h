@@ -6,9 +6,11 @@
 
 #include "graphic/Quantity.h"
 #include "proto/archive/ArchiveLineParser.h"
+#include "proto/archive/DatedRecord.h"
 
 #include <array>
 #include <chrono>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +32,8 @@ struct ArchiveSeries {
 };
 
 ArchiveSeries MakeArchiveSeries(std::string_view text, std::chrono::year_month_day today);
+// A station's records from the history, already dated and in time order.
+ArchiveSeries MakeStationSeries(std::span<const DatedRecord> records);
 
 // Milliseconds since 1970 of a wall-clock time, and back to whole seconds.
 double PlotX(std::chrono::local_seconds time);

@@ -1,8 +1,7 @@
 #pragma once
 
-// The archive as CSV for a spreadsheet or a script: a header row, then every record in the
-// file's order (never thinned), one column a quantity; ISO 8601 times, dot decimals, commas
-// between fields, CR LF line ends, UTF-8.
+// The archive as CSV for a spreadsheet or a script: every record of the series (never
+// thinned) in the archive's one CSV form (proto/archive/ArchiveCsv.h).
 
 #include "graphic/ArchiveSeries.h"
 

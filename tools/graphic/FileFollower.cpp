@@ -13,7 +13,7 @@ FileFollower::FileFollower(QObject* parent) : QObject(parent) {
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &FileFollower::Noticed);
 }
 
-void FileFollower::Follow(const QString& path) {
+void FileFollower::Stop() {
     if (!watcher_.files().isEmpty()) {
         watcher_.removePaths(watcher_.files());
     }
@@ -21,6 +21,11 @@ void FileFollower::Follow(const QString& path) {
         watcher_.removePaths(watcher_.directories());
     }
     settle_.stop();
+    path_.clear();
+}
+
+void FileFollower::Follow(const QString& path) {
+    Stop();
     path_ = QFileInfo(path).absoluteFilePath();
     seen_ = Current();
     Watch();

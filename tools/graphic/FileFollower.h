@@ -24,6 +24,8 @@ public:
 
     // Follows `path` from now on; its present state counts as seen.
     void Follow(const QString& path);
+    // Follows nothing.
+    void Stop();
 
 signals:
     void Changed();

@@ -9,6 +9,8 @@
 #include "proto/archive/ArchiveCommands.h"
 #include "ui_TArchRead.h"
 
+#include <QDate>
+#include <QFileInfo>
 #include <QTimer>
 #include <array>
 #include <chrono>
@@ -33,7 +35,8 @@ const QString PERIOD_CAPTION = QStringLiteral("Период архивирова
 
 } // namespace
 
-TArchRead::TArchRead() : ui_(std::make_unique<Ui::TArchRead>()) {
+TArchRead::TArchRead(QString station)
+    : ui_(std::make_unique<Ui::TArchRead>()), station_(std::move(station)) {
     ui_->setupUi(this);
     TimerScanArch.setObjectName(QStringLiteral("TimerScanArch"));
     TimerScanArch.setInterval(TIMER_SCAN_ARCH_INTERVAL);
@@ -114,10 +117,49 @@ void TArchRead::TimerScanArchTimer() {
     }
 }
 
+void TArchRead::StartHistory() {
+    history_.reset();
+    if (station_.isEmpty()) {
+        return;
+    }
+    const QDate today = QDate::currentDate();
+    history_ = std::make_unique<store::ReadRecorder>(
+        store::ChooseHistoryLocation(),
+        store::ReadInfo{station_, QStringLiteral("skz-remote"),
+                        QFileInfo(QString::fromUtf8(ARCH_FILE_NAME.data(), ARCH_FILE_NAME.size()))
+                            .absoluteFilePath(),
+                        std::chrono::year{today.year()} / today.month() / today.day()});
+    history_->SetArchivePeriod(ChosenPeriod());
+}
+
+// One memo line after "Finish.": what the history took in, or why it was not kept. A
+// memo line rather than an error box: it waits for no click, and it stands beside the
+// read it belongs to.
+void TArchRead::EndHistory(const ArchReadSummary& summary) {
+    if (!history_) {
+        return;
+    }
+    history_->CountRejected(summary.rejected);
+    if (history_->Finish()) {
+        const store::ReadCounts counts = history_->Counts();
+        AddLine(QStringLiteral("История: новых записей %1, уже известных %2.")
+                    .arg(counts.newRecords)
+                    .arg(counts.known));
+    } else {
+        AddLine(QStringLiteral("История не сохранена: %1").arg(history_->Problem()));
+    }
+    history_.reset();
+}
+
 void TArchRead::SendHistory() {
+    // Opened before the read: the database's own waits never fall between records.
+    StartHistory();
     session_ = std::make_unique<ArchiveSession>(
         std::string(ARCH_FILE_NAME), DecimalSeparator(),
         [this](const ArchRecordLines& record) {
+            if (history_) {
+                history_->AddFileLine(record.fileLine);
+            }
             AddLine(QString::fromStdString(std::string(record.memoLine)));
         },
         RunInRequestWindow);
@@ -125,6 +167,7 @@ void TArchRead::SendHistory() {
         // Before anything went to the station: the read goes back to idle.
         const ArchFileProblem problem = session_->Summary().fileProblem;
         session_.reset();
+        history_.reset();
         TimerScanArch.stop();
         StatReadArch = ARCH_IDLE;
         UserDialogs().ReportError(Messages::APP_CAPTION,
@@ -146,6 +189,9 @@ void TArchRead::ReceiveRecord() {
         EndRead();
         return;
     }
+    if (history_) {
+        history_->CommitIfDue();
+    }
     TimerScanArch.start();
     ui_->StatusOperation->setValue(session_->Progress());
     if (session_->Ended()) {
@@ -165,6 +211,7 @@ void TArchRead::EndRead() {
     }
     const ArchReadSummary summary = session_->Summary();
     session_.reset();
+    EndHistory(summary);
     ui_->StatusOperation->setValue(ui_->StatusOperation->maximum());
     if (summary.end == ArchReadEnd::FileFailed) {
         UserDialogs().ReportError(Messages::APP_CAPTION,
@@ -218,10 +265,10 @@ void TArchRead::AddLine(const QString& line) {
     ui_->HistoryInf->appendPlainText(line);
 }
 
-void RunArchRead(QWidget* /*main*/) {
+void RunArchRead(QWidget* /*main*/, const QString& station) {
     StatReadArch = ARCH_IDLE;
     try {
-        TArchRead window;
+        TArchRead window(station);
         window.exec();
     } catch (...) {
         // An error inside the window ends it; the caller hangs up as after a close.

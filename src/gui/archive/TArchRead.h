@@ -4,6 +4,7 @@
 // "TextRes.txt", clears it on the station, and shows and sets the archiving period.
 
 #include "link/archive/ArchiveSession.h"
+#include "store/ReadRecorder.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -28,7 +29,9 @@ class TArchRead : public QDialog {
     Q_OBJECT
 
 public:
-    TArchRead();
+    // `station`: the number dialled, under which the read goes into the station history
+    // (none when empty).
+    explicit TArchRead(QString station = {});
     ~TArchRead() override;
 
     // Every way of closing the window (its close button, Escape) comes here.
@@ -46,6 +49,8 @@ private:
     void SendHistory();
     void ReceiveRecord();
     void EndRead();
+    void StartHistory();
+    void EndHistory(const ArchReadSummary& summary);
     void AddLine(const QString& line);
     // The period chosen in the list, in seconds.
     std::int32_t ChosenPeriod() const;
@@ -54,13 +59,16 @@ private:
     std::unique_ptr<Ui::TArchRead> ui_;
     QTimer TimerScanArch{this};
     std::unique_ptr<ArchiveSession> session_;
+    QString station_;
+    std::unique_ptr<store::ReadRecorder> history_;
     bool shown_ = false;
     bool closing_ = false;
     // A record wait runs in the request window over this one.
     bool waitInProgress_ = false;
 };
 
-// Runs the archive window modally; returns when the user has closed it.
-void RunArchRead(QWidget* main);
+// Runs the archive window modally for the station dialled; returns when the user has
+// closed it.
+void RunArchRead(QWidget* main, const QString& station = {});
 
 } // namespace skz

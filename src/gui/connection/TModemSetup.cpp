@@ -106,7 +106,8 @@ void TModemSetup::CallTARENClick() {
 }
 
 void TModemSetup::ArchStartClick() {
-    RunConnectionCycle(NumberCheck::Required, [this] { RunArchRead(this); });
+    RunConnectionCycle(NumberCheck::Required,
+                       [this] { RunArchRead(this, ui_->PhoneNum->currentText()); });
 }
 
 void TModemSetup::AddedSetClick() {

@@ -1,5 +1,7 @@
 #include "proto/archive/ArchiveYears.h"
 
+#include "proto/archive/DatedRecord.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <tuple>
@@ -53,6 +55,26 @@ std::vector<local_seconds> AssignYears(std::span<const ArchiveLine> records, yea
         times[index] = std::min(WallClock(records[index], recordYear), times[index + 1]);
     }
     return times;
+}
+
+local_seconds ArrivalYears::Next(const ArchiveLine& record) {
+    if (!previous_) {
+        year_ = LastRecordYear(record, today_);
+    } else if (CalendarPlace(record) < CalendarPlace(*previous_)) {
+        year_ += years{1};
+    }
+    previous_ = record;
+    return WallClock(record, year_);
+}
+
+std::vector<DatedRecord> DateRecords(std::span<const ArchiveLine> records, year_month_day today) {
+    const auto times = AssignYears(records, today);
+    std::vector<DatedRecord> dated;
+    dated.reserve(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        dated.push_back({times[i], records[i]});
+    }
+    return dated;
 }
 
 std::string IsoDateTime(std::chrono::local_seconds time) {

@@ -9,6 +9,7 @@
 #include "proto/archive/ArchiveLineParser.h"
 
 #include <chrono>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,6 +21,22 @@ namespace skz {
 // on 1 March, but never after the record that follows it.
 std::vector<std::chrono::local_seconds> AssignYears(std::span<const ArchiveLine> records,
                                                     std::chrono::year_month_day today);
+
+// The years of records as they arrive during a read on `today`, oldest first, before the
+// read's last record is known: the first record takes the year that puts it on or before
+// today (with the day's grace), and a record earlier in the calendar than the one before it
+// starts the next year. For an archive that spans less than a year these are the times
+// AssignYears gives the whole file afterwards.
+class ArrivalYears {
+public:
+    explicit ArrivalYears(std::chrono::year_month_day today) : today_(today) {}
+    std::chrono::local_seconds Next(const ArchiveLine& record);
+
+private:
+    std::chrono::year_month_day today_;
+    std::optional<ArchiveLine> previous_;
+    std::chrono::year year_{0};
+};
 
 // A record's time as the CSV exports write it: 2025-12-31T23:00:00.
 std::string IsoDateTime(std::chrono::local_seconds time);

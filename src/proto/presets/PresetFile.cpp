@@ -23,6 +23,8 @@ constexpr std::string_view USSD_KEY = "USSD_balans";
 constexpr std::string_view PORTS_SECTION = "PORTS";
 constexpr std::string_view TRACE_SECTION = "TRACE";
 constexpr std::string_view TRACE_FILE_KEY = "File";
+constexpr std::string_view HISTORY_SECTION = "HISTORY";
+constexpr std::string_view HISTORY_DATABASE_KEY = "Database";
 
 using PhoneIndex = std::uint64_t;
 
@@ -162,6 +164,10 @@ std::optional<std::string> ReadPortDevice(const std::filesystem::path& file,
 
 std::optional<std::string> ReadTraceFile(const std::filesystem::path& file) {
     return NonEmptyValue(file, TRACE_SECTION, TRACE_FILE_KEY);
+}
+
+std::optional<std::string> ReadHistoryDatabase(const std::filesystem::path& file) {
+    return NonEmptyValue(file, HISTORY_SECTION, HISTORY_DATABASE_KEY);
 }
 
 } // namespace skz

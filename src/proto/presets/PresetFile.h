@@ -48,4 +48,8 @@ std::optional<std::string> ReadPortDevice(const std::filesystem::path& file,
 // The traffic trace file named by File= in section TRACE; none when the file names none.
 std::optional<std::string> ReadTraceFile(const std::filesystem::path& file);
 
+// The station history database named by Database= in section HISTORY (a SQLite file or a
+// postgresql:// address); none when the file names none.
+std::optional<std::string> ReadHistoryDatabase(const std::filesystem::path& file);
+
 } // namespace skz

@@ -4,7 +4,9 @@
 #include "graphic/Decimation.h"
 #include "graphic/TimeTicks.h"
 #include "graphic/ViewTexts.h"
+#include "graphic/window/TStationChooser.h"
 #include "graphic/window/TTrendPanel.h"
+#include "store/HistoryQueries.h"
 #include "ui_TArchGraph.h"
 
 #include <QDate>
@@ -114,6 +116,7 @@ void TArchGraph::ConnectActions() {
     ui_->actionShowAll->setShortcuts({QKeySequence(Qt::Key_Home), QKeySequence(Qt::Key_0)});
     const auto centre = [this] { return (view_.From() + view_.To()) / 2; };
     connect(ui_->actionOpen, &QAction::triggered, this, &TArchGraph::ChooseFile);
+    connect(ui_->actionOpenStation, &QAction::triggered, this, &TArchGraph::ChooseStation);
     connect(ui_->actionSaveImage, &QAction::triggered, this, &TArchGraph::ChooseImage);
     connect(ui_->actionExportCsv, &QAction::triggered, this, &TArchGraph::ChooseCsv);
     connect(ui_->actionQuit, &QAction::triggered, this, &QWidget::close);
@@ -141,13 +144,54 @@ void TArchGraph::ConnectActions() {
 
 void TArchGraph::OpenFile(const QString& path) {
     path_ = path;
+    station_.clear();
     view_ = TimeView{};
     follower_.Follow(path);
     Reload();
 }
 
 void TArchGraph::Reload() {
+    if (!station_.isEmpty()) {
+        return;
+    }
     loaded_ = LoadArchiveFile(path_, Today());
+    const QString fileName = QFileInfo(path_).fileName();
+    ShowLoaded(fileName, StatusText(loaded_, fileName));
+}
+
+bool TArchGraph::OpenStation(const QString& station, std::optional<std::chrono::local_days> from,
+                             std::optional<std::chrono::local_days> to) {
+    station_ = station;
+    follower_.Stop();
+    view_ = TimeView{};
+    loaded_ = LoadedArchive{FileState::Read, {}};
+    const QString title = QStringLiteral("станция %1").arg(station);
+    QString problem = history_.error;
+    if (problem.isEmpty()) {
+        const auto opened = store::HistoryDb::Open(history_.location);
+        problem = opened.error;
+        if (opened.db) {
+            const auto stored = store::ReadStationRecords(*opened.db, station, from, to);
+            problem = stored.error;
+            loaded_.series = MakeStationSeries(stored.records);
+        }
+    }
+    if (!problem.isEmpty()) {
+        ShowLoaded(title, QStringLiteral("Историю станции %1 не удалось прочитать: %2 — график "
+                                         "пуст.")
+                              .arg(station, problem));
+        return false;
+    }
+    ShowLoaded(title,
+               loaded_.series.Empty()
+                   ? QStringLiteral("В истории нет записей станции %1 — график пуст.").arg(station)
+                   : QStringLiteral("Станция %1 из базы истории, записей: %2.")
+                         .arg(station)
+                         .arg(loaded_.series.records.size()));
+    return true;
+}
+
+void TArchGraph::ShowLoaded(const QString& title, const QString& status) {
     const ArchiveSeries& series = loaded_.series;
     bands_ = StateBandsOf(series.x, series.states);
     if (series.Empty()) {
@@ -156,10 +200,9 @@ void TArchGraph::Reload() {
     } else {
         view_.SetExtent(series.x.front(), series.x.back());
     }
-    const QString fileName = QFileInfo(path_).fileName();
-    setWindowTitle(QStringLiteral("График архива измерений — %1").arg(fileName));
-    status_->setText(StatusText(loaded_, fileName));
-    panels_.front()->SetPlaceholder(series.Empty() ? StatusText(loaded_, fileName) : QString());
+    setWindowTitle(QStringLiteral("График архива измерений — %1").arg(title));
+    status_->setText(status);
+    panels_.front()->SetPlaceholder(series.Empty() ? status : QString());
     ClearReadout();
     ApplyView();
 }
@@ -268,6 +311,34 @@ void TArchGraph::ChooseFile() {
     }
 }
 
+void TArchGraph::ChooseStation() {
+    const QString source =
+        history_.error.isEmpty() ? history_.location.Describe() : QStringLiteral("—");
+    std::vector<store::StationSummary> stations;
+    QString problem = history_.error;
+    if (problem.isEmpty()) {
+        const auto opened = store::HistoryDb::Open(history_.location);
+        problem = opened.error;
+        if (opened.db) {
+            auto list = store::ListStations(*opened.db);
+            problem = list.error;
+            stations = std::move(list.stations);
+        }
+    }
+    if (!problem.isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("Открыть станцию"),
+                             QStringLiteral("Базу истории не удалось открыть: %1").arg(problem));
+        return;
+    }
+    TStationChooser chooser(stations, source, this);
+    if (chooser.exec() != QDialog::Accepted) {
+        return;
+    }
+    if (const auto choice = chooser.Choice()) {
+        OpenStation(choice->station, choice->from, choice->to);
+    }
+}
+
 void TArchGraph::ChooseImage() {
     SaveAs(QStringLiteral("Сохранить изображение"), QStringLiteral("png"),
            QStringLiteral("Изображение PNG (*.png)"),
@@ -282,11 +353,11 @@ void TArchGraph::ChooseCsv() {
 
 void TArchGraph::SaveAs(const QString& caption, const QString& suffix, const QString& filter,
                         const std::function<bool(const QString&)>& save) {
-    // Offered beside the archive file, under its name.
+    // Offered beside the archive file, under its name; a station's under its number.
     const QFileInfo archive(path_);
+    const QString base = station_.isEmpty() ? archive.completeBaseName() : station_;
     const QString path = QFileDialog::getSaveFileName(
-        this, caption, archive.absoluteDir().filePath(archive.completeBaseName() + "." + suffix),
-        filter);
+        this, caption, archive.absoluteDir().filePath(base + "." + suffix), filter);
     if (!path.isEmpty() && !save(path)) {
         QMessageBox::warning(this, caption,
                              QStringLiteral("Не удалось записать файл «%1».").arg(path));

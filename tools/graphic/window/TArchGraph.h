@@ -9,10 +9,13 @@
 #include "graphic/FileFollower.h"
 #include "graphic/StateBands.h"
 #include "graphic/TimeView.h"
+#include "store/HistoryLocation.h"
 
 #include <QMainWindow>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -34,6 +37,14 @@ public:
 
     // Shows `path` and follows it from now on; the whole archive is shown.
     void OpenFile(const QString& path);
+    // The station history "Открыть станцию…" lists.
+    void SetHistory(const store::LocationChoice& where) { history_ = where; }
+    // Shows the station's records from the history, from the start of day `from` to the end
+    // of day `to` (all when not given); no file is followed then. False, with the reason in
+    // the status line, when the history cannot be read.
+    bool OpenStation(const QString& station,
+                     std::optional<std::chrono::local_days> from = std::nullopt,
+                     std::optional<std::chrono::local_days> to = std::nullopt);
     // The panels as they are shown, into a PNG file.
     bool SaveImage(const QString& path);
     // Every record into a CSV file.
@@ -53,6 +64,9 @@ private:
     void MakePanels();
     void ConnectActions();
     void Reload();
+    // Shows what loaded_ holds under `title`, with `status` in the status line.
+    void ShowLoaded(const QString& title, const QString& status);
+    void ChooseStation();
     void ApplyView();
     void ShowReadout(double x);
     void ClearReadout();
@@ -68,6 +82,8 @@ private:
     QLabel* status_;
     std::vector<TTrendPanel*> panels_;
     QString path_;
+    QString station_; // shown instead of a file when not empty
+    store::LocationChoice history_;
     LoadedArchive loaded_;
     std::vector<StateBand> bands_;
     TimeView view_;

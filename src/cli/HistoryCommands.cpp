@@ -1,0 +1,174 @@
+// skzctl import and skzctl history: archive files into the station history, and the
+// history out again.
+
+#include "cli/Commands.h"
+#include "cli/ExitStatus.h"
+#include "cli/HistoryAccess.h"
+#include "cli/Report.h"
+#include "proto/archive/ArchiveCsv.h"
+#include "proto/archive/ArchiveLineText.h"
+#include "proto/archive/ArchiveYears.h"
+#include "store/HistoryQueries.h"
+#include "store/ImportArchive.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+namespace skz::cli {
+
+namespace {
+
+using namespace std::chrono;
+
+std::unique_ptr<store::HistoryDb> OpenHistory(const Invocation& invocation,
+                                              const Console& console) {
+    const store::LocationChoice where = HistoryLocationOf(invocation);
+    if (!where.error.isEmpty()) {
+        console.Error(where.error.toStdString());
+        return nullptr;
+    }
+    store::HistoryDb::Opened opened = store::HistoryDb::Open(where.location);
+    if (!opened.db) {
+        console.Error(opened.error.toStdString());
+    }
+    return std::move(opened.db);
+}
+
+year_month_day DayOf(const QDate& date) {
+    return year{date.year()} / date.month() / date.day();
+}
+
+std::string TimeText(const std::optional<local_seconds>& time) {
+    return time ? IsoDateTime(*time) : std::string();
+}
+
+std::string ReadTimeText(const std::optional<qint64>& secondsUtc) {
+    return secondsUtc ? QDateTime::fromSecsSinceEpoch(*secondsUtc)
+                            .toOffsetFromUtc(QDateTime::currentDateTime().offsetFromUtc())
+                            .toString(Qt::ISODate)
+                            .toStdString()
+                      : std::string();
+}
+
+int ListHistory(const Invocation& invocation, const Console& console, store::HistoryDb& db) {
+    const store::StationList list = store::ListStations(db);
+    if (!list.error.isEmpty()) {
+        console.Error("cannot read the history: " + list.error.toStdString());
+        return EXIT_FAILED;
+    }
+    std::vector<Fields> rows;
+    for (const auto& station : list.stations) {
+        if (invocation.Has("phone") && station.phone.toStdString() != invocation.Value("phone")) {
+            continue;
+        }
+        rows.push_back({Text("phone", "Phone", station.phone.toStdString()),
+                        Text("name", "Name", station.name.toStdString()),
+                        Number("records", "Records", std::to_string(station.records)),
+                        Text("first_record", "First record", TimeText(station.firstRecord)),
+                        Text("last_record", "Last record", TimeText(station.lastRecord)),
+                        Text("last_read", "Last read", ReadTimeText(station.lastRead))});
+    }
+    if (rows.empty() && invocation.Has("phone")) {
+        console.Error("the history holds no station " + invocation.Value("phone"));
+        return EXIT_FAILED;
+    }
+    console.out << Render(FormatNamed(invocation.Value("format")), rows, true,
+                          console.decimalSeparator)
+                << std::flush;
+    return EXIT_DONE;
+}
+
+std::optional<local_days> DayOption(const Invocation& invocation, std::string_view name) {
+    if (!invocation.Has(name)) {
+        return std::nullopt;
+    }
+    return local_days{*IsoDay(invocation.Value(name))};
+}
+
+int ExportHistory(const Invocation& invocation, const Console& console, store::HistoryDb& db) {
+    const store::StationRecords stored =
+        store::ReadStationRecords(db, QString::fromStdString(invocation.Value("phone")),
+                                  DayOption(invocation, "from"), DayOption(invocation, "to"));
+    if (!stored.error.isEmpty()) {
+        console.Error("cannot read the history: " + stored.error.toStdString());
+        return EXIT_FAILED;
+    }
+    std::string text;
+    std::string path;
+    if (invocation.Has("csv")) {
+        path = invocation.Value("csv");
+        text = ArchiveCsvText(stored.records);
+    } else {
+        path = invocation.Value("textres");
+        for (const DatedRecord& record : stored.records) {
+            text += ArchiveFileLine(record.record, console.decimalSeparator) + "\r\n";
+        }
+    }
+    if (const auto problem = WriteWholeFile(path, text); !problem.empty()) {
+        console.Error(problem);
+        return EXIT_FAILED;
+    }
+    console.err << stored.records.size() << " records written to \"" << path << "\"\n"
+                << std::flush;
+    return EXIT_DONE;
+}
+
+} // namespace
+
+int RunImport(const Invocation& invocation, const Console& console) {
+    const std::string& path = invocation.operands.front();
+    const FileText file = ReadArchiveFile(path);
+    if (!file.error.empty()) {
+        console.Error(file.error);
+        return EXIT_FAILED;
+    }
+    // The years are assigned against the day the file was written, unless told otherwise.
+    const year_month_day readDay =
+        invocation.Has("read-date")
+            ? *IsoDay(invocation.Value("read-date"))
+            : DayOf(QFileInfo(QString::fromStdString(path)).lastModified().date());
+    const auto db = OpenHistory(invocation, console);
+    if (!db) {
+        return EXIT_FAILED;
+    }
+    const store::ReadInfo read{QString::fromStdString(invocation.Value("phone")),
+                               QStringLiteral("skzctl import"),
+                               QFileInfo(QString::fromStdString(path)).absoluteFilePath(), readDay};
+    const store::ImportResult result = store::ImportArchiveText(
+        *db, read,
+        std::string_view(file.bytes.constData(), static_cast<std::size_t>(file.bytes.size())));
+    if (!result.error.isEmpty()) {
+        console.Error("the history was not kept: " + result.error.toStdString());
+        return EXIT_FAILED;
+    }
+    console.err << result.counts.received << " records in \"" << path
+                << "\": " << result.counts.newRecords << " new, " << result.counts.known
+                << " already in the history";
+    if (result.counts.rejected > 0) {
+        console.err << "; " << result.counts.rejected << " lines are not records";
+    }
+    console.err << "\n" << std::flush;
+    return EXIT_DONE;
+}
+
+int RunHistory(const Invocation& invocation, const Console& console) {
+    const auto db = OpenHistory(invocation, console);
+    if (!db) {
+        return EXIT_FAILED;
+    }
+    if (invocation.Has("name")) {
+        const QString problem =
+            store::NameStation(*db, QString::fromStdString(invocation.Value("phone")),
+                               QString::fromStdString(invocation.Value("name")));
+        if (!problem.isEmpty()) {
+            console.Error(problem.toStdString());
+            return EXIT_FAILED;
+        }
+    }
+    if (invocation.Has("csv") || invocation.Has("textres")) {
+        return ExportHistory(invocation, console, *db);
+    }
+    return ListHistory(invocation, console, *db);
+}
+
+} // namespace skz::cli

@@ -1,0 +1,214 @@
+#include "store/HistoryDb.h"
+
+#include "store/Schema.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <atomic>
+
+namespace skz::store {
+
+namespace {
+
+// Taken by every migration on PostgreSQL, so that two machines opening a new database at the
+// same moment do not both create its tables.
+constexpr qint64 MIGRATION_LOCK = 0x534B5A0016;
+
+QString NewConnectionName() {
+    static std::atomic<int> counter{0};
+    return QStringLiteral("skz-history-%1").arg(counter.fetch_add(1));
+}
+
+QSqlDatabase Configure(const HistoryLocation& location, const QString& connection) {
+    if (location.kind == HistoryLocation::Kind::PostgreSQL) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
+        db.setUserName(location.user);
+        if (!location.host.isEmpty()) {
+            db.setHostName(location.host);
+        }
+        if (location.port != 0) {
+            db.setPort(location.port);
+        }
+        db.setDatabaseName(location.database);
+        // A server that does not answer must not hold a read up for long.
+        db.setConnectOptions(QStringLiteral("connect_timeout=5"));
+        return db;
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+    db.setDatabaseName(location.file);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(SQLITE_BUSY_TIMEOUT_MS));
+    return db;
+}
+
+} // namespace
+
+QString ErrorText(const QSqlError& error) {
+    const QString text = error.text().trimmed();
+    return text.isEmpty() ? QStringLiteral("unknown database error") : text;
+}
+
+bool IsBusy(const QSqlError& error) {
+    const QString code = error.nativeErrorCode();
+    return code == QLatin1String("5") || code == QLatin1String("6");
+}
+
+HistoryDb::HistoryDb(QSqlDatabase db, const HistoryLocation& location, QString connection)
+    : db_(std::move(db)), location_(location), connection_(std::move(connection)),
+      postgres_(location.kind == HistoryLocation::Kind::PostgreSQL) {}
+
+HistoryDb::~HistoryDb() {
+    db_.close();
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(connection_);
+}
+
+bool HistoryDb::Execute(const QString& statement) {
+    QSqlQuery query(db_);
+    if (query.exec(statement)) {
+        return true;
+    }
+    lastError_ = query.lastError();
+    return false;
+}
+
+bool HistoryDb::Begin() {
+    return Execute(postgres_ ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+bool HistoryDb::Commit() {
+    return Execute(QStringLiteral("COMMIT"));
+}
+
+void HistoryDb::Rollback() {
+    Execute(QStringLiteral("ROLLBACK"));
+}
+
+void HistoryDb::SetBusyTimeout(int milliseconds) {
+    if (!postgres_) {
+        Execute(QStringLiteral("PRAGMA busy_timeout = %1").arg(milliseconds));
+    }
+}
+
+int SchemaVersion(HistoryDb& db) {
+    if (!db.Sql().tables().contains(QStringLiteral("schema_version"))) {
+        return 0;
+    }
+    QSqlQuery query(db.Sql());
+    if (!query.exec(QStringLiteral("SELECT MAX(version) FROM schema_version")) || !query.next()) {
+        return -1;
+    }
+    return query.value(0).toInt();
+}
+
+namespace {
+
+// Empty when the database is at the current version now.
+QString Migrate(HistoryDb& db) {
+    if (SchemaVersion(db) == HISTORY_SCHEMA_VERSION) {
+        return {};
+    }
+    QSqlQuery query(db.Sql());
+    auto failed = [&](const QSqlError& error) {
+        db.Rollback();
+        return QStringLiteral("cannot bring the history database \"%1\" to schema version %2: %3")
+            .arg(db.Location().Describe())
+            .arg(HISTORY_SCHEMA_VERSION)
+            .arg(ErrorText(error));
+    };
+    if (!db.Begin()) {
+        return failed(db.LastError());
+    }
+    if (db.IsPostgres()) {
+        query.prepare(QStringLiteral("SELECT pg_advisory_xact_lock(?)"));
+        query.addBindValue(MIGRATION_LOCK);
+        if (!query.exec()) {
+            return failed(query.lastError());
+        }
+    }
+    // Read again under the lock: another program may have migrated meanwhile.
+    const int found = SchemaVersion(db);
+    if (found < 0) {
+        return failed(db.Sql().lastError());
+    }
+    if (found > HISTORY_SCHEMA_VERSION) {
+        db.Rollback();
+        return QStringLiteral("the history database \"%1\" has schema version %2, newer than "
+                              "version %3 that this program knows; use a newer program")
+            .arg(db.Location().Describe())
+            .arg(found)
+            .arg(HISTORY_SCHEMA_VERSION);
+    }
+    for (int version = found + 1; version <= HISTORY_SCHEMA_VERSION; ++version) {
+        for (const QString& statement : MigrationTo(version, db.IsPostgres())) {
+            if (!query.exec(statement)) {
+                return failed(query.lastError());
+            }
+        }
+        query.prepare(QStringLiteral("UPDATE schema_version SET version = ?"));
+        query.addBindValue(version);
+        if (!query.exec()) {
+            return failed(query.lastError());
+        }
+    }
+    if (!db.Commit()) {
+        return failed(db.LastError());
+    }
+    return {};
+}
+
+QString SqliteSetUp(HistoryDb& db) {
+    QSqlQuery query(db.Sql());
+    for (const auto* pragma :
+         {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA foreign_keys=ON"}) {
+        if (!query.exec(QString::fromLatin1(pragma))) {
+            return ErrorText(query.lastError());
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+HistoryDb::Opened HistoryDb::Open(const HistoryLocation& location) {
+    Opened opened;
+    const QString described = location.Describe();
+    if (location.kind == HistoryLocation::Kind::SQLite) {
+        const QString folder = QFileInfo(location.file).absolutePath();
+        if (!QDir().mkpath(folder)) {
+            opened.error = QStringLiteral("cannot create the folder \"%1\"").arg(folder);
+            return opened;
+        }
+    }
+    const QString connection = NewConnectionName();
+    std::unique_ptr<HistoryDb> db(
+        new HistoryDb(Configure(location, connection), location, connection));
+    if (!db->Sql().isValid()) {
+        opened.error = QStringLiteral("no Qt SQL driver for \"%1\" (install %2)")
+                           .arg(described, db->IsPostgres() ? QStringLiteral("libqt6sql6-psql")
+                                                            : QStringLiteral("libqt6sql6-sqlite"));
+        return opened;
+    }
+    if (!db->Sql().open()) {
+        opened.error = QStringLiteral("cannot open the history database \"%1\": %2")
+                           .arg(described, ErrorText(db->Sql().lastError()));
+        return opened;
+    }
+    if (!db->IsPostgres()) {
+        if (const QString problem = SqliteSetUp(*db); !problem.isEmpty()) {
+            opened.error = QStringLiteral("cannot open the history database \"%1\": %2")
+                               .arg(described, problem);
+            return opened;
+        }
+    }
+    if (const QString problem = Migrate(*db); !problem.isEmpty()) {
+        opened.error = problem;
+        return opened;
+    }
+    opened.db = std::move(db);
+    return opened;
+}
+
+} // namespace skz::store

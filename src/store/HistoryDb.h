@@ -1,0 +1,71 @@
+#pragma once
+
+// One open connection to the station history, its schema brought to the current version.
+// An older database is upgraded when it is opened; a newer one is refused, naming both
+// versions. SQLite runs in WAL mode with a busy timeout, so that a window and a skzctl job can
+// write at the same time; on PostgreSQL many machines may write at once. Every statement
+// binds its values as parameters.
+
+#include "store/HistoryLocation.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+#include <memory>
+
+namespace skz::store {
+
+// The schema this program writes. Version 1 had no station names and no rejected count or
+// archiving period in the reads.
+inline constexpr int HISTORY_SCHEMA_VERSION = 2;
+// How long a SQLite writer waits for another one before the write fails.
+inline constexpr int SQLITE_BUSY_TIMEOUT_MS = 5000;
+
+class HistoryDb {
+public:
+    struct Opened;
+    // Opens (creating a SQLite file and its folder when missing) and migrates.
+    static Opened Open(const HistoryLocation& location);
+    ~HistoryDb();
+    HistoryDb(const HistoryDb&) = delete;
+    HistoryDb& operator=(const HistoryDb&) = delete;
+
+    QSqlDatabase& Sql() { return db_; }
+    bool IsPostgres() const { return postgres_; }
+    const HistoryLocation& Location() const { return location_; }
+
+    // A write transaction; on SQLite it takes the write lock at once (BEGIN IMMEDIATE) so
+    // that two writers wait for each other instead of failing.
+    bool Begin();
+    bool Commit();
+    void Rollback();
+    // The error of the last Begin, Commit or open that failed.
+    const QSqlError& LastError() const { return lastError_; }
+    // How long a SQLite write waits for another writer before it fails as busy.
+    void SetBusyTimeout(int milliseconds);
+
+private:
+    HistoryDb(QSqlDatabase db, const HistoryLocation& location, QString connection);
+    bool Execute(const QString& statement);
+
+    QSqlDatabase db_;
+    HistoryLocation location_;
+    QString connection_;
+    bool postgres_ = false;
+    QSqlError lastError_;
+};
+
+// The error's text, never empty.
+QString ErrorText(const QSqlError& error);
+// Another writer held the database (SQLite's busy or locked) past the busy timeout.
+bool IsBusy(const QSqlError& error);
+
+struct HistoryDb::Opened {
+    std::unique_ptr<HistoryDb> db;
+    QString error; // why it could not be opened; empty when db is set
+};
+
+// The version of the schema in an open database (0 when it has none yet).
+int SchemaVersion(HistoryDb& db);
+
+} // namespace skz::store

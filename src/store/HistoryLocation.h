@@ -1,0 +1,44 @@
+#pragma once
+
+// Where the station history lives: a SQLite file (the default, in the user's data folder) or
+// a PostgreSQL database shared by a team, named postgresql://user@host[:port]/name. A
+// password never comes from here: the PostgreSQL client's own password file (~/.pgpass) or
+// its environment (PGPASSWORD) supplies it.
+
+#include <QString>
+
+namespace skz::store {
+
+struct HistoryLocation {
+    enum class Kind { SQLite, PostgreSQL };
+    Kind kind = Kind::SQLite;
+    QString file; // SQLite
+    // PostgreSQL; a host beginning with '/' is the folder of the server's socket.
+    QString user;
+    QString host;
+    int port = 0; // 0: the client's default
+    QString database;
+
+    // The location as a person reads it, never with a password.
+    QString Describe() const;
+};
+
+struct LocationChoice {
+    HistoryLocation location;
+    QString error; // why the text names no usable database; empty when it does
+};
+
+// A postgresql:// address (its parts may be percent-encoded: %2Ftmp%2Fpg for a socket
+// folder) or a file path.
+LocationChoice ParseHistoryLocation(const QString& text);
+
+// $XDG_DATA_HOME/skz-remote/history.sqlite (~/.local/share/… when it is not set).
+QString DefaultHistoryFile();
+
+// The database to use: `option` (--db) when given, else Database= of section HISTORY of the
+// presets file when it names one, else the default file.
+LocationChoice ChooseHistoryLocation(const QString& option, const QString& presetFile);
+// The same with "Preset.ini" of the working folder, as the programs find it.
+LocationChoice ChooseHistoryLocation(const QString& option = {});
+
+} // namespace skz::store

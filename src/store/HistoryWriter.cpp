@@ -1,0 +1,167 @@
+#include "store/HistoryWriter.h"
+
+#include "store/RecordColumns.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <QVariant>
+#include <algorithm>
+
+namespace skz::store {
+
+namespace {
+
+constexpr qint64 COMMIT_INTERVAL_MS = 1000;
+// How long a commit during a read waits for another SQLite writer.
+constexpr int WAIT_DURING_READ_MS = 50;
+
+// The station, the record's columns and the read.
+constexpr int INSERT_COLUMNS = RECORD_COLUMN_COUNT + 2;
+// Within both databases' limits on a statement's parameters.
+constexpr std::size_t RECORDS_A_STATEMENT = 100;
+
+QString InsertStatement(std::size_t rows) {
+    QString row = QStringLiteral("(?");
+    for (int column = 1; column < INSERT_COLUMNS; ++column) {
+        row += QStringLiteral(", ?");
+    }
+    row += QLatin1Char(')');
+    QStringList values;
+    for (std::size_t i = 0; i < rows; ++i) {
+        values << row;
+    }
+    return QStringLiteral("INSERT INTO records (station, ") + RECORD_COLUMNS +
+           QStringLiteral(", read_id) VALUES ") + values.join(QStringLiteral(", ")) +
+           QStringLiteral(" ON CONFLICT (station, at) DO NOTHING");
+}
+
+QString DayText(std::chrono::year_month_day day) {
+    return QStringLiteral("%1-%2-%3")
+        .arg(static_cast<int>(day.year()), 4, 10, QLatin1Char('0'))
+        .arg(static_cast<unsigned>(day.month()), 2, 10, QLatin1Char('0'))
+        .arg(static_cast<unsigned>(day.day()), 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+HistoryWriter::HistoryWriter(HistoryDb& db, ReadInfo info) : db_(db), info_(std::move(info)) {
+    sinceCommit_.start();
+}
+
+void HistoryWriter::Add(const DatedRecord& record) {
+    ++counts_.received;
+    if (!Failed()) {
+        pending_.push_back(record);
+    }
+}
+
+void HistoryWriter::CountRejected(int count) {
+    counts_.rejected += count;
+}
+
+void HistoryWriter::CommitIfDue() {
+    if (!Failed() && sinceCommit_.elapsed() >= COMMIT_INTERVAL_MS) {
+        db_.SetBusyTimeout(WAIT_DURING_READ_MS);
+        Commit(false);
+    }
+}
+
+bool HistoryWriter::Finish() {
+    if (Failed()) {
+        return false;
+    }
+    db_.SetBusyTimeout(SQLITE_BUSY_TIMEOUT_MS);
+    return Commit(true);
+}
+
+bool HistoryWriter::Fail(const QSqlError& error, bool mayWait) {
+    db_.Rollback();
+    if (!mayWait && IsBusy(error)) {
+        return false;
+    }
+    problem_ = ErrorText(error);
+    pending_.clear();
+    return false;
+}
+
+bool HistoryWriter::InsertRead(QSqlQuery& query) {
+    query.prepare(
+        QStringLiteral("INSERT INTO stations (phone) VALUES (?) ON CONFLICT (phone) DO NOTHING"));
+    query.addBindValue(info_.station);
+    if (!query.exec()) {
+        return false;
+    }
+    query.prepare(QStringLiteral("INSERT INTO reads (station, read_at, read_day, program, file)"
+                                 " VALUES (?, ?, ?, ?, ?) RETURNING id"));
+    query.addBindValue(info_.station);
+    query.addBindValue(QDateTime::currentSecsSinceEpoch());
+    query.addBindValue(DayText(info_.readDay));
+    query.addBindValue(info_.program);
+    query.addBindValue(info_.file);
+    if (!query.exec() || !query.next()) {
+        return false;
+    }
+    readId_ = query.value(0).toLongLong();
+    query.finish();
+    return true;
+}
+
+bool HistoryWriter::Commit(bool mayWait) {
+    sinceCommit_.restart();
+    QSqlQuery query(db_.Sql());
+    if (!db_.Begin()) {
+        return Fail(db_.LastError(), mayWait);
+    }
+    const bool firstCommit = readId_ == 0;
+    if (firstCommit && !InsertRead(query)) {
+        readId_ = 0;
+        return Fail(query.lastError(), mayWait);
+    }
+    ReadCounts counts = counts_;
+    // Many records a statement: the statement's own cost, not the row's, dominates.
+    std::size_t prepared = 0;
+    for (std::size_t first = 0; first < pending_.size(); first += RECORDS_A_STATEMENT) {
+        const std::size_t rows = std::min(RECORDS_A_STATEMENT, pending_.size() - first);
+        if (rows != prepared) {
+            query.prepare(InsertStatement(rows));
+            prepared = rows;
+        }
+        for (std::size_t row = 0; row < rows; ++row) {
+            const int place = static_cast<int>(row) * INSERT_COLUMNS;
+            query.bindValue(place, info_.station);
+            BindRecord(query, place + 1, pending_[first + row]);
+            query.bindValue(place + 1 + RECORD_COLUMN_COUNT, readId_);
+        }
+        if (!query.exec()) {
+            if (firstCommit) {
+                readId_ = 0;
+            }
+            return Fail(query.lastError(), mayWait);
+        }
+        const int added = query.numRowsAffected();
+        counts.newRecords += added;
+        counts.known += static_cast<int>(rows) - added;
+    }
+    query.prepare(QStringLiteral("UPDATE reads SET received = ?, new_records = ?,"
+                                 " known_records = ?, rejected = ?, archive_period = ?"
+                                 " WHERE id = ?"));
+    query.addBindValue(counts.received);
+    query.addBindValue(counts.newRecords);
+    query.addBindValue(counts.known);
+    query.addBindValue(counts.rejected);
+    query.addBindValue(period_ ? QVariant(*period_) : QVariant(QMetaType(QMetaType::Int)));
+    query.addBindValue(readId_);
+    const bool updated = query.exec();
+    if (!updated || !db_.Commit()) {
+        if (firstCommit) {
+            readId_ = 0;
+        }
+        return Fail(updated ? db_.LastError() : query.lastError(), mayWait);
+    }
+    counts_.newRecords = counts.newRecords;
+    counts_.known = counts.known;
+    pending_.clear();
+    return true;
+}
+
+} // namespace skz::store

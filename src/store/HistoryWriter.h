@@ -1,0 +1,71 @@
+#pragma once
+
+// One read stored in the history: the station (added when new), a row of the read with its
+// counts, and each record as it arrives. A record of a station and a time is stored once:
+// one already there counts as known and keeps its first values. Records wait in memory until
+// the next commit: CommitIfDue commits once a second has passed, Finish commits the rest.
+// The first failure stops the writer for the rest of the read (the read itself goes on, its
+// file complete): Problem() says why, once.
+
+#include "proto/archive/DatedRecord.h"
+#include "store/HistoryDb.h"
+
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QString>
+#include <chrono>
+#include <optional>
+#include <vector>
+
+namespace skz::store {
+
+struct ReadInfo {
+    QString station;                     // the dialled phone number
+    QString program;                     // "skz-remote", "skzctl archive", "skzctl import"
+    QString file;                        // the archive file written or imported
+    std::chrono::year_month_day readDay; // the day the years are assigned against
+};
+
+struct ReadCounts {
+    int received = 0; // records handed in, stored or not yet
+    int newRecords = 0;
+    int known = 0;
+    int rejected = 0; // lines or frames that were not records
+};
+
+class HistoryWriter {
+public:
+    HistoryWriter(HistoryDb& db, ReadInfo info);
+    HistoryWriter(const HistoryWriter&) = delete;
+    HistoryWriter& operator=(const HistoryWriter&) = delete;
+
+    void Add(const DatedRecord& record);
+    void CountRejected(int count = 1);
+    void SetArchivePeriod(int seconds) { period_ = seconds; }
+    // Commits when a second or more has passed since the last commit.
+    void CommitIfDue();
+    // Commits what waits; false when the history was not kept.
+    bool Finish();
+
+    bool Failed() const { return !problem_.isEmpty(); }
+    const QString& Problem() const { return problem_; }
+    // New and known count the records committed.
+    const ReadCounts& Counts() const { return counts_; }
+
+private:
+    // A busy database with `mayWait` false leaves the records for the next commit.
+    bool Commit(bool mayWait);
+    bool InsertRead(QSqlQuery& query);
+    bool Fail(const QSqlError& error, bool mayWait);
+
+    HistoryDb& db_;
+    ReadInfo info_;
+    std::optional<int> period_;
+    qint64 readId_ = 0;
+    std::vector<DatedRecord> pending_;
+    ReadCounts counts_;
+    QElapsedTimer sinceCommit_;
+    QString problem_;
+};
+
+} // namespace skz::store

@@ -1,0 +1,59 @@
+#include "store/Schema.h"
+
+namespace skz::store {
+
+namespace {
+
+// Times are whole seconds since 1970 of the station's wall clock (records) or of UTC (reads).
+QStringList FirstSchema(bool postgres) {
+    const QString serialKey =
+        postgres ? QStringLiteral("BIGSERIAL PRIMARY KEY") : QStringLiteral("INTEGER PRIMARY KEY");
+    // A record is found by its key alone, so SQLite keeps it in the key's own tree.
+    const QString recordsTail = postgres ? QString() : QStringLiteral(" WITHOUT ROWID");
+    return {
+        QStringLiteral("CREATE TABLE schema_version (version INTEGER NOT NULL)"),
+        QStringLiteral("INSERT INTO schema_version (version) VALUES (0)"),
+        QStringLiteral("CREATE TABLE stations (phone TEXT PRIMARY KEY)"),
+        QStringLiteral("CREATE TABLE reads (id %1,"
+                       " station TEXT NOT NULL REFERENCES stations (phone),"
+                       " read_at BIGINT NOT NULL, read_day TEXT NOT NULL,"
+                       " program TEXT NOT NULL, file TEXT NOT NULL,"
+                       " received INTEGER NOT NULL DEFAULT 0,"
+                       " new_records INTEGER NOT NULL DEFAULT 0,"
+                       " known_records INTEGER NOT NULL DEFAULT 0)")
+            .arg(serialKey),
+        QStringLiteral("CREATE INDEX reads_by_station ON reads (station, read_at)"),
+        QStringLiteral("CREATE TABLE records ("
+                       " station TEXT NOT NULL REFERENCES stations (phone),"
+                       " at BIGINT NOT NULL, state SMALLINT NOT NULL,"
+                       " output_voltage INTEGER NOT NULL, output_current INTEGER NOT NULL,"
+                       " potential INTEGER NOT NULL, battery INTEGER NOT NULL,"
+                       " mains INTEGER NOT NULL, energy BIGINT NOT NULL,"
+                       " read_id BIGINT NOT NULL REFERENCES reads (id),"
+                       " PRIMARY KEY (station, at))%1")
+            .arg(recordsTail),
+    };
+}
+
+QStringList NamesAndReadDetails() {
+    return {
+        QStringLiteral("ALTER TABLE stations ADD COLUMN name TEXT"),
+        QStringLiteral("ALTER TABLE reads ADD COLUMN rejected INTEGER NOT NULL DEFAULT 0"),
+        QStringLiteral("ALTER TABLE reads ADD COLUMN archive_period INTEGER"),
+    };
+}
+
+} // namespace
+
+QStringList MigrationTo(int version, bool postgres) {
+    switch (version) {
+    case 1:
+        return FirstSchema(postgres);
+    case 2:
+        return NamesAndReadDetails();
+    default:
+        return {};
+    }
+}
+
+} // namespace skz::store

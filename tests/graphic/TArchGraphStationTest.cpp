@@ -1,0 +1,138 @@
+// The viewer showing a station of the history: the whole history or some days of it, chosen
+// through "Открыть станцию…" or given on opening, exactly the records the file would give.
+
+#include "ArchiveSample.h"
+#include "graphic/CsvExport.h"
+#include "graphic/window/TArchGraph.h"
+#include "graphic/window/TStationChooser.h"
+#include "graphic/window/TTrendPanel.h"
+#include "store/ImportArchive.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace skz::graphic {
+
+using namespace std::chrono;
+
+namespace {
+
+const QString kStation = QStringLiteral("0501234567");
+constexpr year_month_day kReadDay{year{2026} / January / 10};
+
+// Three weeks of hourly records across a new year.
+std::string ThreeWeeks() {
+    test::SampleArchive sample;
+    sample.start = local_days{year{2025} / December / 20};
+    sample.count = 21 * 24;
+    return test::SampleArchiveText(sample);
+}
+
+// Acts on the station chooser once it is shown.
+void WhenChooserShown(const std::function<void(TStationChooser&)>& act) {
+    QTimer::singleShot(10, [act] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* chooser = qobject_cast<TStationChooser*>(widget);
+                chooser != nullptr && chooser->isVisible()) {
+                act(*chooser);
+                return;
+            }
+        }
+        WhenChooserShown(act);
+    });
+}
+
+} // namespace
+
+class TArchGraphStationTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir folder_;
+    store::LocationChoice history_;
+
+private slots:
+    void initTestCase() {
+        history_.location.file = folder_.filePath(QStringLiteral("history.sqlite"));
+        auto opened = store::HistoryDb::Open(history_.location);
+        QVERIFY2(opened.db, qPrintable(opened.error));
+        const store::ReadInfo read{kStation, QStringLiteral("test"), QStringLiteral("TextRes.txt"),
+                                   kReadDay};
+        const auto imported = store::ImportArchiveText(*opened.db, read, ThreeWeeks());
+        QVERIFY2(imported.error.isEmpty(), qPrintable(imported.error));
+        QCOMPARE(imported.counts.newRecords, 21 * 24);
+    }
+
+    void aStationShowsWhatItsFileShows() {
+        TArchGraph window(folder_.filePath(QStringLiteral("TextRes.txt")));
+        window.SetHistory(history_);
+        QVERIFY(window.OpenStation(kStation));
+        const ArchiveSeries fromFile = MakeArchiveSeries(ThreeWeeks(), kReadDay);
+        QCOMPARE(window.Archive().records, fromFile.records);
+        QCOMPARE(window.Archive().times, fromFile.times);
+        QCOMPARE(window.Archive().x, fromFile.x);
+        QVERIFY(window.windowTitle().contains(kStation));
+        QCOMPARE(window.StatusLine(), "Станция 0501234567 из базы истории, записей: 504.");
+        QCOMPARE(window.Panels()[0]->Series(Quantity::OutputVoltage)->count() > 0, true);
+
+        const QString csv = folder_.filePath(QStringLiteral("station.csv"));
+        QVERIFY(window.ExportCsv(csv));
+        QFile written(csv);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll().toStdString(), ArchiveCsv(fromFile));
+
+        QVERIFY(window.OpenStation(kStation, local_days{year{2025} / December / 31},
+                                   local_days{year{2026} / January / 1}));
+        QCOMPARE(window.Archive().records.size(), std::size_t{48});
+        QVERIFY(window.OpenStation(QStringLiteral("0000")));
+        QVERIFY(window.Archive().Empty());
+        QCOMPARE(window.StatusLine(), "В истории нет записей станции 0000 — график пуст.");
+    }
+
+    void theChooserListsTheStationsAndTakesTheDays() {
+        TArchGraph window(folder_.filePath(QStringLiteral("TextRes.txt")));
+        window.SetHistory(history_);
+        window.show();
+        QStringList items;
+        WhenChooserShown([&items](TStationChooser& chooser) {
+            auto* list = chooser.findChild<QListWidget*>(QStringLiteral("Stations"));
+            for (int row = 0; row < list->count(); ++row) {
+                items << list->item(row)->text();
+            }
+            // Enter in the list neither opens nor sends anything: no default button.
+            QTest::keyClick(list, Qt::Key_Return);
+            chooser.findChild<QCheckBox*>(QStringLiteral("WholeHistory"))->setChecked(false);
+            chooser.findChild<QDateEdit*>(QStringLiteral("FromDay"))->setDate(QDate(2026, 1, 2));
+            chooser.findChild<QDialogButtonBox*>(QStringLiteral("Buttons"))
+                ->button(QDialogButtonBox::Open)
+                ->click();
+        });
+        window.findChild<QAction*>(QStringLiteral("actionOpenStation"))->trigger();
+        QCOMPARE(items.size(), 1);
+        QVERIFY2(items[0].startsWith("0501234567 — записей: 504"), qPrintable(items[0]));
+        // From 2 January to the last record's day, 9 January, both whole.
+        QCOMPARE(window.Archive().records.size(), std::size_t{8 * 24});
+    }
+
+    void aHistoryThatCannotBeOpenedLeavesTheViewEmpty() {
+        TArchGraph window(folder_.filePath(QStringLiteral("TextRes.txt")));
+        store::LocationChoice broken;
+        broken.location.file = folder_.filePath(QStringLiteral("history.sqlite/inside"));
+        window.SetHistory(broken);
+        QVERIFY(!window.OpenStation(kStation));
+        QVERIFY(window.Archive().Empty());
+        QVERIFY(window.StatusLine().startsWith("Историю станции 0501234567 не удалось прочитать"));
+    }
+};
+
+} // namespace skz::graphic
+
+QTEST_MAIN(skz::graphic::TArchGraphStationTest)
+#include "TArchGraphStationTest.moc"

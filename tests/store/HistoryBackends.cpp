@@ -1,0 +1,70 @@
+#include "HistoryBackends.h"
+
+#include "PgCluster.h"
+#include "proto/archive/ArchiveLineText.h"
+
+#include <atomic>
+#include <memory>
+
+namespace skz::test {
+
+namespace {
+
+std::unique_ptr<PgCluster>& Cluster() {
+    static std::unique_ptr<PgCluster> cluster;
+    return cluster;
+}
+
+} // namespace
+
+std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
+    return info.param == Backend::SQLite ? "SQLite" : "PostgreSQL";
+}
+
+FreshHistory::FreshHistory(Backend backend) {
+    if (backend == Backend::SQLite) {
+        address = folder.filePath(QStringLiteral("history.sqlite"));
+        return;
+    }
+    auto& cluster = Cluster();
+    if (!cluster) {
+        cluster = std::make_unique<PgCluster>();
+    }
+    static std::atomic<int> counter{0};
+    address = cluster->NewDatabase(QStringLiteral("history%1").arg(counter.fetch_add(1)));
+    if (address.isEmpty()) {
+        ADD_FAILURE() << "PostgreSQL: " << cluster->Error().toStdString();
+    }
+}
+
+void PgEnvironment::TearDown() {
+    Cluster().reset();
+}
+
+ArchiveLine SampleLine(int day, int month, int hours, int minutes, int seconds, int seed) {
+    ArchiveLine line;
+    line.day = day;
+    line.month = month;
+    line.hours = hours;
+    line.minutes = minutes;
+    line.seconds = seconds;
+    line.outputVoltage = 4800 + seed % 100;
+    line.outputCurrent = 1250 + seed % 7;
+    line.potential = 120 + seed % 13;
+    line.state =
+        seed % 5 == 0 ? ArchState::Alarm : (seed % 3 == 0 ? ArchState::Off : ArchState::On);
+    line.battery = 1260;
+    line.mains = 22000 + seed % 50;
+    line.energy = 12345 + seed;
+    return line;
+}
+
+std::string SampleFile(const std::vector<ArchiveLine>& lines) {
+    std::string text;
+    for (const ArchiveLine& line : lines) {
+        text += ArchiveFileLine(line, ",") + "\r\n";
+    }
+    return text;
+}
+
+} // namespace skz::test

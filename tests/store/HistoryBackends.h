@@ -1,0 +1,40 @@
+#pragma once
+
+// The two databases every history test runs against: a SQLite file in a temporary folder and
+// a database in the test program's private PostgreSQL cluster. Neither is ever skipped: a
+// cluster that cannot start fails the test.
+
+#include "proto/archive/DatedRecord.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace skz::test {
+
+enum class Backend { SQLite, PostgreSQL };
+
+std::string BackendName(const ::testing::TestParamInfo<Backend>& info);
+
+// A new empty history: its address (a file path or postgresql://…) in `address`.
+class FreshHistory {
+public:
+    explicit FreshHistory(Backend backend);
+    QString address;
+    QTemporaryDir folder;
+};
+
+// Starts the cluster on first use and stops it when the test program ends; register it
+// with ::testing::AddGlobalTestEnvironment in main.
+class PgEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override;
+};
+
+// An archive record of day.month at hh:mm:ss, its values derived from `seed`.
+ArchiveLine SampleLine(int day, int month, int hours, int minutes, int seconds, int seed = 0);
+// The lines as the archive window writes them, each with CR LF.
+std::string SampleFile(const std::vector<ArchiveLine>& lines);
+
+} // namespace skz::test
