@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
+#include <algorithm>
 #include <csignal>
 #include <map>
 #include <memory>
@@ -265,7 +266,7 @@ private:
         result.recordsNew += counts.newRecords;
         result.recordsKnown += counts.known;
         if (!kept) {
-            result.storeFailures += counts.received - counts.newRecords - counts.known;
+            result.storeFailures += std::max(1, counts.received - counts.newRecords - counts.known);
             console_.Error(stations_[station].name +
                            ": the history was not kept: " + read.Problem());
         }
@@ -352,6 +353,7 @@ private:
             result.called = true;
             result.outcome = OUTCOME_NO_ANSWER;
             result.problem = "the worker for " + worker.port + " ended during the call";
+            FinishRead(station, "0");
             queue_.Finished(station, false, Now());
             onCallEnded_(station, result, std::nullopt);
         }
