@@ -11,7 +11,6 @@ namespace skz::store {
 
 namespace {
 
-constexpr qint64 COMMIT_INTERVAL_MS = 1000;
 // How long a commit during a read waits for another SQLite writer.
 constexpr int WAIT_DURING_READ_MS = 50;
 
@@ -44,7 +43,8 @@ QString DayText(std::chrono::year_month_day day) {
 
 } // namespace
 
-HistoryWriter::HistoryWriter(HistoryDb& db, ReadInfo info) : db_(db), info_(std::move(info)) {
+HistoryWriter::HistoryWriter(HistoryDb& db, ReadInfo info, std::chrono::milliseconds commitInterval)
+    : db_(db), info_(std::move(info)), commitInterval_(commitInterval) {
     sinceCommit_.start();
 }
 
@@ -60,7 +60,7 @@ void HistoryWriter::CountRejected(int count) {
 }
 
 void HistoryWriter::CommitIfDue() {
-    if (!Failed() && sinceCommit_.elapsed() >= COMMIT_INTERVAL_MS) {
+    if (!Failed() && sinceCommit_.elapsed() >= commitInterval_.count()) {
         db_.SetBusyTimeout(WAIT_DURING_READ_MS);
         Commit(false);
     }
@@ -74,7 +74,8 @@ bool HistoryWriter::Finish() {
     return Commit(true);
 }
 
-bool HistoryWriter::Fail(const QSqlError& error, bool mayWait) {
+// The error by value: the rollback may replace the connection's last one.
+bool HistoryWriter::Fail(QSqlError error, bool mayWait) {
     db_.Rollback();
     if (!mayWait && IsBusy(error)) {
         return false;

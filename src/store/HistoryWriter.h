@@ -33,9 +33,13 @@ struct ReadCounts {
     int rejected = 0; // lines or frames that were not records
 };
 
+// How often a read's records are committed while it runs.
+inline constexpr std::chrono::milliseconds COMMIT_INTERVAL{1000};
+
 class HistoryWriter {
 public:
-    HistoryWriter(HistoryDb& db, ReadInfo info);
+    HistoryWriter(HistoryDb& db, ReadInfo info,
+                  std::chrono::milliseconds commitInterval = COMMIT_INTERVAL);
     HistoryWriter(const HistoryWriter&) = delete;
     HistoryWriter& operator=(const HistoryWriter&) = delete;
 
@@ -56,7 +60,7 @@ private:
     // A busy database with `mayWait` false leaves the records for the next commit.
     bool Commit(bool mayWait);
     bool InsertRead(QSqlQuery& query);
-    bool Fail(const QSqlError& error, bool mayWait);
+    bool Fail(QSqlError error, bool mayWait);
 
     HistoryDb& db_;
     ReadInfo info_;
@@ -64,6 +68,7 @@ private:
     qint64 readId_ = 0;
     std::vector<DatedRecord> pending_;
     ReadCounts counts_;
+    std::chrono::milliseconds commitInterval_;
     QElapsedTimer sinceCommit_;
     QString problem_;
 };

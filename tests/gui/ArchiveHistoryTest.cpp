@@ -2,6 +2,7 @@
 // pseudo-terminal: each record stored once (also when skzctl reads the same station), and a
 // history that refuses to be written reported once while the read goes on.
 
+#include "HistoryBackends.h"
 #include "ScriptedDialogs.h"
 #include "SimSession.h"
 #include "Windows.h"
@@ -41,24 +42,25 @@ QStringList WindowRead(SimSession& session) {
     return memo;
 }
 
-// The history named in the session's "Preset.ini", created now.
-std::unique_ptr<store::HistoryDb> UseHistory(SimSession& session) {
-    const QString file = session.work.Path(QStringLiteral("history.sqlite"));
+// The history at `address`, named in the session's "Preset.ini", created now.
+std::unique_ptr<store::HistoryDb> UseHistory(SimSession& session, const QString& address) {
     session.work.Write(QStringLiteral("Preset.ini"),
                        "[PORTS]\r\nCOM1=" + session.sim.Link() +
-                           "\r\n[HISTORY]\r\nDatabase=" + file.toStdString() + "\r\n");
-    store::HistoryLocation location;
-    location.file = file;
-    store::HistoryDb::Opened opened = store::HistoryDb::Open(location);
+                           "\r\n[HISTORY]\r\nDatabase=" + address.toStdString() + "\r\n");
+    store::HistoryDb::Opened opened =
+        store::HistoryDb::Open(store::ParseHistoryLocation(address).location);
     EXPECT_TRUE(opened.db) << opened.error.toStdString();
     return std::move(opened.db);
 }
 
-TEST(ArchiveHistory, AWindowReadAndSkzctlArchiveOfTheSameStationKeepEachRecordOnce) {
+class ArchiveHistory : public ::testing::TestWithParam<Backend> {};
+
+TEST_P(ArchiveHistory, AWindowReadAndSkzctlArchiveOfTheSameStationKeepEachRecordOnce) {
     constexpr int kRecords = 12;
     DialogsScript dialogs;
     SimSession session(QuickDial({"--records", QString::number(kRecords)}));
-    const auto db = UseHistory(session);
+    const FreshHistory history(GetParam());
+    const auto db = UseHistory(session, history.address);
     ASSERT_TRUE(db);
 
     const QStringList memo = WindowRead(session);
@@ -84,10 +86,14 @@ TEST(ArchiveHistory, AWindowReadAndSkzctlArchiveOfTheSameStationKeepEachRecordOn
     }
 }
 
-TEST(ArchiveHistory, AHistoryThatRefusesWritesIsReportedOnceAndTheFileIsComplete) {
+INSTANTIATE_TEST_SUITE_P(Databases, ArchiveHistory,
+                         ::testing::Values(Backend::SQLite, Backend::PostgreSQL), BackendName);
+
+TEST(ArchiveHistoryFailure, AHistoryThatRefusesWritesIsReportedOnceAndTheFileIsComplete) {
     DialogsScript dialogs;
     SimSession session(QuickDial({"--records", "8"}));
-    const auto db = UseHistory(session);
+    const FreshHistory history(Backend::SQLite);
+    const auto db = UseHistory(session, history.address);
     ASSERT_TRUE(db);
     QSqlQuery refuse(db->Sql());
     ASSERT_TRUE(refuse.exec("CREATE TRIGGER refuse BEFORE INSERT ON records"

@@ -202,6 +202,28 @@ TEST_P(HistoryTest, TheFirstSchemaIsUpgradedAndANewerOneRefused) {
     EXPECT_NE(newer.error.indexOf(QStringLiteral("version 2")), -1);
 }
 
+TEST(HistoryDuringARead, AnotherWriterHoldingSqliteDelaysTheRecordsToTheNextCommit) {
+    test::FreshHistory fresh(Backend::SQLite);
+    auto db = OpenHistory(fresh.address);
+    ASSERT_TRUE(db);
+    // Every CommitIfDue is due.
+    HistoryWriter read(*db, Read(2026, 12, 17), milliseconds{0});
+    read.Add({At(2026, 12, 1, 0, 0, 0), SampleLine(1, 12, 0, 0, 0)});
+    {
+        RawDatabase other(fresh.address);
+        other.Run(QStringLiteral("BEGIN IMMEDIATE"));
+        read.CommitIfDue();
+        EXPECT_FALSE(read.Failed()) << read.Problem().toStdString();
+        EXPECT_EQ(read.Counts().newRecords, 0) << "held back, not lost";
+        other.Run(QStringLiteral("COMMIT"));
+    }
+    read.Add({At(2026, 12, 2, 0, 0, 0), SampleLine(2, 12, 0, 0, 0)});
+    read.CommitIfDue();
+    EXPECT_EQ(read.Counts().newRecords, 2);
+    ASSERT_TRUE(read.Finish());
+    EXPECT_EQ(ReadStationRecords(*db, STATION).records.size(), 2u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, HistoryTest,
                          ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
                          test::BackendName);

@@ -1,10 +1,12 @@
-// Two skzctl processes importing the same archive file at the same moment into one history:
-// each record is stored once, whichever process stored it.
+// skzctl import: two processes importing the same archive file at the same moment into one
+// history store each record once, whichever process stored it; the years are assigned
+// against the file's modification day unless --read-date says otherwise.
 
 #include "HistoryBackends.h"
 #include "store/HistoryDb.h"
 #include "store/HistoryQueries.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -56,6 +58,41 @@ TEST_P(ImportAtOnceTest, TwoProcessesStoreEachRecordOnce) {
     const auto list = ListStations(*opened.db);
     ASSERT_EQ(list.stations.size(), 1u);
     EXPECT_EQ(list.stations[0].records, kRecords);
+}
+
+TEST(ImportReadDay, TheFilesModificationDayUnlessToldOtherwise) {
+    // 30 and 31 December, then 1 January: modified on 2 January 2026, the file holds the
+    // turn of 2025 to 2026.
+    test::FreshHistory fresh(Backend::SQLite);
+    const QString file = fresh.folder.filePath(QStringLiteral("TextRes.txt"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        const std::string text = test::SampleFile({test::SampleLine(30, 12, 10, 0, 0),
+                                                   test::SampleLine(31, 12, 10, 0, 0),
+                                                   test::SampleLine(1, 1, 10, 0, 0)});
+        out.write(text.data(), static_cast<qint64>(text.size()));
+        ASSERT_TRUE(out.setFileTime(QDateTime(QDate(2026, 1, 2), QTime(12, 0)),
+                                    QFileDevice::FileModificationTime));
+    }
+    for (const auto& [phone, extra] : std::vector<std::pair<QString, QStringList>>{
+             {"1", {}}, {"2", {"--read-date", "2030-01-05"}}}) {
+        QProcess skzctl;
+        skzctl.start(QStringLiteral(SKZCTL),
+                     QStringList{"import", file, "--phone", phone, "--db", fresh.address} + extra);
+        ASSERT_TRUE(skzctl.waitForFinished(60000));
+        EXPECT_EQ(skzctl.exitCode(), 0) << skzctl.readAllStandardError().toStdString();
+    }
+    HistoryDb::Opened opened = HistoryDb::Open(ParseHistoryLocation(fresh.address).location);
+    ASSERT_TRUE(opened.db);
+    using namespace std::chrono;
+    const auto first = ReadStationRecords(*opened.db, QStringLiteral("1")).records;
+    ASSERT_EQ(first.size(), 3u);
+    EXPECT_EQ(first.front().time, local_days{2025y / December / 30} + hours{10});
+    EXPECT_EQ(first.back().time, local_days{2026y / January / 1} + hours{10});
+    const auto second = ReadStationRecords(*opened.db, QStringLiteral("2")).records;
+    ASSERT_EQ(second.size(), 3u);
+    EXPECT_EQ(second.back().time, local_days{2030y / January / 1} + hours{10});
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, ImportAtOnceTest,

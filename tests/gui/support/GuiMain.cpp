@@ -1,5 +1,8 @@
 // Window tests run offscreen, with the comma as decimal separator as in the station's
-// home locale.
+// home locale; a PostgreSQL cluster started by a history test stops before the application
+// object goes.
+
+#include "HistoryBackends.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -15,5 +18,6 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new skz::test::PgEnvironment);
     return RUN_ALL_TESTS();
 }
