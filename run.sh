@@ -21,16 +21,33 @@ ensure_packages "${SKZ_PACKAGES[@]}"
 build=build/run
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DSKZ_BUILD_TESTS=OFF >/dev/null
-targets=(skz-remote skz-station-sim)
-if cmake --build "$build" --target help | grep -q '^Graphic:'; then
-    targets+=(Graphic)
+# All four programs, every time; no more compile jobs than the machine has cores.
+cmake --build "$build" --parallel "$(nproc 2>/dev/null || echo 2)" \
+    --target skz-remote Graphic skzctl skz-station-sim
+simulator_program="$build/tools/station-sim/skz-station-sim"
+cat <<PROGRAMS
+Built:
+  $PWD/$build/bin/skz-remote
+  $PWD/$build/bin/Graphic
+  $PWD/$build/bin/skzctl
+  $PWD/$simulator_program
+PROGRAMS
+
+# The users read numbers and dates in Russian: the demo runs in a Russian locale, made
+# here when the system has none.
+russian=ru_RU.UTF-8
+locales=$(locale -a 2>/dev/null || true)
+if ! grep -qix 'ru_RU\.utf-\?8' <<<"$locales"; then
+    ensure_packages locales
+    echo "Making the locale $russian for the demo"
+    as_root localedef -i ru_RU -c -f UTF-8 "$russian" ||
+        echo "The locale $russian could not be made; the demo runs in the current one." >&2
 fi
-cmake --build "$build" --target "${targets[@]}"
 
 demo="$PWD/demo"
 mkdir -p "$demo"
 link="$demo/ttySKZ"
-"$build/tools/station-sim/skz-station-sim" --link "$link" >"$demo/station-sim.out" 2>&1 &
+"$simulator_program" --link "$link" >"$demo/station-sim.out" 2>&1 &
 simulator=$!
 trap 'kill "$simulator" 2>/dev/null || true; wait "$simulator" 2>/dev/null || true' EXIT
 for _ in $(seq 100); do
@@ -55,4 +72,7 @@ mv "$presets.new" "$presets"
 
 echo "Station simulator on $link; choose the number 0501234567 and press \"Параметры\"."
 cd "$demo"
+if grep -qix 'ru_RU\.utf-\?8' <<<"$(locale -a 2>/dev/null || true)"; then
+    export LANG=$russian LC_ALL=$russian
+fi
 "../$build/bin/skz-remote"

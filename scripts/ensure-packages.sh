@@ -34,7 +34,8 @@ ensure_build_depends() {
 # Everything the product, its tests, benchmarks and fuzz targets build with.
 SKZ_PACKAGES=(
     cmake ninja-build g++ clang libclang-rt-dev
-    qt6-base-dev qt6-serialport-dev qt6-charts-dev libqt6opengl6-dev
+    qt6-base-dev qt6-serialport-dev qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n
     libgtest-dev libbenchmark-dev
+    fonts-dejavu-core poppler-utils
     libqt6sql6-sqlite libqt6sql6-psql postgresql
 )

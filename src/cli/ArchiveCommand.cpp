@@ -10,6 +10,7 @@
 #include "link/archive/ArchiveRead.h"
 #include "link/archive/ArchiveSession.h"
 #include "proto/archive/ArchiveCommands.h"
+#include "proto/text/EscapedText.h"
 #include "store/ReadRecorder.h"
 
 #include <QFileInfo>
@@ -59,8 +60,8 @@ std::string WriteCsv(const std::string& archivePath, const std::string& csvPath,
     const ArchiveCsv csv = ArchiveFileToCsv(
         std::string_view(text.constData(), static_cast<std::size_t>(text.size())), Today());
     if (csv.skipped > 0) {
-        console.Error(std::to_string(csv.skipped) + " lines of \"" + archivePath +
-                      "\" are not records (a date no calendar has?) and are not in the CSV");
+        console.Error(std::to_string(csv.skipped) + " lines of " + Quoted(archivePath) +
+                      " are not records (a date no calendar has?) and are not in the CSV");
     }
     return WriteWholeFile(csvPath, csv.text);
 }
@@ -94,12 +95,15 @@ bool ReportHistory(store::ReadRecorder& recorder, const ArchReadSummary& summary
 }
 
 // Why the archive must not be cleared after this read; empty when it may be.
-std::string ClearRefusal(const ArchReadSummary& summary, bool csvWritten) {
+std::string ClearRefusal(const ArchReadSummary& summary, bool csvWritten, bool historyKept) {
     if (auto refusal = ArchiveClearRefusal(summary); !refusal.empty()) {
         return refusal;
     }
     if (!csvWritten) {
         return "the CSV could not be written";
+    }
+    if (!historyKept) {
+        return "the history was not kept";
     }
     return {};
 }
@@ -131,17 +135,24 @@ int RunArchive(const Invocation& invocation, const Console& console) {
     const ArchReadSummary& summary = session.Summary();
     int status = EXIT_DONE;
     if (summary.end == ArchReadEnd::FileFailed) {
-        console.Error("cannot write \"" + summary.fileProblem.file +
-                      "\": " + summary.fileProblem.reason);
+        // No "records written" line: the file is not the archive.
+        std::string text =
+            "cannot write " + Quoted(summary.fileProblem.file) + ": " + summary.fileProblem.reason;
+        if (summary.records > 0) {
+            text += "; it holds only the first " + std::to_string(summary.records) + " records";
+        }
+        console.Error(text);
         status = EXIT_FAILED;
+    } else {
+        console.err << summary.records << " records written to " << Quoted(outPath);
+        if (summary.rejected > 0) {
+            console.err << "; " << summary.rejected << " records rejected (wrong length or LRC)";
+            status = EXIT_FAILED;
+        }
+        console.err << "\n" << std::flush;
     }
-    console.err << summary.records << " records written to \"" << outPath << "\"";
-    if (summary.rejected > 0) {
-        console.err << "; " << summary.rejected << " records rejected (wrong length or LRC)";
-        status = EXIT_FAILED;
-    }
-    console.err << "\n" << std::flush;
-    if (history && !ReportHistory(*history, summary, console)) {
+    const bool historyKept = !history || ReportHistory(*history, summary, console);
+    if (!historyKept) {
         status = EXIT_FAILED;
     }
 
@@ -155,7 +166,7 @@ int RunArchive(const Invocation& invocation, const Console& console) {
         }
     }
     if (invocation.Has("clear")) {
-        if (const auto refusal = ClearRefusal(summary, csvWritten); !refusal.empty()) {
+        if (const auto refusal = ClearRefusal(summary, csvWritten, historyKept); !refusal.empty()) {
             console.Error("the archive is not cleared: " + refusal);
             status = EXIT_FAILED;
         } else if (HistoryMsg(CLR_ARCH) == 1) {

@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "cli/ReportOptions.h"
 #include "proto/text/Decimal.h"
 
 #include <algorithm>
@@ -69,6 +70,19 @@ const std::vector<CommandSpec>& Commands() {
           {"textres", true},
           {"format", true},
           {"name", true}},
+         {}},
+        {Command::Report,
+         "report",
+         {{"file", true},
+          {"read-date", true},
+          {"from", true},
+          {"to", true},
+          {"preset", true},
+          {"band", true},
+          {"pdf", true},
+          {"html", true},
+          {"csv-dir", true},
+          {"csv-locale", true}},
          {}},
     };
     return commands;
@@ -141,10 +155,18 @@ std::string CheckValues(const Invocation& invocation) {
         invocation.Value("out") == invocation.Value("csv")) {
         return "--out and --csv name the same file";
     }
-    for (const auto* day : {"read-date", "from", "to"}) {
-        if (invocation.Has(day) && !IsoDay(invocation.Value(day))) {
-            return std::string("--") + day + " needs a day written YYYY-MM-DD, not \"" +
-                   invocation.Value(day) + "\"";
+    if (invocation.command == Command::Report) {
+        // The report reads its own dates, in either of two forms.
+        const auto report = ParseReportOptions(invocation);
+        if (const auto* error = std::get_if<std::string>(&report)) {
+            return *error;
+        }
+    } else {
+        for (const auto* day : {"read-date", "from", "to"}) {
+            if (invocation.Has(day) && !IsoDay(invocation.Value(day))) {
+                return std::string("--") + day + " needs a day written YYYY-MM-DD, not \"" +
+                       invocation.Value(day) + "\"";
+            }
         }
     }
     if (invocation.Has("csv") && invocation.Has("textres")) {

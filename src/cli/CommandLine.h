@@ -24,6 +24,7 @@ enum class Command {
     Sweep,
     Import,
     History,
+    Report,
     SweepWorker
 };
 

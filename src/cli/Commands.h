@@ -16,5 +16,6 @@ int RunSweep(const Invocation& invocation, const Console& console);
 int RunSweepWorker(const Invocation& invocation, const Console& console);
 int RunImport(const Invocation& invocation, const Console& console);
 int RunHistory(const Invocation& invocation, const Console& console);
+int RunReport(const Invocation& invocation, const Console& console);
 
 } // namespace skz::cli

@@ -20,6 +20,8 @@ Commands:
   sweep        read the live values of every station of a list into a CSV
   import       store an archive file in the station history
   history      list the stations of the history, or export a station's records
+  report       judge a station from its archive: protection, outages, battery time,
+               energy; as PDF, HTML and CSV
 
 Global options:
   --port NAME     the modem's port: "COMn" (resolved through [PORTS] of Preset.ini in
@@ -50,6 +52,7 @@ Examples:
   skzctl --port /dev/ttyUSB0 --phone 0501234567 live
   skzctl --port COM1 --phone 0501234567 archive --out TextRes.txt --csv archive.csv
   skzctl --port /dev/ttyUSB0 --port /dev/ttyUSB1 sweep --stations stations.csv --archive
+  skzctl report --file TextRes.txt --pdf report.pdf --csv-dir report
 )";
 
 constexpr std::string_view PORTS = R"(Usage: skzctl ports [--format text|csv|json]
@@ -227,9 +230,47 @@ Options:
 
 SIGINT or SIGTERM ends every call with a hang-up, keeps every record received and never
 clears; the rows of the calls made are written. A line per finished call goes to
-standard error when it is a terminal, and a summary at the end. Exit status 1 when any
+standard error when it is a terminal (else a line per station with its outcome), and a
+summary at the end. Exit status 1 when any
 station failed, any line was skipped or a modem was left out; 3 when no modem's port
 could be opened.
+)";
+
+constexpr std::string_view REPORT =
+    R"(Usage: skzctl report --file TEXTRES [--read-date DATE] [--from DATE] [--to DATE]
+                     [--preset NAME | --band LO..HI] [--pdf FILE] [--html FILE]
+                     [--csv-dir DIR] [--csv-locale en|ru]
+
+Makes the station report for an inspection file from an archive file: the share of the
+period the station was on with the potential in the band, below it and above it, in
+alarm, off and without data; the outages; the time on the battery (mains at or below
+100,00 V) and the lowest battery voltage; the energy used; the same day by day; the
+stretches without data and the times the energy counter went back.
+
+Each record stands for the time up to the next one, or one archiving period when the
+next is more than two periods away; the period is the median step between the records.
+Nothing is sent to any station.
+
+Options:
+  --file FILE       the archive file ("TextRes.txt" as the archive read writes it)
+  --read-date DATE  the day the archive was read: the records' years are counted back
+                    from it (default: the day the file was last written)
+  --from DATE       the first day of the period (default: the first record)
+  --to DATE         the last day of the period (default: the last record)
+  --preset NAME     the band of the potential: ohmic ("с омической составляющей",
+                    0,90..2,50 V, the default) or polarization ("поляризационный",
+                    0,85..1,15 V)
+  --band LO..HI     a band of one's own, in volts: 0.85..1.15 or 0,85..1,15
+  --pdf FILE        the report as PDF (A4, fonts embedded)
+  --html FILE       the report as one self-contained HTML file
+  --csv-dir DIR     summary.csv, daily.csv, outages.csv and events.csv into DIR
+  --csv-locale L    en (default: ',' between fields, decimal dots) or ru (';' and
+                    decimal commas, for a Russian spreadsheet)
+
+Dates are 2025-03-10 or 10.03.2025. At least one of --pdf, --html and --csv-dir is
+needed. The global --phone (a station's stored history) is not available in this build.
+Prints the period, the records and the share in band. Exit status 1 when the file
+cannot be read, holds no record or an output cannot be written.
 )";
 
 } // namespace
@@ -257,6 +298,8 @@ std::string_view CommandHelp(Command command) {
         return IMPORT;
     case Command::History:
         return HISTORY;
+    case Command::Report:
+        return REPORT;
     case Command::None:
         break;
     }

@@ -1,5 +1,7 @@
 #include "cli/HistoryAccess.h"
 
+#include "proto/text/EscapedText.h"
+
 #include <QDate>
 #include <QFile>
 #include <QSaveFile>
@@ -19,11 +21,11 @@ FileText ReadArchiveFile(const std::string& path) {
     FileText text;
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly)) {
-        text.error = "cannot read \"" + path + "\": " + file.errorString().toStdString();
+        text.error = "cannot read " + Quoted(path) + ": " + file.errorString().toStdString();
         return text;
     }
     if (file.size() > MAX_ARCHIVE_FILE) {
-        text.error = "\"" + path + "\" is too large to be an archive file";
+        text.error = Quoted(path) + " is too large to be an archive file";
         return text;
     }
     text.bytes = file.read(MAX_ARCHIVE_FILE);
@@ -35,7 +37,7 @@ std::string WriteWholeFile(const std::string& path, const std::string& bytes) {
     const auto size = static_cast<qint64>(bytes.size());
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), size) != size ||
         !file.commit()) {
-        return "cannot write \"" + path + "\": " + file.errorString().toStdString();
+        return "cannot write " + Quoted(path) + ": " + file.errorString().toStdString();
     }
     return {};
 }

@@ -8,6 +8,7 @@
 #include "proto/archive/ArchiveCsv.h"
 #include "proto/archive/ArchiveLineText.h"
 #include "proto/archive/ArchiveYears.h"
+#include "proto/text/EscapedText.h"
 #include "store/HistoryQueries.h"
 #include "store/ImportArchive.h"
 
@@ -108,7 +109,7 @@ int ExportHistory(const Invocation& invocation, const Console& console, store::H
         console.Error(problem);
         return EXIT_FAILED;
     }
-    console.err << stored.records.size() << " records written to \"" << path << "\"\n"
+    console.err << stored.records.size() << " records written to " << Quoted(path) << "\n"
                 << std::flush;
     return EXIT_DONE;
 }

@@ -50,6 +50,8 @@ int Dispatch(const Invocation& invocation, const Console& console) {
         return RunImport(invocation, console);
     case Command::History:
         return RunHistory(invocation, console);
+    case Command::Report:
+        return RunReport(invocation, console);
     case Command::None:
         break;
     }

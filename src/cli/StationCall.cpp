@@ -6,17 +6,40 @@
 
 namespace skz::cli {
 
+namespace {
+
+// The port as given, with the device it stands for when that differs: "COM1 (/dev/ttyS0)".
+std::string PortNamed(const std::string& port) {
+    const std::string& device = LastPortDevice();
+    return device == port ? port : port + " (" + device + ")";
+}
+
+// ": BUSY after 12 s", or ": no answer within 90 s".
+std::string DialOutcome() {
+    const DialReport& dial = LastDialReport();
+    const auto seconds = std::to_string((dial.waited.count() + 500) / 1000);
+    if (dial.outcome.empty()) {
+        return ": no answer within " + seconds + " s";
+    }
+    return ": " + dial.outcome + " after " + seconds + " s";
+}
+
+} // namespace
+
 std::string PortProblem(const std::string& port) {
     const PortOpenFailure& failure = LastPortOpenFailure();
-    std::string text = "cannot open port " + port;
-    if (failure.device != port) {
-        text += " (" + failure.device + ")";
-    }
+    std::string text = "cannot open port " + PortNamed(port);
     if (!failure.reason.empty()) {
         text += ": " + failure.reason;
     }
-    if (failure.accessDenied) {
-        const std::string group = failure.deviceGroup.empty() ? "dialout" : failure.deviceGroup;
+    if (failure.inUse) {
+        text += "; the port is in use by another program";
+        if (!failure.holder.empty()) {
+            text += " (" + failure.holder + ")";
+        }
+    }
+    if (failure.joiningGroupHelps) {
+        const std::string& group = failure.deviceGroup;
         text += "; to use it, join the group \"" + group +
                 "\" that owns the device (sudo "
                 "usermod -aG " +
@@ -46,8 +69,9 @@ CallResult StationCall::Dial(const CallTarget& target) {
         mayBeUp_ = true;
         return CallResult::Connected;
     }
-    problem_ = connected < 0 ? "the modem on " + target.port + " does not answer \"AT\" with \"OK\""
-                             : "the call to " + target.phone + " did not connect";
+    problem_ = connected < 0 ? "the modem on " + PortNamed(target.port) +
+                                   " does not answer \"AT\" with \"OK\""
+                             : "the call to " + target.phone + " did not connect" + DialOutcome();
     return CallResult::NotConnected;
 }
 

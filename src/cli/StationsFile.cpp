@@ -2,6 +2,7 @@
 
 #include "cli/CommandLine.h"
 #include "proto/text/Decimal.h"
+#include "proto/text/EscapedText.h"
 
 #include <algorithm>
 #include <array>
@@ -100,10 +101,11 @@ std::string CheckHeader(const std::optional<std::vector<std::string>>& fields, H
     for (const auto& field : *fields) {
         const std::string column = Lower(field);
         if (std::find(COLUMNS.begin(), COLUMNS.end(), column) == COLUMNS.end()) {
-            return "unknown column \"" + field + "\" in the header row (name, phone, port, speed)";
+            return "unknown column " + Quoted(field) +
+                   " in the header row (name, phone, port, speed)";
         }
         if (header.Column(column)) {
-            return "column \"" + column + "\" appears twice in the header row";
+            return "column " + Quoted(column) + " appears twice in the header row";
         }
         header.columns.push_back(column);
     }
@@ -153,7 +155,7 @@ std::string ReadStation(const std::optional<std::vector<std::string>>& fields, c
         return "no port: give one in the file or with --port";
     }
     if (DigitsValue(station.speed, HIGHEST_SPEED).value_or(0) == 0) {
-        return "the speed \"" + station.speed + "\" is not a whole number of bits per second";
+        return "the speed " + Quoted(station.speed) + " is not a whole number of bits per second";
     }
     return {};
 }

@@ -12,6 +12,7 @@
 #include "cli/SweepLock.h"
 #include "cli/SweepPool.h"
 #include "proto/text/Decimal.h"
+#include "proto/text/EscapedText.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -92,8 +93,8 @@ public:
 
 private:
     void Fail() {
-        problem_ = "cannot write \"" + file_.fileName().toStdString() +
-                   "\": " + file_.errorString().toStdString();
+        problem_ = "cannot write " + Quoted(file_.fileName().toStdString()) + ": " +
+                   file_.errorString().toStdString();
     }
 
     const Console& console_;
@@ -179,7 +180,7 @@ std::string ProgressLine(const StationEntry& station, const SweepResult& result,
                          std::optional<std::chrono::milliseconds> again, std::size_t finished,
                          std::size_t total) {
     std::string line = "[" + std::to_string(finished) + "/" + std::to_string(total) + "] " +
-                       station.name + " (" + station.phone + ")";
+                       Quoted(station.name) + " (" + Quoted(station.phone) + ")";
     if (result.attempts > 0) {
         line += " on " + result.modem + ", call " + std::to_string(result.attempts);
     }
@@ -273,11 +274,11 @@ int RunSweep(const Invocation& invocation, const Console& console) {
     const std::string path = invocation.Value("stations");
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly)) {
-        console.Error("cannot read \"" + path + "\": " + file.errorString().toStdString());
+        console.Error("cannot read " + Quoted(path) + ": " + file.errorString().toStdString());
         return EXIT_USAGE;
     }
     if (static_cast<std::size_t>(file.size()) > MAX_STATIONS_FILE) {
-        console.Error("\"" + path + "\" is too large to be a stations file");
+        console.Error(Quoted(path) + " is too large to be a stations file");
         return EXIT_USAGE;
     }
     const QByteArray text = file.readAll();
@@ -286,7 +287,7 @@ int RunSweep(const Invocation& invocation, const Console& console) {
                                             ports.empty() ? std::string() : ports.front(),
                                             invocation.Value("speed", DEFAULT_SPEED));
     if (!list.error.empty()) {
-        console.Error(path + ": " + list.error);
+        console.Error(Quoted(path) + ": " + list.error);
         return EXIT_USAGE;
     }
     const store::LocationChoice history = HistoryLocationOf(invocation);
@@ -300,7 +301,7 @@ int RunSweep(const Invocation& invocation, const Console& console) {
         return EXIT_USAGE;
     }
     for (const auto& skipped : list.skipped) {
-        console.Error(path + ":" + std::to_string(skipped.line) + ": " + skipped.why +
+        console.Error(Quoted(path) + ":" + std::to_string(skipped.line) + ": " + skipped.why +
                       "; line skipped");
     }
     RowSink rows(invocation, console);
@@ -329,9 +330,15 @@ int RunSweep(const Invocation& invocation, const Console& console) {
     pool.Run([&](std::size_t station, const SweepResult& result,
                  std::optional<std::chrono::milliseconds> again) {
         finished += again ? 0 : 1;
+        const StationEntry& entry = list.stations[station];
         if (console.errIsTerminal) {
-            console.err << ProgressLine(list.stations[station], result, again, finished,
-                                        list.stations.size())
+            console.err << ProgressLine(entry, result, again, finished, list.stations.size())
+                        << std::flush;
+        } else if (!again) {
+            // For a log: each station's final outcome, one line.
+            console.err << Quoted(entry.name) << " (" << Quoted(entry.phone)
+                        << "): " << result.outcome
+                        << (result.problem.empty() ? "" : ": " + result.problem) << "\n"
                         << std::flush;
         }
         if (!again) {

@@ -287,6 +287,65 @@ TEST_F(Skzctl, ArchiveWritesTheWindowsFileAndItsCsvThenClearsAfterTheWholeRead) 
               kSetUp + "ATD0501234567\r" + "history\r\n" + "history --cleare\r\n" + kHangUp);
 }
 
+TEST_F(Skzctl, AnArchiveFileThatCannotBeWrittenIsReportedAloneAndNothingIsSent) {
+    StationSim sim({"--records", "5", "--dial-delay-ms", "20"});
+    const Result run = Skz(Call(sim) << "archive"
+                                     << "--out"
+                                     << "no-such-folder/a.txt");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("skzctl: cannot write \"no-such-folder/a.txt\""), std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("records written"), std::string::npos) << run.err;
+    EXPECT_EQ(sim.Received(), kSetUp + "ATD0501234567\r" + kHangUp);
+}
+
+TEST_F(Skzctl, OutsideTextReachesTheTerminalQuotedWithControlAndInvalidBytesEscaped) {
+    Write("stations.csv", "name,phone,\x1b]0;owned\x07\xff\n");
+    const Result run = Skz({"sweep", "--stations", work.filePath("stations.csv"), "--port", "p"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("unknown column \"\\x1B]0;owned\\x07\\xFF\""), std::string::npos)
+        << run.err;
+    for (const char raw : {'\x1b', '\x07', '\xff'}) {
+        EXPECT_EQ(run.err.find(raw), std::string::npos) << static_cast<int>(raw);
+    }
+}
+
+// The archive read from the simulator, then the report of it: every record holds its ten
+// minutes, so each class is 600 s a record in it.
+TEST_F(Skzctl, ReportOfAnArchiveReadFromTheStation) {
+    constexpr int kRecords = 12;
+    StationSim sim({"--records", QString::number(kRecords), "--set", "41=600", "--seed", "4",
+                    "--dial-delay-ms", "20"});
+    ASSERT_EQ(Skz(Call(sim) << "archive").status, 0);
+    const Result run = Skz({"report", "--file", "TextRes.txt", "--read-date", "2026-01-10", "--pdf",
+                            "report.pdf", "--html", "report.html", "--csv-dir", "out"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(sim.Received(), kSetUp + "ATD0501234567\r" + "history\r\n" + kHangUp);
+
+    int inBand = 0, below = 0, above = 0, alarm = 0, off = 0;
+    for (const auto& record : test::SimulatedRecords(4, kRecords, 600)) {
+        const auto state = record[STATE] & 0xF000;
+        const auto potential = record[POTENTIAL];
+        int& counted = state == 0xE000   ? alarm
+                       : state != 0xF000 ? off
+                       : potential < 90  ? below
+                       : potential > 250 ? above
+                                         : inBand;
+        counted += 600;
+    }
+    const auto summary = CsvLines(Read("out/summary.csv"));
+    ASSERT_GE(summary.size(), 2u);
+    char row[200];
+    std::snprintf(row, sizeof row,
+                  "2025-12-31T10:00:00,2025-12-31T12:00:00,600,%d,%d,%d,%d,%d,%d,%d,0,%.2f,",
+                  kRecords, kRecords * 600, inBand, below, above, alarm, off,
+                  100.0 * inBand / (kRecords * 600));
+    EXPECT_TRUE(summary[1].starts_with(row)) << summary[1] << "\n" << row;
+    EXPECT_TRUE(Read("report.pdf").starts_with("%PDF-"));
+    EXPECT_NE(Read("report.html").find("Отчёт о работе станции катодной защиты"),
+              std::string::npos);
+}
+
 TEST_F(Skzctl, ArchiveKeepsEachRecordOnceInTheHistoryWhoseExportIsTheFile) {
     StationSim sim({"--records", "5", "--seed", "3", "--dial-delay-ms", "20"});
     const Result first = Skz(Call(sim) << "archive");
@@ -392,8 +451,12 @@ TEST_F(Skzctl, SweepOfStationsWhereOneNumberIsBusyAndOneStationMute) {
                                work.filePath("sweep.lock")};
     const Result first = Skz(sweep);
     EXPECT_EQ(first.status, 1);
-    EXPECT_NE(first.err.find("skzctl: stations.csv:4: 1 fields where the header has 2; line "
-                             "skipped"),
+    EXPECT_NE(first.err.find("skzctl: \"stations.csv\":4: 1 fields where the header has 2; "
+                             "line skipped"),
+              std::string::npos)
+        << first.err;
+    EXPECT_NE(first.err.find("\"Busy one\" (\"0502222222\"): no-connection: the call to "
+                             "0502222222 did not connect: BUSY after "),
               std::string::npos)
         << first.err;
     EXPECT_NE(first.err.find("Sweep: 4 of 4 stations called, 1 no-answer, 1 no-connection, 2 "
@@ -472,6 +535,8 @@ TEST_F(Skzctl, UsageErrorsAndFailuresHaveTheirExitStatuses) {
          3,
          "skzctl: cannot open port ./missing"},
         {{}, {"sweep", "--stations", "missing.csv"}, 2, "cannot read \"missing.csv\""},
+        {{}, {"report", "--file", "TextRes.txt"}, 2, "report needs at least one of --pdf"},
+        {{}, {"report", "--file", "missing.txt", "--pdf", "r.pdf"}, 1, "missing.txt"},
         {{"--busy"}, {"live"}, 1, "skzctl: the call to 0501234567 did not connect"},
         {{"--no-modem"}, {"live"}, 1, "does not answer \"AT\" with \"OK\""},
         {{"--mute"}, {"settings"}, 1, "skzctl: no answer to the read of register 42"},
@@ -499,7 +564,7 @@ TEST_F(Skzctl, UsageErrorsAndFailuresHaveTheirExitStatuses) {
     EXPECT_EQ(Skz({"help"}).out.find("Exit status:"), Skz({"--help"}).out.find("Exit status:"));
 }
 
-TEST_F(Skzctl, APortWithoutAccessNamesTheGroupToJoin) {
+TEST_F(Skzctl, APortWithoutAccessGivesNoAdviceToJoinAGroupTheUserIsIn) {
 #ifdef __linux__
     if (::geteuid() == 0) {
         GTEST_SKIP() << "root opens any device";
@@ -509,8 +574,9 @@ TEST_F(Skzctl, APortWithoutAccessNamesTheGroupToJoin) {
     QFile::setPermissions(work.filePath("tty"), QFileDevice::Permissions{});
     const Result run = Skz({"--port", work.filePath("tty"), "--phone", "1", "live"});
     EXPECT_EQ(run.status, 3);
-    EXPECT_NE(run.err.find("Permission denied; to use it, join the group \""), std::string::npos)
-        << run.err;
+    EXPECT_NE(run.err.find("Permission denied"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("join the group"), std::string::npos)
+        << "the file is in the user's group";
 }
 
 TEST_F(Skzctl, AStopSignalDuringACallHangsUpAndKeepsEveryRecord) {
@@ -720,7 +786,8 @@ TEST_F(Sweep, ABusyStationIsCalledAgainLaterWhileTheOthersGoOn) {
     const SweepRows last(gaveUp.out);
     EXPECT_EQ(last.Cell(0, "outcome"), "no-connection");
     EXPECT_EQ(last.Cell(0, "attempts"), "3");
-    EXPECT_EQ(last.Cell(0, "problem"), "the call to 0501 did not connect");
+    EXPECT_TRUE(last.Cell(0, "problem").starts_with("the call to 0501 did not connect: BUSY"))
+        << last.Cell(0, "problem");
     EXPECT_EQ(Count(busy.Received(), "ATD0501"), 3u);
 }
 

@@ -15,22 +15,36 @@ namespace {
 
 using namespace test;
 
-TEST(StationCall, APortRefusedNamesTheDeviceTheReasonAndTheGroupToJoin) {
+TEST(StationCall, APortRefusedNamesTheDeviceTheReasonAndOnlyAGroupThatHelps) {
     QTemporaryDir folder;
     const std::string device = folder.filePath("ttyUSB0").toStdString();
     std::ofstream(device).put('x');
     MemoryPort port;
     port.line().openable = false;
-    port.line().failure = {"Permission denied", true};
+    port.line().failure = {"Permission denied", true, false, {}};
     StationCall call;
+    // The device's group is the user's own: joining it would change nothing.
     EXPECT_EQ(call.Dial({device, "9600", "0501234567"}), CallResult::PortFailed);
-    const std::string group = ::getgrgid(::getegid())->gr_name;
-    EXPECT_EQ(call.Problem(), "cannot open port " + device +
-                                  ": Permission denied; to use it, join the group \"" + group +
-                                  "\" that owns the device (sudo usermod -aG " + group +
-                                  " $USER, then log in again)");
+    EXPECT_EQ(call.Problem(), "cannot open port " + device + ": Permission denied");
 
-    port.line().failure = {"No such file or directory", false};
+    // A group the user is not in (only root can give a file to it here).
+    const group* dialout = ::getgrnam("dialout");
+    if (::geteuid() == 0 && dialout != nullptr &&
+        ::chown(device.c_str(), 0, dialout->gr_gid) == 0) {
+        EXPECT_EQ(call.Dial({device, "9600", "0501234567"}), CallResult::PortFailed);
+        EXPECT_EQ(call.Problem(), "cannot open port " + device +
+                                      ": Permission denied; to use it, join the group "
+                                      "\"dialout\" that owns the device (sudo usermod -aG "
+                                      "dialout $USER, then log in again)");
+    }
+
+    port.line().failure = {"The device is already in use", false, true, "minicom, PID 4711"};
+    EXPECT_EQ(call.Dial({device, "9600", "0501234567"}), CallResult::PortFailed);
+    EXPECT_EQ(call.Problem(), "cannot open port " + device +
+                                  ": The device is already in use; the port is in use by "
+                                  "another program (minicom, PID 4711)");
+
+    port.line().failure = {"No such file or directory", false, false, {}};
     EXPECT_EQ(call.Dial({"COM1", "9600", "0501234567"}), CallResult::PortFailed);
     EXPECT_EQ(call.Problem(), "cannot open port COM1 (/dev/ttyS0): No such file or directory");
 }
@@ -44,9 +58,10 @@ TEST(StationCall, OnlyACallThatMayBeUpIsHungUpAndThePortIsAlwaysClosed) {
     };
     const std::vector<Case> cases = {
         {"working", CallResult::Connected, "", true},
-        {"busy", CallResult::NotConnected, "the call to 0501234567 did not connect", false},
-        {"silent", CallResult::NotConnected, "the modem on COM1 does not answer \"AT\" with \"OK\"",
+        {"busy", CallResult::NotConnected, "the call to 0501234567 did not connect: BUSY after 0 s",
          false},
+        {"silent", CallResult::NotConnected,
+         "the modem on COM1 (/dev/ttyS0) does not answer \"AT\" with \"OK\"", false},
     };
     for (const auto& c : cases) {
         MemoryPort port;

@@ -4,14 +4,20 @@
 #include "graphic/CsvExport.h"
 #include "graphic/Decimation.h"
 #include "graphic/ViewTexts.h"
+#include "graphic/window/TReportDialog.h"
 #include "graphic/window/TTrendPanel.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLegendMarker>
 #include <QLocale>
+#include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
@@ -285,6 +291,62 @@ private slots:
         QVERIFY(test::WriteFile(Path(), ""));
         QTRY_VERIFY(window->Archive().Empty());
         QCOMPARE(window->StatusLine(), "В файле «TextRes.txt» нет записей архива — график пуст.");
+    }
+
+    void reportOfTheSpanInViewWithTheBandOnThePotential() {
+        QVERIFY(test::WriteFile(Path(), test::SampleArchiveText(ThreeWeeks())));
+        const auto window = Shown(Path());
+        QVERIFY(window);
+        window->Show(PlotX(local_days{year{2025} / December / 22}),
+                     PlotX(local_days{year{2025} / December / 24}));
+        TTrendPanel* potential = window->Panels()[1];
+        const QImage before = potential->grab().toImage();
+
+        QString error;
+        const auto band = *analysis::PresetBand("polarization");
+        QVERIFY2(window->WriteReport(Path("отчёт.pdf"), band, error), qPrintable(error));
+        QProcess pdftotext;
+        pdftotext.start("pdftotext", {"-layout", Path("отчёт.pdf"), "-"});
+        QVERIFY(pdftotext.waitForFinished(60'000));
+        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        QVERIFY(text.contains("22.12.2025 00:00 — 24.12.2025 00:00"));
+        QVERIFY(text.contains("0,85…1,15 В (поляризационный)"));
+        QVERIFY(text.contains("Записей") && text.contains("Составил"));
+        // The band the report judged against now shows on the potential panel.
+        QTRY_VERIFY(potential->grab().toImage() != before);
+    }
+
+    void reportDialogPresetsAndKeys() {
+        TReportDialog dialog("22.12.2025 — 24.12.2025", analysis::DefaultBand());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* preset = dialog.findChild<QComboBox*>("Preset");
+        auto* low = dialog.findChild<QDoubleSpinBox*>("BandLow");
+        auto* high = dialog.findChild<QDoubleSpinBox*>("BandHigh");
+        auto* ok = dialog.findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok);
+        QVERIFY(preset && low && high && ok);
+        QCOMPARE(preset->currentText(), "с омической составляющей");
+        QCOMPARE(low->text(), "0,90");
+        QCOMPARE(high->text(), "2,50");
+        QVERIFY(dialog.grab().save(Path("report-dialog.png")));
+
+        preset->setCurrentIndex(1);
+        emit preset->activated(1);
+        QCOMPARE(dialog.Band(), *analysis::PresetBand("polarization"));
+        high->setValue(1.3);
+        QCOMPARE(preset->currentText(), "заданный");
+        QCOMPARE(dialog.Band(), (analysis::Band{85, 130, "заданный"}));
+        low->setValue(2);
+        QVERIFY(!ok->isEnabled());
+        low->setValue(0.9);
+        QVERIFY(ok->isEnabled());
+
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
 };
 

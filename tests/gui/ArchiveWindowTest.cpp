@@ -49,22 +49,6 @@ Decoded SimulatorRecords(int first, int count, int total) {
     return decoded;
 }
 
-// A read started while the station was still sending its archive to an earlier one: first
-// the rest of that stream (records from `resume` on), then the archive from its start again.
-// The file such a read must leave, found from what its memo showed; empty when no such split
-// explains the memo.
-std::string FileOfRestartedRead(const QStringList& memo, int resume, int total) {
-    const int records = static_cast<int>(memo.size());
-    for (int rest = 0; rest <= records; ++rest) {
-        const auto before = SimulatorRecords(resume, rest, total);
-        const auto after = SimulatorRecords(0, records - rest, total);
-        if (before.memo + after.memo == memo) {
-            return before.file + after.file;
-        }
-    }
-    return {};
-}
-
 // The line after "Finish." that says what the station history took in.
 bool IsHistoryLine(const QString& line) {
     return line.startsWith(QStringLiteral("История: новых записей "));
@@ -110,12 +94,25 @@ TEST(ArchiveWindow, AReadAtLineSpeedKeepsEveryRecordAndEndsAfterTheSilence) {
     EXPECT_EQ(SerialPort, nullptr);
 }
 
-TEST(ArchiveWindow, EscapeEndsALongReadWithEveryRecordKeptAndTheNextReadStartsTheFileAfresh) {
+const QString kStillStreaming = QStringLiteral("Станция ещё передаёт архив: ждём 2 с тишины.");
+const QString kGivenUp = QStringLiteral("Ожидание прервано, команда не отправлена.");
+
+// Escape in the request window over `window` as soon as one is up.
+void EscapeTheNextWait() {
+    WhenShown<TMbusRequestWin>(
+        [](TMbusRequestWin& wait) { QTest::keyClick(&wait, Qt::Key_Escape); });
+}
+
+TEST(ArchiveWindow, AfterAnEarlyEndTheRestOfTheStreamIsDroppedBeforeTheNextCommand) {
+    constexpr int kRecords = 300;
     DialogsScript dialogs;
-    SimSession session(QuickDial({"--records", "2000", "--record-gap-ms", "0"}));
+    // The whole archive is on the line at once: the first read ends with most of it unread.
+    SimSession session(
+        QuickDial({"--records", QString::number(kRecords), "--record-gap-ms", "0", "--baud", "0"}));
     QStringList firstMemo;
-    std::string firstFile;
-    QStringList memo;
+    QStringList secondMemo;
+    std::string secondFile;
+    QStringList clearMemo;
     WhenShown<TArchRead>([&](TArchRead& archive) {
         auto& start = Find<QPushButton>(archive, "StartRead");
         start.click();
@@ -123,19 +120,23 @@ TEST(ArchiveWindow, EscapeEndsALongReadWithEveryRecordKeptAndTheNextReadStartsTh
         // During the read: "Прочитать" and "Очистить" do nothing.
         start.click();
         Find<QPushButton>(archive, "ClrArchiv").click();
-        WhenShown<TMbusRequestWin>(
-            [](TMbusRequestWin& wait) { QTest::keyClick(&wait, Qt::Key_Escape); });
-        WaitForMemo(archive, Memo(archive).size() + 1, 10000);
-        EXPECT_TRUE(QTest::qWaitFor([] { return StatReadArch == ARCH_IDLE; }, 5000));
-        firstMemo = Memo(archive);
-        firstFile = session.work.Read("TextRes.txt");
-
-        start.click();
-        WaitForMemo(archive, firstMemo.size() + 3, 30000);
-        WhenShown<TMbusRequestWin>(
-            [](TMbusRequestWin& wait) { QTest::keyClick(&wait, Qt::Key_Escape); });
+        EscapeTheNextWait();
         EXPECT_TRUE(QTest::qWaitFor([] { return StatReadArch == ARCH_IDLE; }, 10000));
-        memo = Memo(archive);
+        firstMemo = Memo(archive);
+
+        // The next read waits for the line to fall silent, then reads from the first record.
+        start.click();
+        WaitForMemo(archive, firstMemo.size() + 1 + 4, 60000);
+        EscapeTheNextWait();
+        EXPECT_TRUE(QTest::qWaitFor([] { return StatReadArch == ARCH_IDLE; }, 10000));
+        secondMemo = Memo(archive).mid(firstMemo.size());
+        secondFile = session.work.Read("TextRes.txt");
+
+        // The clear waits too; Escape gives it up, and the call goes on.
+        const auto before = Memo(archive).size();
+        EscapeTheNextWait();
+        Find<QPushButton>(archive, "ClrArchiv").click();
+        clearMemo = Memo(archive).mid(before);
         archive.reject();
     });
     session.Press("ArchStart");
@@ -144,24 +145,23 @@ TEST(ArchiveWindow, EscapeEndsALongReadWithEveryRecordKeptAndTheNextReadStartsTh
     EXPECT_EQ(firstMemo[firstMemo.size() - 2], "Finish.");
     EXPECT_TRUE(IsHistoryLine(firstMemo.last())) << firstMemo.last().toStdString();
     const int firstRecords = static_cast<int>(firstMemo.size()) - 3;
-    EXPECT_EQ(firstMemo.mid(1, firstRecords), SimulatorRecords(0, firstRecords, 2000).memo);
-    EXPECT_EQ(firstFile, SimulatorRecords(0, firstRecords, 2000).file)
-        << "every record shown is in the file";
+    EXPECT_EQ(firstMemo.mid(1, firstRecords), SimulatorRecords(0, firstRecords, kRecords).memo);
 
-    // The station may still have been sending the first archive when the second "history"
-    // went out: the second read's records are whatever it showed.
-    const auto secondMemo = memo.mid(firstMemo.size());
-    ASSERT_GE(secondMemo.size(), 4);
+    ASSERT_GE(secondMemo.size(), 7);
+    EXPECT_EQ(secondMemo.first(), kStillStreaming);
     EXPECT_EQ(secondMemo[secondMemo.size() - 2], "Finish.");
-    EXPECT_TRUE(IsHistoryLine(secondMemo.last()));
-    const int secondRecords = static_cast<int>(secondMemo.size()) - 2;
-    const auto second = FileOfRestartedRead(secondMemo.mid(0, secondRecords), firstRecords, 2000);
-    EXPECT_NE(second, "") << "no record lost between the two reads";
-    EXPECT_EQ(session.work.Read("TextRes.txt"), second) << "only the second read's records";
+    EXPECT_TRUE(IsHistoryLine(secondMemo.last())) << secondMemo.last().toStdString();
+    const int secondRecords = static_cast<int>(secondMemo.size()) - 3;
+    const auto fromTheStart = SimulatorRecords(0, secondRecords, kRecords);
+    EXPECT_EQ(secondMemo.mid(1, secondRecords), fromTheStart.memo)
+        << "nothing of the first stream in the second read";
+    EXPECT_EQ(secondFile, fromTheStart.file);
 
+    EXPECT_EQ(clearMemo, (QStringList{kStillStreaming, kGivenUp}));
     const auto sent = session.sim.Received();
     EXPECT_EQ(Occurrences(sent, "history\r\n"), 2u) << "one per read, none from the ignored click";
     EXPECT_EQ(sent.find("history --cleare"), std::string::npos);
+    EXPECT_EQ(SerialPort, nullptr);
 }
 
 TEST(ArchiveWindow, ClosingDuringAReadEndsItFirstAndKeepsTheRecords) {
@@ -230,6 +230,36 @@ TEST(ArchiveWindow, TheArchivingPeriodIsShownAndWrittenOnlyAfterYes) {
             EXPECT_EQ(sent.find(":0A0600"), std::string::npos) << name;
         }
     }
+}
+
+TEST(ArchiveWindow, TheRepeatQuestionsOfThePeriodAgainstAMuteStation) {
+    DialogsScript dialogs;
+    // No to the read's repeat, Yes to the write, No to its repeat.
+    dialogs->answers = {false, true, false};
+    SimSession session(QuickDial({"--mute"}));
+    WhenShown<TArchRead>([&](TArchRead& archive) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs->shown.empty(); }, 10000));
+        QTest::qWait(50);
+        archive.reject();
+    });
+    session.Press("ArchStart");
+
+    const std::vector<std::pair<QString, QString>> expected = {
+        {"Период архивирования.", "Не прочитан. Пвторить?"},
+        {"Период архивирования.", "Записать ?"},
+        {"Период архивирования.", "Неудача. Пвторить ?"},
+    };
+    ASSERT_EQ(dialogs->shown.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(dialogs->shown[i].kind, ShownBox::Kind::Ask);
+        EXPECT_EQ(dialogs->shown[i].caption, expected[i].first);
+        EXPECT_EQ(dialogs->shown[i].text, expected[i].second);
+    }
+    EXPECT_NE(
+        session.sim.Received().find(RequestFrame(HOLDING_REG_WRITE, PERIOD_ARCHREFRESH, 3600)),
+        std::string::npos)
+        << "the period shown after the failed read, written once";
 }
 
 TEST(ArchiveWindow, TheClearIsReportedOnlyWhenTheStationEchoesIt) {

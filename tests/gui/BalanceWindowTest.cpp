@@ -103,5 +103,17 @@ TEST(BalanceWindow, RefusalsBeforeAndAtTheModem) {
     EXPECT_EQ(noModem->shown[0].text, "Проверте подключение модема.");
 }
 
+TEST(BalanceWindow, AModemAnsweringErrorToTheRequestLeavesTheWindowReady) {
+    DialogsScript dialogs;
+    SimSession session(
+        Ussd({QStringLiteral("--error-on"), QStringLiteral("AT+CUSD=1,\"*102#\",15")}));
+    const auto balance = AskBalance(session, QStringLiteral("*102#"), QStringLiteral("-"));
+    EXPECT_EQ(balance.shown, "Состояние счета:") << "no wait for an answer";
+    EXPECT_TRUE(balance.requestEnabledAfter);
+    EXPECT_TRUE(dialogs->shown.empty());
+    EXPECT_EQ(session.work.Read("Preset.ini").find("USSD_balans=*102#"), std::string::npos)
+        << "a refused code is not remembered";
+}
+
 } // namespace
 } // namespace skz

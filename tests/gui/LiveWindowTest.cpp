@@ -38,6 +38,14 @@ QString LastLogLine(QWidget& window) {
     return Find<QPlainTextEdit>(window, "PortData").toPlainText().split('\n').last();
 }
 
+// Ticks "Сканировать параметры" and waits for one whole polling tick (both requests, which
+// against a mute station take their time-outs), then unticks it.
+void PollOnce(QWidget& live) {
+    Find<QCheckBox>(live, "ScanRun").setChecked(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return LastLogLine(live).contains("Power"); }, 20000));
+    Find<QCheckBox>(live, "ScanRun").setChecked(false);
+}
+
 bool IsRed(QWidget& widget) {
     return widget.palette().color(QPalette::WindowText) == QColor(Qt::red);
 }
@@ -51,9 +59,7 @@ TEST(LiveWindow, APollingTickShowsTheStationAndTheCallEndsWithAHangUp) {
         EXPECT_EQ(live.windowTitle(), "Текущие параметры");
         EXPECT_EQ(Text(live, "Uout"), "00,0") << "nothing is read when the window opens";
         EXPECT_EQ(Text(live, "StatusOut"), "Выключено");
-        Find<QCheckBox>(live, "ScanRun").setChecked(true);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return LastLogLine(live).contains("Power"); }, 15000));
-        Find<QCheckBox>(live, "ScanRun").setChecked(false);
+        PollOnce(live);
         for (const char* name : {"Uout", "Iout", "Pout", "StatusOut", "StatMode", "ModeCntrl",
                                  "Upwr", "AccumVoltag", "PwrInp", "DoreStatus"}) {
             seen[name] = Text(live, name);
@@ -88,6 +94,121 @@ TEST(LiveWindow, APollingTickShowsTheStationAndTheCallEndsWithAHangUp) {
     EXPECT_NE(sent.find(RequestFrame(HOLDING_REG_READ, 1, 5)), std::string::npos);
     EXPECT_NE(sent.find(RequestFrame(HOLDING_REG_READ, 31, 5)), std::string::npos);
     EXPECT_TRUE(sent.ends_with(kHangUp)) << "the hang-up comes last";
+}
+
+TEST(LiveWindow, ThePotentialShowsSignedWhetherPolledOrClickedAndMainsRedUpTo100V) {
+    struct Row {
+        const char* name;
+        const char* potential;
+        const char* mains;
+        const char* door;
+        QString shown;
+        bool mainsRed;
+        QString doorShown; // any value but 0 is an open door
+    };
+    const Row rows[] = {
+        {"-1,22 V, mains at 100,00 V, door 2", "4=0xFF86", "31=10000", "35=2", "-1,22", true,
+         "Дверь ОТКР."},
+        {"1,20 V, mains at 100,01 V, door 0", "4=120", "31=10001", "35=0", "1,20", false,
+         "Дверь закр."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        DialogsScript dialogs;
+        SimSession session(QuickDial(PinnedStation() + QStringList{"--set", row.potential, "--set",
+                                                                   row.mains, "--set", row.door}));
+        QString polled;
+        QString door;
+        QString clicked;
+        bool red = false;
+        WhenShown<TCurrentStatus>([&](TCurrentStatus& live) {
+            PollOnce(live);
+            polled = Text(live, "Pout");
+            red = IsRed(Find<QLabel>(live, "Label5"));
+            door = Text(live, "DoreStatus");
+            Find<QLineEdit>(live, "Pout").setText({});
+            QTest::mouseClick(&Find<QLineEdit>(live, "Pout"), Qt::LeftButton);
+            clicked = Text(live, "Pout");
+            live.reject();
+        });
+        session.Press("CallTAREN");
+
+        EXPECT_EQ(polled, row.shown);
+        EXPECT_EQ(clicked, row.shown);
+        EXPECT_EQ(red, row.mainsRed);
+        EXPECT_EQ(door, row.doorShown);
+        EXPECT_TRUE(dialogs->shown.empty());
+    }
+}
+
+TEST(LiveWindow, EverySingleValueClickReadsItsRegisterAndShowsItInItsField) {
+    struct Row {
+        const char* field;
+        std::int32_t reg;
+        std::int32_t count;
+        QString shown;
+        QString logText;
+    };
+    const Row rows[] = {
+        {"Uout", 2, 1, "48,01", " Чтение напряжения. Ok."},
+        {"Iout", 3, 1, "1,51", " Чтение тока. Ok."},
+        {"Pout", 4, 1, "-1,22", " Чтение потенциала Э-С. Ok."},   // the sign rule
+        {"PoutMidl", 59, 1, "654,08", " Чтение напряжения. Ok."}, // shown unsigned
+        {"PoutMax", 60, 1, "1,30", " Чтение напряжения. Ok."},
+        {"PoutMin", 61, 1, "1,10", " Чтение напряжения. Ok."},
+        {"Upwr", 31, 1, "220,01", " Чтение напряжения. Ok."},
+        {"AccumVoltag", 32, 1, "12,61", " Чтение напряжения. Ok."},
+        {"PwrInp", 33, 2, "1310,88", " Чтение . Ok."},
+        {"TeperatureMsr", 58, 1, "25,50", " Чтение . Ok."},
+    };
+    DialogsScript dialogs;
+    QStringList pins;
+    for (const char* pin : {"2=4801", "3=151", "4=0xFF86", "59=0xFF80", "60=130", "61=110",
+                            "31=22001", "32=1261", "33=16", "34=2", "58=2550"}) {
+        pins << "--set" << pin;
+    }
+    SimSession session(QuickDial(pins));
+    std::vector<std::pair<QString, QString>> seen;
+    WhenShown<TCurrentStatus>([&](TCurrentStatus& live) {
+        for (const Row& row : rows) {
+            QTest::mouseClick(&Find<QLineEdit>(live, row.field), Qt::LeftButton);
+            seen.emplace_back(Text(live, row.field), LastLogLine(live));
+        }
+        live.reject();
+    });
+    session.Press("CallTAREN");
+
+    ASSERT_EQ(seen.size(), std::size(rows));
+    std::string expectedFrames;
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(rows[i].field);
+        EXPECT_EQ(seen[i].first, rows[i].shown);
+        EXPECT_TRUE(seen[i].second.endsWith(rows[i].logText)) << seen[i].second.toStdString();
+        expectedFrames += RequestFrame(HOLDING_REG_READ, rows[i].reg, rows[i].count);
+    }
+    EXPECT_TRUE(dialogs->shown.empty());
+    EXPECT_NE(session.sim.Received().find(expectedFrames), std::string::npos)
+        << "one read of each register, in the order clicked";
+}
+
+TEST(LiveWindow, AFailedPollKeepsTheValuesAndLogsBothFailures) {
+    DialogsScript dialogs;
+    SimSession session(QuickDial({QStringLiteral("--mute")}));
+    QString log;
+    QString uout;
+    WhenShown<TCurrentStatus>([&](TCurrentStatus& live) {
+        PollOnce(live);
+        log = LastLogLine(live);
+        uout = Text(live, "Uout");
+        live.reject();
+    });
+    session.Press("CallTAREN");
+
+    EXPECT_TRUE(
+        QRegularExpression("^\\d{1,2}:\\d\\d:\\d\\d Problem  Power Error $").match(log).hasMatch())
+        << log.toStdString();
+    EXPECT_EQ(uout, "00,0") << "the values stay";
+    EXPECT_TRUE(dialogs->shown.empty()) << "polling asks nothing";
 }
 
 TEST(LiveWindow, AFailedClickRepeatsTwiceSilentlyThenAsks) {

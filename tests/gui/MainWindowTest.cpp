@@ -8,6 +8,7 @@
 #include "gui/connection/TModemSetup.h"
 #include "link/serial/DataRead.h"
 #include "support/MemoryLine.h"
+#include "support/ScriptedModem.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -134,6 +135,35 @@ TEST(MainWindow, ParametersRefusesABadNumberBeforeOpeningAnything) {
     EXPECT_EQ(port.line().openedName, "") << "no port was opened";
 }
 
+TEST(MainWindow, HistoryRefusesABadNumberWhileSettingsDialsItAsTyped) {
+    struct Row {
+        const char* button;
+        bool refused;
+    };
+    const Row rows[] = {{"ArchStart", true}, {"AddedSet", false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.button);
+        WorkFolder work;
+        DialogsScript dialogs;
+        MemoryPort port;
+        ScriptedModem modem(port.line());
+        AnswerLikeAWorkingModem(modem);
+        modem.Answer("ATD", {"\r\nBUSY\r\n"});
+        TModemSetup window;
+        Find<QComboBox>(window, "PhoneNum").setEditText(QStringLiteral("*101#"));
+        Find<QPushButton>(window, row.button).click();
+        if (row.refused) {
+            ASSERT_EQ(dialogs->shown.size(), 1u);
+            EXPECT_EQ(dialogs->shown[0].text, "Укажите номер телефона.");
+            EXPECT_EQ(port.line().openedName, "") << "no port was opened";
+        } else {
+            EXPECT_NE(port.line().openedName, "");
+            EXPECT_NE(port.line().Written().find("ATD*101#\r"), std::string::npos)
+                << "the number is not checked";
+        }
+    }
+}
+
 TEST(MainWindow, APortThatWillNotOpenSaysWhichDeviceAndWhy) {
     WorkFolder work;
     DialogsScript dialogs;
@@ -154,6 +184,10 @@ TEST(MainWindow, ABusyStationIsNotConnectedAndThePortIsClosed) {
     session.Press("CallTAREN");
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_EQ(dialogs->shown[0].text, "Соединение не установлено.");
+    const QString detail = dialogs->shown[0].detail;
+    EXPECT_TRUE(detail.contains(QString::fromStdString(session.sim.Link())))
+        << "the device opened: " << detail.toStdString();
+    EXPECT_TRUE(detail.contains("ответил «BUSY» через ")) << detail.toStdString();
     EXPECT_EQ(SerialPort, nullptr);
     const auto sent = session.sim.Received();
     EXPECT_TRUE(sent.ends_with("ATD0501234567\r")) << "no hang-up after a failed dial";

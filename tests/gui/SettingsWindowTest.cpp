@@ -55,7 +55,7 @@ TEST(SettingsWindow, WritesAndReadsTheStationsSettings) {
         EXPECT_EQ(settings.size(), QSize(308, 480));
         Type(settings, "PhoneAlarm", "0123456789");
         Press(settings, "SetPhone");
-        Type(settings, "PwrCntVal", "70000");
+        Type(settings, "PwrCntVal", "700");
         Press(settings, "SetPwrCnt");
         ClickInto(settings, "PwrCntVal");
         seen["counter"] = Text(settings, "PwrCntVal");
@@ -119,7 +119,7 @@ TEST(SettingsWindow, InvalidInputIsRefusedAndNothingIsSent) {
         Press(settings, "SetPhone3");
         Type(settings, "PhoneAlarm4", "01234a6789");
         Press(settings, "SetPhone4");
-        for (const char* counter : {"-1", "12,5", "2147483648", ""}) {
+        for (const char* counter : {"-1", "12a", "21474836,01", ""}) {
             Type(settings, "PwrCntVal", counter);
             Press(settings, "SetPwrCnt");
         }
@@ -148,6 +148,129 @@ TEST(SettingsWindow, InvalidInputIsRefusedAndNothingIsSent) {
         EXPECT_EQ(dialogs->shown[i].text, expected[i].second) << i;
     }
     EXPECT_EQ(session.sim.Received().find(":0A06"), std::string::npos) << "nothing written";
+}
+
+TEST(SettingsWindow, TheCounterIsTypedInTheKwhItIsShownInWithEitherSeparator) {
+    struct Row {
+        const char* typed;
+        std::int32_t low;
+        std::int32_t high;
+    };
+    const Row rows[] = {
+        {"700", 4464, 1},             // 70000 hundredths
+        {"12,5", 1250, 0},            // comma
+        {"0.07", 7, 0},               // dot
+        {"21474836", 0xFFD0, 0x7FFF}, // the largest: 2147483600 hundredths
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.typed);
+        DialogsScript dialogs;
+        SimSession session(QuickDial());
+        WhenShown<TAddedParam>([&](TAddedParam& settings) {
+            Type(settings, "PwrCntVal", row.typed);
+            Press(settings, "SetPwrCnt");
+            settings.reject();
+        });
+        session.Press("AddedSet");
+
+        EXPECT_TRUE(dialogs->shown.empty());
+        const auto sent = session.sim.Received();
+        EXPECT_TRUE(Has(sent, HOLDING_REG_WRITE, PWR_COUNT_L, row.low));
+        EXPECT_TRUE(Has(sent, HOLDING_REG_WRITE, PWR_COUNT_H, row.high));
+    }
+}
+
+TEST(SettingsWindow, EveryRepeatQuestionAgainstAMuteStation) {
+    struct Row {
+        const char* control;
+        bool button; // else an edit that reads on a click
+        QString caption;
+    };
+    const Row rows[] = {
+        {"NameTXt", false, "Чтение номера"},     {"SetNameBt", true, "Номер СКЗ."},
+        {"TimeSet", true, "Фиксация времени"},   {"DataSet", true, "Фиксация даты"},
+        {"SetPhone", true, "Фиксация номера"},   {"Pout", false, "Чтение потенциала Э-С."},
+        {"PwrCntVal", false, "Чтение счетчика"}, {"SetPwrCnt", true, "Фиксация показаний счетчика"},
+    };
+    DialogsScript dialogs;
+    SimSession session(QuickDial({QStringLiteral("--mute")}));
+    WhenShown<TAddedParam>([&](TAddedParam& settings) {
+        Type(settings, "NameTXt", "12");
+        Type(settings, "PhoneAlarm", "0123456789");
+        Type(settings, "PwrCntVal", "7");
+        for (const Row& row : rows) {
+            if (row.button) {
+                Press(settings, row.control);
+            } else {
+                ClickInto(settings, row.control);
+            }
+        }
+        settings.reject();
+    });
+    session.Press("AddedSet");
+
+    ASSERT_EQ(dialogs->shown.size(), std::size(rows)) << "one question a click, answered No";
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].control);
+        EXPECT_EQ(dialogs->shown[i].kind, ShownBox::Kind::Ask);
+        EXPECT_EQ(dialogs->shown[i].caption, rows[i].caption);
+        EXPECT_EQ(dialogs->shown[i].text, "Неудача. Пвторить ?");
+    }
+}
+
+TEST(SettingsWindow, TheClockAndDateAreTakenAtEachAttempt) {
+    struct Row {
+        const char* button;
+        std::int32_t reg;
+        std::int32_t first;  // written at the first attempt, before midnight
+        std::int32_t second; // at the repeat, after it
+    };
+    const Row rows[] = {
+        {"TimeSet", TIME_REGISTER, PackClock(23, 59), PackClock(0, 1)},
+        {"DataSet", DATE_REGISTER, PackDate(31, 12), PackDate(1, 1)},
+    };
+    const QDateTime beforeMidnight(QDate(2026, 12, 31), QTime(23, 59, 30));
+    const QDateTime afterMidnight(QDate(2027, 1, 1), QTime(0, 1, 5));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.button);
+        DialogsScript dialogs;
+        dialogs->answers = {true};
+        MemoryPort port;
+        // No answer to the first write; the echo of the second.
+        LineAnswerer station(port.line(),
+                             {"", RequestFrame(HOLDING_REG_WRITE, row.reg, row.second)});
+        port.Open();
+        int readings = 0;
+        SetSettingsClock([&] { return readings++ == 0 ? beforeMidnight : afterMidnight; });
+        {
+            TAddedParam settings;
+            Press(settings, row.button);
+        }
+        SetSettingsClock({});
+        EXPECT_EQ(station.Lines(),
+                  (std::vector<std::string>{RequestFrame(HOLDING_REG_WRITE, row.reg, row.first),
+                                            RequestFrame(HOLDING_REG_WRITE, row.reg, row.second)}));
+        ASSERT_EQ(dialogs->shown.size(), 1u) << "the one failure asked";
+        EXPECT_EQ(dialogs->shown[0].text, "Неудача. Пвторить ?");
+    }
+}
+
+TEST(SettingsWindow, ACounterWriteWithOneRegisterUnansweredWritesBothAgain) {
+    DialogsScript dialogs;
+    dialogs->answers = {true};
+    MemoryPort port;
+    const std::string low = RequestFrame(HOLDING_REG_WRITE, PWR_COUNT_L, 4464);
+    const std::string high = RequestFrame(HOLDING_REG_WRITE, PWR_COUNT_H, 1);
+    LineAnswerer station(port.line(), {low, "", low, high});
+    port.Open();
+    {
+        TAddedParam settings;
+        Type(settings, "PwrCntVal", "700");
+        Press(settings, "SetPwrCnt");
+    }
+    EXPECT_EQ(station.Lines(), (std::vector<std::string>{low, high, low, high}));
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_EQ(dialogs->shown[0].caption, "Фиксация показаний счетчика");
 }
 
 // A phone number is written by three requests; each attempt sends all three, and the number

@@ -4,6 +4,7 @@
 #include "link/archive/ArchiveSession.h"
 
 #include "SimArchiveLines.h"
+#include "link/archive/QuietLine.h"
 #include "link/serial/DataRead.h"
 #include "station-sim/AnswerFrame.h"
 #include "support/MemoryLine.h"
@@ -205,8 +206,59 @@ TEST_F(ArchiveRead, CancelBetweenWaitsAndTheEndOfTheSessionCloseTheFileWithEvery
         session.Step();
         session.Step();
     }
-    EXPECT_EQ(FileBytes(), Decoded({records[1], records[2]}).file)
-        << "the second read starts the file afresh and the session's end keeps its records";
+    EXPECT_EQ(FileBytes(), Decoded({records[0], records[1]}).file)
+        << "the second read drops the rest of the first stream, starts the file afresh, and the "
+           "session's end keeps its records";
+}
+
+TEST_F(ArchiveRead, AfterAnEarlyEndTheNextStartDropsTheStreamUntilTwoSecondsOfSilence) {
+    const auto records = SimulatedArchive(4);
+    std::vector<std::string> frames;
+    for (const auto& record : records) {
+        frames.push_back(RecordFrame(record));
+    }
+    StreamOnHistory(frames, 100ms);
+    port.Open();
+    {
+        auto session = Session();
+        ASSERT_TRUE(session.Start());
+        session.Step();
+        session.Cancel();
+    }
+    EXPECT_TRUE(ArchiveMayStillStream());
+    auto session = Session();
+    ASSERT_TRUE(session.Start());
+    EXPECT_FALSE(ArchiveMayStillStream());
+    // Records 1..3 of the first stream arrived up to 400 ms and were dropped; then one whole
+    // wait of silence, 201 empty reads, before the second "history".
+    EXPECT_EQ(port.line().Now(), 400ms + kWaitTime);
+    EXPECT_TRUE(port.line().Written().ends_with("history\r\nhistory\r\n"));
+    session.Step();
+    EXPECT_EQ(FileBytes(), Decoded({records[0]}).file) << "the new archive from its first record";
+}
+
+TEST_F(ArchiveRead, EscapeDuringTheWaitForSilenceSendsNothingAndLeavesTheFile) {
+    const auto records = SimulatedArchive(3);
+    StreamOnHistory({RecordFrame(records[0]), RecordFrame(records[1]), RecordFrame(records[2])},
+                    100ms);
+    port.Open();
+    {
+        auto session = Session();
+        ASSERT_TRUE(session.Start());
+        session.Step();
+        session.Cancel();
+    }
+    const std::string written = port.line().Written();
+    auto session = Session([](RequestRunner& runner) {
+        runner.Step();
+        runner.Cancel();
+        RunToEnd(runner);
+    });
+    EXPECT_FALSE(session.Start());
+    EXPECT_EQ(session.Summary().end, ArchReadEnd::Cancelled);
+    EXPECT_EQ(port.line().Written(), written) << "no \"history\"";
+    EXPECT_EQ(FileBytes(), Decoded({records[0]}).file) << "the first read's file stays";
+    EXPECT_TRUE(ArchiveMayStillStream()) << "the next command waits again";
 }
 
 TEST_F(ArchiveRead, AFileThatCannotBeCreatedEndsTheReadBeforeAnythingIsSent) {

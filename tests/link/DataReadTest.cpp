@@ -47,7 +47,7 @@ TEST(OpenPort, AFailureSaysWhichDeviceAndWhy) {
     std::ofstream(device).put('x');
     MemoryPort refused;
     refused.line().openable = false;
-    refused.line().failure = {"Permission denied", true};
+    refused.line().failure = {"Permission denied", true, false, {}};
     EXPECT_FALSE(OpenPort(device.string(), "9600"));
     const auto& failure = LastPortOpenFailure();
     EXPECT_EQ(failure.device, device.string());
@@ -56,10 +56,21 @@ TEST(OpenPort, AFailureSaysWhichDeviceAndWhy) {
     const group* mine = ::getgrgid(::getegid());
     ASSERT_NE(mine, nullptr);
     EXPECT_EQ(failure.deviceGroup, mine->gr_name) << "the group that owns the device";
+    EXPECT_FALSE(failure.joiningGroupHelps) << "the user is in it already";
+    EXPECT_FALSE(failure.inUse);
+
+    MemoryPort held;
+    held.line().openable = false;
+    held.line().failure = {"The device is already in use", false, true, "minicom, PID 4711"};
+    EXPECT_FALSE(OpenPort(device.string(), "9600"));
+    EXPECT_TRUE(LastPortOpenFailure().inUse);
+    EXPECT_FALSE(LastPortOpenFailure().accessDenied);
+    EXPECT_EQ(LastPortOpenFailure().holder, "minicom, PID 4711");
+    EXPECT_EQ(LastPortDevice(), device.string());
 
     MemoryPort missing;
     missing.line().openable = false;
-    missing.line().failure = {"No such file or directory", false};
+    missing.line().failure = {"No such file or directory", false, false, {}};
     EXPECT_FALSE(OpenPort("/dev/skz-no-such-device", "9600"));
     EXPECT_EQ(LastPortOpenFailure().device, "/dev/skz-no-such-device");
     EXPECT_FALSE(LastPortOpenFailure().accessDenied);

@@ -159,13 +159,58 @@ TEST_F(Request, AReceiveTickTakesEverythingWaitingUpToTheLineEnd) {
         runner.Step();
         progress.push_back(runner.Progress());
     }
-    // One tick for each burst: the first waits for its first character, none waits for a
-    // second one.
-    EXPECT_EQ(receiveTicks, 2);
+    // Each burst comes after two empty reads, and every empty read is a tick of its own:
+    // two ticks of silence, then one that takes the whole burst, twice.
+    EXPECT_EQ(receiveTicks, 6);
     EXPECT_EQ(progress[1], 10);
     EXPECT_EQ(progress[2], 20);
     // Two empty reads and ten characters, 10 a read: 20 up to 100, then 0, 10, 20, 30.
     EXPECT_EQ(progress[3], 30);
+}
+
+TEST_F(Request, EveryEmptyReadEndsItsTickAndTheSilenceCountsAcrossTicks) {
+    port.Open();
+    RequestRunner runner;
+    ASSERT_TRUE(runner.Start(10, HOLDING_REG_WRITE, 5, 1, values));
+    while (ReqState.StatusReq != RequestStatus::RECEIVE) {
+        runner.Step();
+    }
+    struct Row {
+        const char* name;
+        int ticks;
+        int emptyReadsAfter;
+        bool ended;
+    };
+    // Cumulative: each row steps `ticks` more ticks from where the one before stopped.
+    const Row rows[] = {
+        {"one tick, one read", 1, 1, false},
+        {"a silence just short of the time-out", 199, 200, false},
+        {"the 201st empty read fails", 1, 201, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (int i = 0; i < row.ticks; ++i) {
+            runner.Step();
+        }
+        EXPECT_EQ(port.line().TimedOutWaits(), row.emptyReadsAfter);
+        EXPECT_EQ(runner.Ended(), row.ended);
+    }
+    EXPECT_EQ(runner.Finish(values), -1);
+}
+
+TEST_F(Request, EscapeBetweenTwoEmptyReadsEndsTheWaitAtOnce) {
+    port.Open();
+    RequestRunner runner;
+    ASSERT_TRUE(runner.Start(10, ANSW_ONLY, 0, 32, values));
+    for (int tick = 0; tick < 5; ++tick) {
+        runner.Step();
+    }
+    const int readsBefore = port.line().TimedOutWaits();
+    runner.Cancel();
+    runner.Step();
+    EXPECT_TRUE(runner.Ended());
+    EXPECT_EQ(port.line().TimedOutWaits(), readsBefore) << "no read after the key";
+    EXPECT_EQ(runner.Finish(values), -1);
 }
 
 TEST_F(Request, EscapeEndsTheRequestWithMinusOneAndLeavesTheValues) {

@@ -7,6 +7,7 @@
 #include "link/modbus/ModBusMaster.h"
 #include "link/modem/ModemCntrl.h"
 #include "link/serial/DataRead.h"
+#include "link/serial/QtSerialDevice.h"
 #include "link/serial/ReceiveLine.h"
 #include "proto/archive/ArchiveCommands.h"
 #include "proto/modbus/MasterAnsw.h"
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace skz {
@@ -122,6 +124,54 @@ TEST_F(OnTheSimulator, DialFailures) {
             EXPECT_EQ(attempts, MAX_COMMAND_ATTEMPTS);
             EXPECT_EQ(received.find("ATD"), std::string::npos);
         }
+    }
+}
+
+TEST_F(OnTheSimulator, APortHeldByAnotherOpenIsInUseNotRefused) {
+    StationSim sim;
+    QtSerialDevice holder;
+    ASSERT_TRUE(holder.Open(sim.Link()));
+    EXPECT_FALSE(OpenPort(sim.Link(), "9600"));
+    const PortOpenFailure& failure = LastPortOpenFailure();
+    EXPECT_TRUE(failure.inUse) << failure.reason;
+    EXPECT_FALSE(failure.accessDenied);
+    EXPECT_FALSE(failure.joiningGroupHelps);
+    EXPECT_NE(failure.holder.find("PID " + std::to_string(::getpid())), std::string::npos)
+        << failure.holder;
+}
+
+TEST_F(OnTheSimulator, AnUndecidedDialIsAbortedAndALateConnectLeavesNoCallUp) {
+    struct Row {
+        const char* name;
+        QStringList fault;
+        std::vector<std::string> events;
+        bool hungUp;
+    };
+    const Row rows[] = {
+        {"the abort ends the dial", {"--silent-dial"}, {"dial aborted"}, false},
+        {"the call came up as the program gave up",
+         {"--late-connect"},
+         {"late connect", "mode data", "mode command"},
+         true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        StationSim sim(row.fault);
+        ASSERT_TRUE(OpenPort(sim.Link(), "115200"));
+        // The dial as ConnectModem sends it; its 90 s of silence are not waited out here.
+        SerialPort->SendString("ATD777\r");
+        EndUndecidedDial();
+        ClosePort();
+        std::vector<std::string> events;
+        for (const auto& event : sim.Events()) {
+            if (event != "ready" && !event.starts_with("ready ") && !event.starts_with("stop")) {
+                events.push_back(event);
+            }
+        }
+        EXPECT_EQ(events, row.events);
+        const std::string received = sim.Received();
+        EXPECT_TRUE(received.starts_with("ATD777\r\r"));
+        EXPECT_EQ(received.ends_with(kHangUp), row.hungUp);
     }
 }
 

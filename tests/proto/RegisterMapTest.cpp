@@ -82,6 +82,61 @@ TEST(Energy, LiveAndSettingsFormsAndTheTypedCounter) {
     EXPECT_EQ(FormatEnergy(SplitEnergy(1234).low, SplitEnergy(1234).high, ","), "12,34");
 }
 
+TEST(TypedNumber, EitherSeparatorAndNeverAThousandsSeparator) {
+    struct Row {
+        const char* name;
+        const char* text;
+        std::optional<double> value;
+    };
+    const Row rows[] = {
+        {"comma", "1,5", 1.5},
+        {"dot", "1.5", 1.5},
+        {"three decimals, not thousands", "1,234", 1.234},
+        {"whole", "700", 700.0},
+        {"negative", "-2,25", -2.25},
+        {"plus", "+3", 3.0},
+        {"separator first", ",5", 0.5},
+        {"separator last", "5.", 5.0},
+        {"blanks around", "  12,5 ", 12.5},
+        {"empty", "", std::nullopt},
+        {"blank", "  ", std::nullopt},
+        {"separator alone", ",", std::nullopt},
+        {"two separators", "1,234.5", std::nullopt},
+        {"grouping blank", "1 234", std::nullopt},
+        {"exponent", "1e3", std::nullopt},
+        {"letters", "abc", std::nullopt},
+        {"infinity", "inf", std::nullopt},
+        {"sign inside", "1-2", std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(TypedNumber(row.text), row.value);
+    }
+}
+
+TEST(Energy, ACounterTypedInKwhIsWrittenInHundredths) {
+    struct Row {
+        const char* name;
+        double kwh;
+        std::optional<std::int32_t> count;
+    };
+    const Row rows[] = {
+        {"the value shown", 700, 70000},       {"with decimals", 12.34, 1234},
+        {"rounded to hundredths", 1.006, 101}, {"zero", 0, 0},
+        {"largest", 21474836, 2147483600},     {"above the range", 21474836.01, std::nullopt},
+        {"negative", -1, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(TypedKwhCount(row.kwh), row.count);
+    }
+    // Retyping the value shown sets the counter it was read from, to the whole kWh.
+    const auto count = TypedKwhCount(EnergyWholeKwh(4464, 1));
+    ASSERT_TRUE(count);
+    const auto words = SplitEnergy(*count);
+    EXPECT_EQ(EnergyWholeKwh(words.low, words.high), 700);
+}
+
 TEST(SetPoint, ScaledAndLimitedByTheStabilisationMode) {
     struct Case {
         double field;

@@ -238,14 +238,23 @@ struct DialFault {
     const char* name;
     void (*set)(SimOptions&);
     std::string answer;
+    // The answer to "AT" sent after the dial's outcome, or while it is still undecided.
+    std::string answerToAt;
+    ModemMode modeAfter;
 };
 
-TEST(Simulator, DialFaults) {
+TEST(Simulator, DialFaultsAndACharacterThatEndsAnUndecidedDial) {
+    const std::string noCarrier = "\r\nNO CARRIER\r\n";
     const std::vector<DialFault> cases = {
-        {"busy", [](SimOptions& o) { o.modem.dial = DialOutcome::Busy; }, "\r\nBUSY\r\n"},
-        {"no carrier", [](SimOptions& o) { o.modem.dial = DialOutcome::NoCarrier; },
-         "\r\nNO CARRIER\r\n"},
-        {"silent dial", [](SimOptions& o) { o.modem.dial = DialOutcome::Silent; }, ""},
+        {"busy", [](SimOptions& o) { o.modem.dial = DialOutcome::Busy; }, "\r\nBUSY\r\n", OK,
+         ModemMode::Command},
+        {"no carrier", [](SimOptions& o) { o.modem.dial = DialOutcome::NoCarrier; }, noCarrier, OK,
+         ModemMode::Command},
+        // The "A" ends the dial; the rest of the line is no command.
+        {"silent dial", [](SimOptions& o) { o.modem.dial = DialOutcome::Silent; }, "", noCarrier,
+         ModemMode::Command},
+        {"late connect", [](SimOptions& o) { o.modem.dial = DialOutcome::LateConnect; }, "",
+         "\r\nCONNECT 9600\r\n", ModemMode::Data},
     };
     for (const auto& c : cases) {
         SimOptions options;
@@ -255,7 +264,11 @@ TEST(Simulator, DialFaults) {
         line.Send("ATD123\r");
         EXPECT_EQ(line.RunFor(seconds{100}), c.answer) << c.name;
         EXPECT_EQ(line.Sim().Mode(), ModemMode::Command) << c.name;
-        EXPECT_EQ(line.Exchange("AT\r"), OK) << c.name;
+        EXPECT_EQ(line.Exchange("AT\r"), c.answerToAt) << c.name;
+        EXPECT_EQ(line.Sim().Mode(), c.modeAfter) << c.name;
+        if (c.modeAfter == ModemMode::Command) {
+            EXPECT_EQ(line.Exchange("AT\r"), OK) << c.name;
+        }
     }
 }
 

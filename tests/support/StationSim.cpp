@@ -62,6 +62,11 @@ std::string StationSim::SentByTheStation() {
     return ReadTrafficLog(LogPath()).stationTx;
 }
 
+std::vector<std::string> StationSim::Events() {
+    Stop();
+    return ReadTrafficLog(LogPath()).events;
+}
+
 std::string StationSim::LogPath() const {
     return folder_.filePath("log").toStdString();
 }

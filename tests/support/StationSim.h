@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <string>
+#include <vector>
 
 namespace skz::test {
 
@@ -26,6 +27,8 @@ public:
     std::string Received();
     // The station's bytes, paced at --baud (see TrafficLogFile::stationTx).
     std::string SentByTheStation();
+    // The simulator's events ("mode data", "late connect", ...), in order.
+    std::vector<std::string> Events();
 
 private:
     std::string LogPath() const;

@@ -9,7 +9,6 @@ namespace {
 
 constexpr std::string_view OK_LINE = "\r\nOK\r\n";
 constexpr std::string_view ERROR_LINE = "\r\nERROR\r\n";
-constexpr std::string_view CONNECT_LINE = "\r\nCONNECT 9600\r\n";
 constexpr std::string_view BUSY_LINE = "\r\nBUSY\r\n";
 
 std::string Upper(std::string text) {
@@ -36,16 +35,17 @@ std::optional<DeferredAnswer> DialAnswer(const ModemOptions& options, const std:
         return entry.first == number && dialOfNumber < entry.second;
     });
     if (std::find(busy.begin(), busy.end(), number) != busy.end() || answersLater != later.end()) {
-        return DeferredAnswer{options.dialDelay, std::string(BUSY_LINE), false};
+        return DeferredAnswer{options.dialDelay, std::string(BUSY_LINE), false, true};
     }
     switch (options.dial) {
     case DialOutcome::Connect:
-        return DeferredAnswer{options.dialDelay, std::string(CONNECT_LINE), true};
+        return DeferredAnswer{options.dialDelay, std::string(CONNECT_LINE), true, true};
     case DialOutcome::Busy:
-        return DeferredAnswer{options.dialDelay, std::string(BUSY_LINE), false};
+        return DeferredAnswer{options.dialDelay, std::string(BUSY_LINE), false, true};
     case DialOutcome::NoCarrier:
-        return DeferredAnswer{options.dialDelay, std::string(NO_CARRIER_LINE), false};
+        return DeferredAnswer{options.dialDelay, std::string(NO_CARRIER_LINE), false, true};
     case DialOutcome::Silent:
+    case DialOutcome::LateConnect:
         break;
     }
     return std::nullopt;

@@ -15,6 +15,8 @@ namespace skz::sim {
 
 // The line a modem sends when the call has ended.
 inline constexpr std::string_view NO_CARRIER_LINE = "\r\nNO CARRIER\r\n";
+// The line of a dial that has connected.
+inline constexpr std::string_view CONNECT_LINE = "\r\nCONNECT 9600\r\n";
 
 // An answer the modem sends after a delay: the outcome of a dial or the USSD line.
 struct DeferredAnswer {
@@ -22,6 +24,8 @@ struct DeferredAnswer {
     std::string text;
     // The answer connects the call: the modem enters data mode once it has sent it.
     bool connects = false;
+    // The answer decides a dial (a character received before it aborts the dial).
+    bool decidesDial = false;
 };
 
 struct CommandModeOutput {

@@ -136,6 +136,7 @@ constexpr Switch SWITCHES[] = {
      [](SimOptions& o, std::string_view v) { return ParseAnswerOnAttempt(v, o); }},
     {"--no-carrier", [](SimOptions& o) { o.modem.dial = DialOutcome::NoCarrier; }, nullptr},
     {"--silent-dial", [](SimOptions& o) { o.modem.dial = DialOutcome::Silent; }, nullptr},
+    {"--late-connect", [](SimOptions& o) { o.modem.dial = DialOutcome::LateConnect; }, nullptr},
     {"--mute", [](SimOptions& o) { o.station.mute = true; }, nullptr},
     {"--mute-number", nullptr,
      [](SimOptions& o, std::string_view v) {
@@ -268,7 +269,11 @@ Faults:
                        delay until the K-th (from 1), which connects as usual; may be
                        given several times
   --no-carrier         the dial is answered NO CARRIER after the dial delay
-  --silent-dial        the dial is never answered
+  --silent-dial        the dial is never answered on its own; a character from the
+                       program ends it with NO CARRIER
+  --late-connect       the dial is not answered on its own; the first character the
+                       program sends to abort it is met by CONNECT 9600 (the call came
+                       up just then) and the modem enters data mode
   --ussd-silent        the network never answers a USSD request (the modem still
                        answers OK)
   --mute               the station never answers in data mode

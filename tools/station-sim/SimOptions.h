@@ -16,7 +16,9 @@
 namespace skz::sim {
 
 // How the modem answers a dial command.
-enum class DialOutcome { Connect, Busy, NoCarrier, Silent };
+// LateConnect: the dial is not answered on its own; the call comes up just as the program
+// gives up, so the character that would abort the dial meets a CONNECT instead.
+enum class DialOutcome { Connect, Busy, NoCarrier, Silent, LateConnect };
 
 struct ModemOptions {
     bool noModem = false;

@@ -83,8 +83,13 @@ std::optional<TimePoint> Simulator::NextWakeup() const {
 }
 
 void Simulator::ReceiveInCommandMode(Byte byte, TimePoint now) {
+    if (dialUndecided_) {
+        AbortDial(now);
+        return;
+    }
     auto out = modem_.Receive(byte);
     if (out.dialled) {
+        dialUndecided_ = true;
         const auto& muted = options_.station.muteNumbers;
         mutedCall_ = std::find(muted.begin(), muted.end(), *out.dialled) != muted.end();
     }
@@ -92,6 +97,21 @@ void Simulator::ReceiveInCommandMode(Byte byte, TimePoint now) {
     if (out.deferred) {
         pendingAnswers_.push_back({now + out.deferred->delay, std::move(*out.deferred)});
     }
+}
+
+void Simulator::AbortDial(TimePoint now) {
+    dialUndecided_ = false;
+    std::erase_if(pendingAnswers_,
+                  [](const PendingAnswer& pending) { return pending.answer.decidesDial; });
+    modem_.ClearLine();
+    if (options_.modem.dial == DialOutcome::LateConnect) {
+        onEvent_("late connect");
+        SendModem(CONNECT_LINE, now);
+        EnterDataMode();
+        return;
+    }
+    onEvent_("dial aborted");
+    SendModem(NO_CARRIER_LINE, now);
 }
 
 void Simulator::ReceiveInDataMode(Byte byte, TimePoint now) {
@@ -154,6 +174,9 @@ void Simulator::RunDue(TimePoint now) {
         const DeferredAnswer answer = std::move(pendingAnswers_.front().answer);
         pendingAnswers_.erase(pendingAnswers_.begin());
         SendModem(answer.text, now);
+        if (answer.decidesDial) {
+            dialUndecided_ = false;
+        }
         if (answer.connects) {
             EnterDataMode();
         }

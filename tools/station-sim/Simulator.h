@@ -47,6 +47,9 @@ private:
     };
 
     void ReceiveInCommandMode(Byte byte, TimePoint now);
+    // A character received while a dial is undecided: it aborts the dial, or with
+    // --late-connect meets the CONNECT of a call that has just come up.
+    void AbortDial(TimePoint now);
     void ReceiveInDataMode(Byte byte, TimePoint now);
     void ServeFrame(const std::string& line, TimePoint now);
     void ServeConsole(const std::string& line, TimePoint now);
@@ -76,6 +79,8 @@ private:
     // The call goes to a number whose station never answers.
     bool mutedCall_ = false;
     bool vanished_ = false;
+    // A dial command went out and its outcome has not been sent yet.
+    bool dialUndecided_ = false;
 };
 
 } // namespace skz::sim

@@ -3,14 +3,17 @@
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/Messages.h"
 #include "gui/modbus/TMbusRequestWin.h"
+#include "gui/widgets/KeySafety.h"
 #include "gui/widgets/LocaleText.h"
 #include "link/archive/ArchiveRead.h"
+#include "link/archive/QuietLine.h"
 #include "link/modbus/ModBusMaster.h"
 #include "proto/archive/ArchiveCommands.h"
 #include "ui_TArchRead.h"
 
 #include <QDate>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QTimer>
 #include <array>
 #include <chrono>
@@ -32,12 +35,15 @@ constexpr std::int32_t PERIOD_NOT_READ = 3600;
 constexpr std::int32_t PERIOD_NOT_A_NUMBER = 600;
 
 const QString PERIOD_CAPTION = QStringLiteral("Период архивирования.");
+const QString STILL_STREAMING = QStringLiteral("Станция ещё передаёт архив: ждём 2 с тишины.");
+const QString COMMAND_GIVEN_UP = QStringLiteral("Ожидание прервано, команда не отправлена.");
 
 } // namespace
 
 TArchRead::TArchRead(QString station)
     : ui_(std::make_unique<Ui::TArchRead>()), station_(std::move(station)) {
     ui_->setupUi(this);
+    NoDefaultButtons(*this);
     TimerScanArch.setObjectName(QStringLiteral("TimerScanArch"));
     TimerScanArch.setInterval(TIMER_SCAN_ARCH_INTERVAL);
     connect(&TimerScanArch, &QTimer::timeout, this, &TArchRead::TimerScanArchTimer);
@@ -54,6 +60,20 @@ void TArchRead::showEvent(QShowEvent* event) {
         // Once the window is on screen: the period read holds the thread.
         QTimer::singleShot(0, this, &TArchRead::FormOnShow);
     }
+}
+
+void TArchRead::keyPressEvent(QKeyEvent* event) {
+    if (IsEscape(*event) && StatReadArch != ARCH_IDLE) {
+        event->accept();
+        // Inside a record wait the read ends as soon as the wait returns.
+        if (waitInProgress_) {
+            endAfterWait_ = true;
+        } else {
+            EndRead();
+        }
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TArchRead::FormOnShow() {
@@ -152,6 +172,13 @@ void TArchRead::EndHistory(const ArchReadSummary& summary) {
 }
 
 void TArchRead::SendHistory() {
+    TimerScanArch.stop();
+    if (!LineQuietForCommand()) {
+        StatReadArch = ARCH_IDLE;
+        ui_->StatusOperation->setValue(ui_->StatusOperation->maximum());
+        return;
+    }
+    TimerScanArch.start();
     // Opened before the read: the database's own waits never fall between records.
     StartHistory();
     session_ = std::make_unique<ArchiveSession>(
@@ -165,11 +192,15 @@ void TArchRead::SendHistory() {
         RunInRequestWindow);
     if (!session_->Start()) {
         // Before anything went to the station: the read goes back to idle.
-        const ArchFileProblem problem = session_->Summary().fileProblem;
+        const ArchReadSummary summary = session_->Summary();
+        const ArchFileProblem& problem = summary.fileProblem;
         session_.reset();
         history_.reset();
         TimerScanArch.stop();
         StatReadArch = ARCH_IDLE;
+        if (summary.end != ArchReadEnd::FileFailed) {
+            return;
+        }
         UserDialogs().ReportError(Messages::APP_CAPTION,
                                   QStringLiteral("Не удалось создать файл «%1».")
                                       .arg(QString::fromStdString(problem.file)),
@@ -185,7 +216,8 @@ void TArchRead::ReceiveRecord() {
     waitInProgress_ = true;
     session_->Step();
     waitInProgress_ = false;
-    if (closing_) {
+    if (closing_ || endAfterWait_) {
+        endAfterWait_ = false;
         EndRead();
         return;
     }
@@ -227,6 +259,9 @@ void TArchRead::ClrArchivClick() {
     if (StatReadArch != ARCH_IDLE) {
         return;
     }
+    if (!LineQuietForCommand()) {
+        return;
+    }
     AddLine(LongTimeNow());
     const bool echoed = HistoryMsg(CLR_ARCH) == 1;
     AddLine(echoed ? QStringLiteral("Очиститка истории.")
@@ -252,6 +287,9 @@ void TArchRead::FormClose() {
     if (!UserDialogs().Ask(PERIOD_CAPTION, QStringLiteral("Записать ?"))) {
         return;
     }
+    if (!LineQuietForCommand()) {
+        return;
+    }
     std::array<std::int32_t, 10> MReg{};
     MReg[0] = period;
     while (CommandControl(STATION, HOLDING_REG_WRITE, PERIOD_ARCHREFRESH, 1, MReg) == 0) {
@@ -259,6 +297,18 @@ void TArchRead::FormClose() {
             return;
         }
     }
+}
+
+bool TArchRead::LineQuietForCommand() {
+    if (!ArchiveMayStillStream()) {
+        return true;
+    }
+    AddLine(STILL_STREAMING);
+    if (WaitForQuietLine(RunInRequestWindow)) {
+        return true;
+    }
+    AddLine(COMMAND_GIVEN_UP);
+    return false;
 }
 
 void TArchRead::AddLine(const QString& line) {

@@ -39,6 +39,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Escape during a read ends the read and leaves the window open; while idle it closes
+    // the window.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void FormOnShow();
@@ -52,6 +55,9 @@ private:
     void StartHistory();
     void EndHistory(const ArchReadSummary& summary);
     void AddLine(const QString& line);
+    // Before a command: after a read that ended early, waits for the station to stop
+    // streaming. False when the user gave the wait up with Escape: the command is not sent.
+    bool LineQuietForCommand();
     // The period chosen in the list, in seconds.
     std::int32_t ChosenPeriod() const;
     void ShowPeriod(std::int32_t seconds);
@@ -65,6 +71,8 @@ private:
     bool closing_ = false;
     // A record wait runs in the request window over this one.
     bool waitInProgress_ = false;
+    // Escape came during a record wait: the read ends when the wait returns.
+    bool endAfterWait_ = false;
 };
 
 // Runs the archive window modally for the station dialled; returns when the user has

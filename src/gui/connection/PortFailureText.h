@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/modem/ModemCntrl.h"
 #include "link/serial/DataRead.h"
 
 #include <QString>
@@ -9,5 +10,11 @@ namespace skz {
 // The detail line under "Ошибка открытия порта.": the device, the system's reason, and for
 // a refused device on Linux the group the user must join.
 QString PortFailureDetail(const PortOpenFailure& failure);
+
+// The detail line under "Соединение не установлено.": for a modem that did not answer, the
+// device it is on; for a dial, the modem's answer (BUSY, NO CARRIER, ...) or none, and the
+// time waited.
+QString ConnectFailureDetail(std::int32_t connectResult, const DialReport& dial,
+                             const std::string& device);
 
 } // namespace skz

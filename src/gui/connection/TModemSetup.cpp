@@ -9,6 +9,7 @@
 #include "gui/modem/TUssdReq.h"
 #include "gui/station/TAddedParam.h"
 #include "gui/station/TCurrentStatus.h"
+#include "gui/widgets/KeySafety.h"
 #include "link/modem/ModemCntrl.h"
 #include "link/serial/DataRead.h"
 #include "link/serial/PortTrace.h"
@@ -53,6 +54,7 @@ void ReportFileError(const std::exception& error) {
 
 TModemSetup::TModemSetup() : ui_(std::make_unique<Ui::TModemSetup>()) {
     ui_->setupUi(this);
+    NoDefaultButtons(*this);
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     SetTraceProblemHandler(ReportTraceProblem);
@@ -148,8 +150,10 @@ void TModemSetup::RunConnectionCycle(NumberCheck check,
     if (!OpenSelectedPort()) {
         return;
     }
-    if (RunConnectWin(ui_->PhoneNum->currentText()) <= 0) {
-        UserDialogs().Inform(Messages::APP_CAPTION, Messages::NOT_CONNECTED);
+    const std::int32_t connected = RunConnectWin(ui_->PhoneNum->currentText());
+    if (connected <= 0) {
+        UserDialogs().Inform(Messages::APP_CAPTION, Messages::NOT_CONNECTED,
+                             ConnectFailureDetail(connected, LastDialReport(), LastPortDevice()));
     } else {
         showMinimized();
         featureWindow();

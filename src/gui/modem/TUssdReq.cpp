@@ -2,6 +2,7 @@
 
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/Messages.h"
+#include "gui/widgets/KeySafety.h"
 #include "link/modem/ModemCntrl.h"
 #include "link/modem/UssdRequest.h"
 #include "link/serial/DataRead.h"
@@ -22,31 +23,18 @@ constexpr auto WAIT_USSD_INTERVAL = 60s;
 // The bar moves one step per this many byte ticks.
 constexpr std::int32_t TICKS_PER_STEP = 1000;
 // A line of the answer is closed once it is longer than this many bytes.
-constexpr qsizetype MAX_LINE_BYTES = 50;
+constexpr std::size_t MAX_LINE_BYTES = 50;
 // Blanks, line ends and other control bytes are dropped.
 constexpr Byte LAST_INVISIBLE = 0x20;
 
 // Handed in by RunUssdWin and back to it: the code of the last accepted request.
 QString Number;
 
-// The number of bytes of the UTF-8 character that begins with `lead`.
-qsizetype Utf8Length(unsigned char lead) {
-    if (lead >= 0xF0 && lead <= 0xF7) {
-        return 4;
-    }
-    if (lead >= 0xE0) {
-        return 3;
-    }
-    if (lead >= 0xC0) {
-        return 2;
-    }
-    return 1;
-}
-
 } // namespace
 
 TUssdReq::TUssdReq() : ui_(std::make_unique<Ui::TUssdReq>()) {
     ui_->setupUi(this);
+    NoDefaultButtons(*this);
     ui_->NumUSSD->setText(Number);
     UssdTmr.setObjectName(QStringLiteral("UssdTmr"));
     UssdTmr.setInterval(USSD_TMR_INTERVAL);
@@ -85,8 +73,9 @@ void TUssdReq::SetReqClick() {
     }
     Number = code;
     AddLine(QStringLiteral("ожидание ответа...  "));
-    lastLineBytes_ = ui_->USSD_Res->document()->lastBlock().text().toUtf8().size();
-    pendingCharacter_.clear();
+    lastLineBytes_ =
+        static_cast<std::size_t>(ui_->USSD_Res->document()->lastBlock().text().toUtf8().size());
+    answerBytes_ = {};
     answered_ = false;
     UssdTmr.start();
     waitUssd.start();
@@ -105,21 +94,23 @@ void TUssdReq::UssdTmrTimer() {
         return;
     }
     if (byte > LAST_INVISIBLE) {
-        TakeAnswerByte(static_cast<char>(byte));
+        TakeAnswerByte(byte);
     }
 }
 
-void TUssdReq::TakeAnswerByte(char byte) {
+void TUssdReq::TakeAnswerByte(Byte byte) {
     answered_ = true;
-    pendingCharacter_.append(byte);
-    if (pendingCharacter_.size() < Utf8Length(static_cast<unsigned char>(pendingCharacter_[0]))) {
+    ShowAnswerText(answerBytes_.Take(byte));
+}
+
+void TUssdReq::ShowAnswerText(const std::string& text) {
+    if (text.empty()) {
         return;
     }
     QTextCursor end(ui_->USSD_Res->document());
     end.movePosition(QTextCursor::End);
-    end.insertText(QString::fromUtf8(pendingCharacter_));
-    lastLineBytes_ += pendingCharacter_.size();
-    pendingCharacter_.clear();
+    end.insertText(QString::fromStdString(text));
+    lastLineBytes_ += text.size();
     if (lastLineBytes_ > MAX_LINE_BYTES) {
         AddLine(QStringLiteral(" "));
         lastLineBytes_ = 1;
@@ -130,6 +121,8 @@ void TUssdReq::waitUssdTimer() {
     UssdTmr.stop();
     waitUssd.stop();
     ui_->SetReq->setEnabled(true);
+    // A character the wait interrupted still shows.
+    ShowAnswerText(answerBytes_.Flush());
     AddLine(answered_ ? QStringLiteral("Команда выполнена.") : QStringLiteral("время истекло."));
 }
 

@@ -3,7 +3,9 @@
 // The balance window: asks the network for the SIM card's balance with a USSD request to
 // the modem (in command mode, no call up) and shows what comes back within 60 seconds.
 
-#include <QByteArray>
+#include "proto/modbus/ModBusDef.h"
+#include "proto/text/Utf8Bytes.h"
+
 #include <QDialog>
 #include <QTimer>
 #include <memory>
@@ -26,16 +28,18 @@ private:
     void UssdTmrTimer();
     void waitUssdTimer();
     // Adds one visible byte of the answer; a character is shown once all its bytes are in.
-    void TakeAnswerByte(char byte);
+    void TakeAnswerByte(Byte byte);
+    // Appends answer text, starting a new line once the last one is long enough.
+    void ShowAnswerText(const std::string& text);
     void AddLine(const QString& line);
 
     std::unique_ptr<Ui::TUssdReq> ui_;
     QTimer UssdTmr{this};
     QTimer waitUssd{this};
     std::int32_t WaitCnt = 0;
-    // The bytes of a character still incomplete, and the bytes on the answer's last line.
-    QByteArray pendingCharacter_;
-    qsizetype lastLineBytes_ = 0;
+    // The answer's bytes put together into characters, and the bytes on its last line.
+    Utf8Bytes answerBytes_;
+    std::size_t lastLineBytes_ = 0;
     bool answered_ = false;
 };
 

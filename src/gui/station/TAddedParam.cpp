@@ -4,17 +4,18 @@
 #include "gui/dialogs/Messages.h"
 #include "gui/modbus/TMbusRequestWin.h"
 #include "gui/station/RepeatRules.h"
+#include "gui/widgets/KeySafety.h"
 #include "gui/widgets/LocaleText.h"
 #include "gui/widgets/OnClick.h"
 #include "proto/station/RegisterMap.h"
 #include "ui_TAddedParam.h"
 
 #include <QDate>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QTime>
 #include <array>
 #include <chrono>
-#include <limits>
 
 namespace skz {
 
@@ -48,6 +49,15 @@ std::optional<std::int32_t> WholeNumber(const QString& text, std::int32_t lowest
     return value;
 }
 
+SettingsClock& InstalledClock() {
+    static SettingsClock clock;
+    return clock;
+}
+
+QDateTime Now() {
+    return InstalledClock() ? InstalledClock()() : QDateTime::currentDateTime();
+}
+
 // The box for input that cannot be sent: a question whose answer changes nothing.
 void RefuseInput(const QString& caption, const QString& text) {
     UserDialogs().Ask(caption, text);
@@ -57,6 +67,7 @@ void RefuseInput(const QString& caption, const QString& text) {
 
 TAddedParam::TAddedParam() : ui_(std::make_unique<Ui::TAddedParam>()) {
     ui_->setupUi(this);
+    NoDefaultButtons(*this);
     RefrData.setObjectName(QStringLiteral("RefrData"));
     RefrData.setInterval(REFR_DATA_INTERVAL);
     connect(&RefrData, &QTimer::timeout, this, &TAddedParam::RefrDataTimer);
@@ -86,6 +97,14 @@ TAddedParam::TAddedParam() : ui_(std::make_unique<Ui::TAddedParam>()) {
 }
 
 TAddedParam::~TAddedParam() = default;
+
+void TAddedParam::keyPressEvent(QKeyEvent* event) {
+    if (IsEscape(*event)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
 
 void TAddedParam::RefrDataTimer() {
     ui_->TimeTxt->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat) +
@@ -117,14 +136,15 @@ void TAddedParam::TimeSetClick() {
     // The clock is read at each attempt: a repeat answered minutes later writes the time
     // of then.
     RepeatAskingEachFailure(QStringLiteral("Фиксация времени"), [] {
-        const QTime now = QTime::currentTime();
+        const QTime now = Now().time();
         return WriteRegister(TIME_REGISTER, PackClock(now.hour(), now.minute()));
     });
 }
 
 void TAddedParam::DataSetClick() {
+    // The date too is taken at each attempt: a repeat after midnight writes the new day.
     RepeatAskingEachFailure(QStringLiteral("Фиксация даты"), [] {
-        const QDate today = QDate::currentDate();
+        const QDate today = Now().date();
         return WriteRegister(DATE_REGISTER, PackDate(today.day(), today.month()));
     });
 }
@@ -186,9 +206,10 @@ void TAddedParam::PwrCntValClick() {
 }
 
 void TAddedParam::SetPwrCntClick() {
-    // A negative count would go out as 0xFFFF in both registers.
-    const auto count =
-        WholeNumber(ui_->PwrCntVal->text(), 0, std::numeric_limits<std::int32_t>::max());
+    // Typed in the unit it is shown in, whole kWh, with decimals allowed: the station counts
+    // hundredths. A negative count would go out as 0xFFFF in both registers.
+    const auto typed = ParseTypedNumber(ui_->PwrCntVal->text());
+    const auto count = typed ? TypedKwhCount(*typed) : std::nullopt;
     if (!count) {
         RefuseInput(COUNTER_WRITE, QStringLiteral("Уточните данные ?"));
         return;
@@ -199,6 +220,10 @@ void TAddedParam::SetPwrCntClick() {
         const std::int32_t high = WriteRegister(PWR_COUNT_H, words.high);
         return AttemptResult({low, high});
     });
+}
+
+void SetSettingsClock(SettingsClock clock) {
+    InstalledClock() = std::move(clock);
 }
 
 std::int32_t RunAddedWin(const QString& /*portName*/) {

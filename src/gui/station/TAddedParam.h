@@ -3,9 +3,11 @@
 // The additional settings window: the station number, the station's clock and date from
 // the PC, the five alarm phone numbers, the energy counter and the measured potential.
 
+#include <QDateTime>
 #include <QDialog>
 #include <QTimer>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -30,6 +32,11 @@ public:
     // user gave up.
     std::optional<QString> ReadPhoneNumber(std::int32_t firstRegister);
 
+protected:
+    // Escape does nothing here: the window closes from its close button only, since
+    // closing it ends the call.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void RefrDataTimer();
     void NameTXtClick();
@@ -44,6 +51,11 @@ private:
     std::unique_ptr<Ui::TAddedParam> ui_;
     QTimer RefrData{this};
 };
+
+// The clock the settings window sets the station's time and date from: the system's, unless
+// a test puts in another (an empty one brings the system's back).
+using SettingsClock = std::function<QDateTime()>;
+void SetSettingsClock(SettingsClock clock);
 
 // Runs the settings window modally; returns 1 when the user has closed it.
 std::int32_t RunAddedWin(const QString& portName);

@@ -4,11 +4,13 @@
 #include "gui/dialogs/Messages.h"
 #include "gui/modbus/TMbusRequestWin.h"
 #include "gui/station/RepeatRules.h"
+#include "gui/widgets/KeySafety.h"
 #include "gui/widgets/LocaleText.h"
 #include "gui/widgets/OnClick.h"
 #include "proto/station/RegisterMap.h"
 #include "ui_TCurrentStatus.h"
 
+#include <QKeyEvent>
 #include <QTextCursor>
 #include <chrono>
 
@@ -53,6 +55,7 @@ void Colour(QLabel* label, bool red) {
 
 TCurrentStatus::TCurrentStatus() : ui_(std::make_unique<Ui::TCurrentStatus>()) {
     ui_->setupUi(this);
+    NoDefaultButtons(*this);
     ScanDataTmr.setObjectName(QStringLiteral("ScanDataTmr"));
     connect(&ScanDataTmr, &QTimer::timeout, this, &TCurrentStatus::ScanDataTmrTimer);
     connect(ui_->ScanRun, &QCheckBox::toggled, this, &TCurrentStatus::ScanRunChange);
@@ -87,6 +90,14 @@ TCurrentStatus::TCurrentStatus() : ui_(std::make_unique<Ui::TCurrentStatus>()) {
 
 TCurrentStatus::~TCurrentStatus() = default;
 
+void TCurrentStatus::keyPressEvent(QKeyEvent* event) {
+    if (IsEscape(*event)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void TCurrentStatus::ScanRunChange(bool ticked) {
     ScanDataTmr.setInterval(SCAN_INTERVAL);
     if (ticked) {
@@ -108,7 +119,7 @@ void TCurrentStatus::ScanDataTmrTimer() {
     if (PollRequest(MODUL_1_STATUS) > 0) {
         ui_->Uout->setText(Hundredths(scanValues_[1]));
         ui_->Iout->setText(Hundredths(scanValues_[2]));
-        ui_->Pout->setText(Hundredths(scanValues_[3]));
+        ui_->Pout->setText(Hundredths(ApplyPotentialSign(scanValues_[3])));
         ApplyStatusWord(scanValues_[0]);
         AppendToLog(QStringLiteral(" Online OK "));
     } else {
@@ -264,7 +275,7 @@ void TCurrentStatus::AppendToLog(const QString& text) {
 }
 
 std::optional<double> TCurrentStatus::NumberIn(const QLineEdit* edit) {
-    const auto value = ParseLocaleNumber(edit->text());
+    const auto value = ParseTypedNumber(edit->text());
     if (!value) {
         UserDialogs().ReportError(Messages::APP_CAPTION,
                                   QStringLiteral("«%1» не является числом.").arg(edit->text()));

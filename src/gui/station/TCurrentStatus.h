@@ -34,6 +34,11 @@ public:
     TCurrentStatus();
     ~TCurrentStatus() override;
 
+protected:
+    // Escape does nothing here: the window closes from its close button only, since
+    // closing it ends the call.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     enum class Shown { Hundredths, SignedPotential, Energy };
     struct SingleRead {

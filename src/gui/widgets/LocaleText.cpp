@@ -20,10 +20,8 @@ QString TwoDecimals(double value) {
     return QString::fromStdString(FormatTwoDecimals(value, DecimalSeparator()));
 }
 
-std::optional<double> ParseLocaleNumber(const QString& text) {
-    bool ok = false;
-    const double value = QLocale().toDouble(text, &ok);
-    return ok ? std::optional(value) : std::nullopt;
+std::optional<double> ParseTypedNumber(const QString& text) {
+    return TypedNumber(text.toStdString());
 }
 
 QString LongTimeNow() {

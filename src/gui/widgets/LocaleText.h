@@ -14,8 +14,9 @@ std::string DecimalSeparator();
 // A raw value in hundredths with two decimals: 1234 -> "12,34".
 QString Hundredths(std::int64_t raw);
 QString TwoDecimals(double value);
-// The number in `text` read with the default locale; none when it is not one.
-std::optional<double> ParseLocaleNumber(const QString& text);
+// The number typed in `text`, with either decimal separator (TypedNumber); none when it is
+// not one.
+std::optional<double> ParseTypedNumber(const QString& text);
 // The current time in the locale's long format, without a time-zone name (14:05:07).
 QString LongTimeNow();
 

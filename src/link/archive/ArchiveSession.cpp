@@ -1,6 +1,7 @@
 #include "link/archive/ArchiveSession.h"
 
 #include "link/archive/ArchiveRead.h"
+#include "link/archive/QuietLine.h"
 #include "proto/archive/ArchiveCommands.h"
 #include "proto/archive/ArchiveRecord.h"
 #include "proto/archive/ConvDataArch.h"
@@ -56,6 +57,12 @@ bool ArchiveSession::Start() {
         return !Ended();
     }
     started_ = true;
+    // The rest of an archive that an earlier read left streaming must not reach the file.
+    if (!WaitForQuietLine(driver_)) {
+        summary_.end = ArchReadEnd::Cancelled;
+        progress_ = ARCH_PROGRESS_MAX;
+        return false;
+    }
     // The file comes first: a file that cannot be created must not leave the station
     // streaming to nobody.
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -64,6 +71,7 @@ bool ArchiveSession::Start() {
     }
     std::array<Byte, COMMAND_BUFFER> MsgCmd{};
     SendArchCommand(MsgCmd, ALL_HISTORY);
+    sent_ = true;
     progress_ = ARCH_PROGRESS_STEP;
     return true;
 }
@@ -146,6 +154,7 @@ void ArchiveSession::AdvanceProgress() {
 
 void ArchiveSession::End(ArchReadEnd end) {
     summary_.end = end;
+    NoteIfStillStreaming();
     progress_ = ARCH_PROGRESS_MAX;
     if (!file_.flush()) {
         FailFile(file_.errorString().toStdString());
@@ -159,10 +168,19 @@ void ArchiveSession::End(ArchReadEnd end) {
 }
 
 void ArchiveSession::FailFile(std::string reason) {
+    NoteIfStillStreaming();
     summary_.fileProblem = {filePath_, std::move(reason)};
     file_.close();
     summary_.end = ArchReadEnd::FileFailed;
     progress_ = ARCH_PROGRESS_MAX;
+}
+
+void ArchiveSession::NoteIfStillStreaming() const {
+    // Only the station's own end of the archive (the failed waits in a row) leaves the line
+    // quiet.
+    if (sent_ && summary_.end != ArchReadEnd::ArchiveEnded) {
+        NoteArchiveStillStreaming();
+    }
 }
 
 } // namespace skz

@@ -14,6 +14,10 @@
 // that failed their checks (a wrong byte count, a bad LRC) are also counted on their own,
 // so that a damaged read is not taken for a complete one. Nothing is collected in memory.
 //
+// A read that ends before the station's end of the archive leaves the station streaming:
+// the next command on the call waits for a quiet line first (QuietLine.h), and so does the
+// next read's Start.
+//
 // When the read ends, however it ends, the file is put on the disk and closed, so that a
 // clear that follows cannot lose a record.
 //
@@ -102,9 +106,10 @@ public:
     ArchiveSession(const ArchiveSession&) = delete;
     ArchiveSession& operator=(const ArchiveSession&) = delete;
 
-    // The send step, once: creates or truncates the file, then writes "history" CR LF to the
-    // port. False when the file cannot be created; the read has then ended with FileFailed
-    // and nothing was sent.
+    // The send step, once: waits for a quiet line when an earlier read on this call ended
+    // early (QuietLine.h), creates or truncates the file, then writes "history" CR LF to the
+    // port. False when the wait was cancelled (the read has ended Cancelled) or the file
+    // cannot be created (FileFailed); nothing was sent then.
     bool Start();
 
     // One record wait, and what follows from it: the record written and handed to the
@@ -136,6 +141,8 @@ private:
     void AdvanceProgress();
     void End(ArchReadEnd end);
     void FailFile(std::string reason);
+    // An end before the station's own leaves it streaming: noted for the next command.
+    void NoteIfStillStreaming() const;
 
     std::string filePath_;
     std::string decimalSeparator_;
@@ -143,6 +150,7 @@ private:
     WaitDriver driver_;
     QFile file_;
     bool started_ = false;
+    bool sent_ = false; // "history" went to the station
     std::int32_t progress_ = 0;
     ArchReadSummary summary_;
 };

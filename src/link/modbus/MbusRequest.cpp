@@ -190,28 +190,29 @@ void RequestRunner::Receive() {
     auto& position = ReqState.LenthRq;
     while (true) {
         Byte byte = 0;
-        const bool arrived = GetOneByte(byte) != 0;
-        if (arrived) {
-            ReqState.MsgAscii[static_cast<std::size_t>(position)] = byte;
-            if (TestEndAscii(ReqState.MsgAscii, position) == 1) {
-                ReqState.StatusReq = CHECK;
+        if (GetOneByte(byte) == 0) {
+            // An empty read ends the tick, so that the window handles its messages (Escape)
+            // between any two waits; the silence is counted across ticks.
+            if (++ReqState.CntErr > TIMEOUT_READS) {
+                ReqState.StatusReq = FAILED;
+                return;
             }
-            ReqState.CntErr = 0;
-            ++position;
-        } else if (++ReqState.CntErr > TIMEOUT_READS) {
-            ReqState.StatusReq = FAILED;
+            Advance();
             return;
         }
-        Advance();
-        if (!arrived) {
-            continue;
+        ReqState.MsgAscii[static_cast<std::size_t>(position)] = byte;
+        if (TestEndAscii(ReqState.MsgAscii, position) == 1) {
+            ReqState.StatusReq = CHECK;
         }
+        ReqState.CntErr = 0;
+        ++position;
+        Advance();
         // A full buffer without CR LF is checked like any answer, and so rejected.
         if (position >= static_cast<std::int32_t>(ReqState.MsgAscii.size())) {
             ReqState.StatusReq = CHECK;
         }
         // Characters after the CR LF stay buffered for the next exchange; the tick never
-        // waits for a second character.
+        // waits for a character that has not arrived yet.
         if (ReqState.StatusReq != RECEIVE || !SerialPort || SerialPort->WaitingData() == 0) {
             return;
         }

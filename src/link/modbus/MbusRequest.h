@@ -67,7 +67,8 @@ public:
                std::int32_t count, std::span<const std::int32_t> values);
 
     // One tick: advances the exchange by one step. In the receive step it takes what has
-    // already arrived, up to and including the first CR LF; only its first read waits.
+    // already arrived, up to and including the first CR LF; a read that brings nothing
+    // ends the tick (the time-out is the 201st empty read in a row, over as many ticks).
     void Step();
     // Escape: the next tick ends the exchange with -1.
     void Cancel();

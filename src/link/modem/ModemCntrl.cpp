@@ -28,9 +28,41 @@ bool Dialable(std::string_view phoneNumber) {
     });
 }
 
+DialReport& Report() {
+    static DialReport report;
+    return report;
+}
+
+// The last line of an answer text whose lines end in CR LF.
+std::string LastLine(std::string_view answer) {
+    while (answer.ends_with("\r\n")) {
+        answer.remove_suffix(2);
+    }
+    const auto start = answer.rfind("\r\n");
+    return std::string(start == std::string_view::npos ? answer : answer.substr(start + 2));
+}
+
+bool HasConnectLine(std::string_view answer) {
+    return answer.starts_with("CONNECT") || answer.find("\r\nCONNECT") != std::string_view::npos;
+}
+
 } // namespace
 
+const DialReport& LastDialReport() {
+    return Report();
+}
+
+void EndUndecidedDial() {
+    if (!SerialPort) {
+        return;
+    }
+    if (HasConnectLine(SerialPort->ATCommand({}))) {
+        DisconnectModem();
+    }
+}
+
 std::int32_t ConnectModem(std::string_view phoneNumber) {
+    Report() = {};
     if (!SerialPort) {
         return -1;
     }
@@ -46,8 +78,20 @@ std::int32_t ConnectModem(std::string_view phoneNumber) {
         }
     }
     SerialPort->DTR(true);
-    SerialPort->ATConnect(std::string(DIAL_PREFIX) + std::string(phoneNumber));
-    return SerialPort->ATResult() ? 1 : 0;
+    const auto started = SerialPort->Now();
+    const std::string answer =
+        SerialPort->ATConnect(std::string(DIAL_PREFIX) + std::string(phoneNumber));
+    const bool undecided = !SerialPort->ATResult() && SerialPort->LastError() != BlockSerial::ErrOk;
+    Report() = {true, undecided ? std::string() : LastLine(answer),
+                std::chrono::duration_cast<std::chrono::milliseconds>(SerialPort->Now() - started)};
+    if (SerialPort->ATResult()) {
+        return 1;
+    }
+    // The modem may still be dialling: the port must not close on a dial that can connect.
+    if (undecided) {
+        EndUndecidedDial();
+    }
+    return 0;
 }
 
 std::int32_t DisconnectModem() {

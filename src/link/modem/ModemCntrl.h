@@ -3,7 +3,9 @@
 // Dialling the station through the GSM modem and hanging up, by AT commands on the open
 // serial port. Both block the calling thread until they have finished.
 
+#include <chrono>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace skz {
@@ -27,6 +29,21 @@ inline constexpr int MAX_COMMAND_ATTEMPTS = 6;
 // the first "AT", to a set-up command within MAX_COMMAND_ATTEMPTS, or to the readiness
 // probe.
 std::int32_t ConnectModem(std::string_view phoneNumber);
+
+// How the last dial of ConnectModem ended, for the message that reports a failed connection.
+struct DialReport {
+    bool dialled = false; // the dial command went out
+    // The modem's deciding line ("CONNECT 9600", "BUSY", "NO CARRIER", "NO DIALTONE",
+    // "ERROR"); empty when the dial ended without one (silence, or the overall limit).
+    std::string outcome;
+    std::chrono::milliseconds waited{0}; // from the dial command to its end
+};
+const DialReport& LastDialReport();
+
+// Ends a dial that is still undecided: one CR, which a modem takes as the end of a dial in
+// progress. A CONNECT that crossed it means the call came up after all: it is hung up at
+// once, so that no billed call stays up behind a failed connection.
+void EndUndecidedDial();
 
 // 1 when the modem answers "OK" to the final "AT" after the hang-up, else 0.
 std::int32_t DisconnectModem();

@@ -54,6 +54,8 @@ public:
     void DTR(bool high);
 
     int LastError() const { return lastError_; }
+    // The device's clock (a test device's clock is not real time).
+    std::chrono::steady_clock::time_point Now() const { return device_->Now(); }
 
 private:
     // What a line means to the running AT operation: true ends it with success, false

@@ -41,6 +41,10 @@ public:
     struct Failure {
         std::string reason;
         bool accessDenied = false;
+        // The port is held by another program (a lock file, EBUSY): not a matter of rights.
+        bool inUse = false;
+        // The program that holds it, as the system tells ("minicom, PID 4711"); may be empty.
+        std::string holder;
     };
     virtual Failure LastFailure() const { return {}; }
 };

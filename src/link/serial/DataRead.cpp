@@ -4,7 +4,9 @@
 #include "link/serial/PortTrace.h"
 #include "link/serial/QtSerialDevice.h"
 
+#include <algorithm>
 #include <charconv>
+#include <vector>
 
 #ifndef _WIN32
 #include <grp.h>
@@ -56,10 +58,37 @@ std::string OwningGroup(const std::string& device) {
     return {};
 }
 
+// Whether the user of this process belongs to the group named.
+bool InGroup(const std::string& name) {
+#ifndef _WIN32
+    const group* wanted = ::getgrnam(name.c_str());
+    if (wanted == nullptr) {
+        return false;
+    }
+    if (wanted->gr_gid == ::getegid()) {
+        return true;
+    }
+    const int count = ::getgroups(0, nullptr);
+    std::vector<gid_t> groups(static_cast<std::size_t>(std::max(count, 0)));
+    if (count > 0 && ::getgroups(count, groups.data()) == count) {
+        return std::find(groups.begin(), groups.end(), wanted->gr_gid) != groups.end();
+    }
+#endif
+    (void)name;
+    return false;
+}
+
+// Successful OpenPort calls so far.
+std::uint64_t openings = 0;
+
 } // namespace
 
 const PortOpenFailure& LastPortOpenFailure() {
     return OpenFailure();
+}
+
+const std::string& LastPortDevice() {
+    return OpenFailure().device;
 }
 
 void SetDeviceFactory(DeviceFactory factory) {
@@ -83,12 +112,18 @@ bool OpenPort(std::string_view portName, std::string_view speed) {
             const auto why = opened.LastFailure();
             failure.reason = why.reason;
             failure.accessDenied = why.accessDenied;
+            failure.inUse = why.inUse;
+            failure.holder = why.holder;
             if (why.accessDenied) {
                 failure.deviceGroup = OwningGroup(failure.device);
+                failure.joiningGroupHelps = !failure.deviceGroup.empty() &&
+                                            failure.deviceGroup != "root" &&
+                                            !InGroup(failure.deviceGroup);
             }
             return false;
         }
         SerialPort = std::move(port);
+        ++openings;
         return true;
     } catch (const std::exception& error) {
         failure.reason = error.what();
@@ -96,6 +131,10 @@ bool OpenPort(std::string_view portName, std::string_view speed) {
     } catch (...) {
         return false;
     }
+}
+
+std::uint64_t PortOpenings() {
+    return openings;
 }
 
 void ClosePort() {

@@ -34,9 +34,20 @@ struct PortOpenFailure {
     // The group that owns the device, which a user must belong to for access (usually
     // "dialout"); empty when the system does not say.
     std::string deviceGroup;
+    // Access was refused, and joining deviceGroup would give it: the group is not "root",
+    // and the user is not in it yet.
+    bool joiningGroupHelps = false;
+    // Another program holds the port; holder names it when the system tells.
+    bool inUse = false;
+    std::string holder;
 };
 const PortOpenFailure& LastPortOpenFailure();
+// The device the last OpenPort opened or tried to open ("/dev/ttyS0" for "COM1").
+const std::string& LastPortDevice();
 void ClosePort();
+// How many times OpenPort has succeeded in this process: tells one call's port from the
+// next one's.
+std::uint64_t PortOpenings();
 
 // Sends one byte; the port's last-error code (0 on success), -1 when no port is open or an
 // exception occurred.

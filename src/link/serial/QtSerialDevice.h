@@ -19,6 +19,7 @@ public:
 
 private:
     QSerialPort port_;
+    std::string device_;
 };
 
 } // namespace skz

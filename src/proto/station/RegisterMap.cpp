@@ -82,9 +82,17 @@ std::int32_t EnergyWholeKwh(std::int32_t low, std::int32_t high) {
     return static_cast<std::int32_t>(EnergyCount(low, high)) / 100;
 }
 
-EnergyWords SplitEnergy(std::int32_t typed) {
-    const auto pattern = static_cast<std::uint32_t>(typed);
+EnergyWords SplitEnergy(std::int32_t count) {
+    const auto pattern = static_cast<std::uint32_t>(count);
     return {static_cast<std::int32_t>(pattern & 0xFFFFu), static_cast<std::int32_t>(pattern >> 16)};
+}
+
+std::optional<std::int32_t> TypedKwhCount(double kwh) {
+    // Written as a negation, so that NaN is refused too.
+    if (!(kwh >= 0.0 && kwh <= MAX_TYPED_KWH)) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(std::llround(kwh * 100.0));
 }
 
 SetPoint ScaleSetPoint(double fieldValue, std::int32_t modeCntrVar) {

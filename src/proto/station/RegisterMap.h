@@ -39,8 +39,15 @@ struct EnergyWords {
     std::int32_t low;
     std::int32_t high;
 };
-// A typed counter value goes out unscaled: its low 16 bits, then its high 16 bits.
-EnergyWords SplitEnergy(std::int32_t typed);
+// A count of hundredths of a kWh as the two registers take it: its low 16 bits, then its
+// high 16 bits.
+EnergyWords SplitEnergy(std::int32_t count);
+// The largest counter the settings window writes, in kWh: its count of hundredths still
+// reads back as the positive signed 32-bit value that the window shows.
+inline constexpr double MAX_TYPED_KWH = 21474836;
+// A counter typed in kWh, the unit the settings window shows it in, as the count written:
+// hundredths of a kWh, rounded to the nearest; none outside 0..MAX_TYPED_KWH.
+std::optional<std::int32_t> TypedKwhCount(double kwh);
 
 // Set-point (register 5) in the stabilisation mode `modeCntrVar`.
 inline constexpr std::int32_t POTENTIAL_MODE = 3;

@@ -41,4 +41,38 @@ std::optional<std::uint64_t> DigitsValue(std::string_view text, std::uint64_t la
     return value;
 }
 
+std::optional<double> TypedNumber(std::string_view text) {
+    constexpr std::string_view blanks = " \t";
+    const auto first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) {
+        return std::nullopt;
+    }
+    text = text.substr(first, text.find_last_not_of(blanks) - first + 1);
+    std::string plain;
+    bool digits = false;
+    bool separator = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char character = text[i];
+        if (character >= '0' && character <= '9') {
+            digits = true;
+        } else if ((character == ',' || character == '.') && !separator) {
+            separator = true;
+        } else if (!((character == '-' || character == '+') && i == 0)) {
+            return std::nullopt;
+        }
+        plain += character == ',' ? '.' : character;
+    }
+    if (!digits) {
+        return std::nullopt;
+    }
+    // from_chars takes no '+', and takes the text whatever the C locale says.
+    const std::size_t start = plain.front() == '+' ? 1 : 0;
+    double value = 0;
+    const auto result = std::from_chars(plain.data() + start, plain.data() + plain.size(), value);
+    if (result.ec != std::errc() || result.ptr != plain.data() + plain.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 } // namespace skz

@@ -21,4 +21,10 @@ std::string FormatHundredths(std::int64_t raw, std::string_view decimalSeparator
 // none for any other text and for a value above `largest`.
 std::optional<std::uint64_t> DigitsValue(std::string_view text, std::uint64_t largest);
 
+// A number as the user types it: an optional sign, digits, and a decimal part after either
+// separator, comma or dot ("1,5", "1.5", ",5", "-2"); blanks around it are allowed. Neither
+// separator is ever a thousands separator, so "1,234" is 1.234. None for anything else
+// (an empty text, a second separator, an exponent, letters).
+std::optional<double> TypedNumber(std::string_view text);
+
 } // namespace skz

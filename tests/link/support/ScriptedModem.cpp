@@ -21,6 +21,11 @@ void ScriptedModem::Receive(std::string_view chunk) {
     if (echo) {
         line_.Send(chunk);
     }
+    if (dialUnanswered_ && !chunk.empty()) {
+        dialUnanswered_ = false;
+        line_.Send(answerToAbort, delay);
+        chunk.remove_prefix(1);
+    }
     for (const char c : chunk) {
         if (c == '\n') {
             continue;
@@ -44,7 +49,9 @@ void ScriptedModem::Receive(std::string_view chunk) {
         }
         auto& asked = asked_[found->first];
         const auto& answers = found->second;
-        line_.Send(answers[std::min(asked, answers.size() - 1)], delay);
+        const std::string& answer = answers[std::min(asked, answers.size() - 1)];
+        dialUnanswered_ = command.starts_with("ATD") && answer.empty();
+        line_.Send(answer, delay);
         ++asked;
     }
 }

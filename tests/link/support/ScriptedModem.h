@@ -19,6 +19,9 @@ public:
     void Answer(const std::string& command, std::vector<std::string> answers);
     // Echo every byte written back, as a modem does until "ATE0".
     bool echo = false;
+    // Sent when a character arrives while a dial is still unanswered (it aborts the dial):
+    // "\r\nNO CARRIER\r\n", or a CONNECT that crossed the character.
+    std::string answerToAbort;
     // The time between a command's CR and its answer.
     std::chrono::milliseconds delay = 20ms;
 
@@ -34,6 +37,7 @@ private:
     std::map<std::string, std::size_t> asked_;
     std::vector<std::string> commands_;
     std::string pending_;
+    bool dialUnanswered_ = false;
 };
 
 // A modem that accepts everything and connects the dial.

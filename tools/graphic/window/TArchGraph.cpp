@@ -4,17 +4,23 @@
 #include "graphic/Decimation.h"
 #include "graphic/TimeTicks.h"
 #include "graphic/ViewTexts.h"
+#include "graphic/window/TReportDialog.h"
 #include "graphic/window/TStationChooser.h"
 #include "graphic/window/TTrendPanel.h"
+#include "report/ArchiveFileInput.h"
+#include "report/ReportPdf.h"
+#include "report/ReportText.h"
 #include "store/HistoryQueries.h"
 #include "ui_TArchGraph.h"
 
 #include <QDate>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QSaveFile>
+#include <QUrl>
 #include <algorithm>
 
 namespace skz::graphic {
@@ -119,6 +125,7 @@ void TArchGraph::ConnectActions() {
     connect(ui_->actionOpenStation, &QAction::triggered, this, &TArchGraph::ChooseStation);
     connect(ui_->actionSaveImage, &QAction::triggered, this, &TArchGraph::ChooseImage);
     connect(ui_->actionExportCsv, &QAction::triggered, this, &TArchGraph::ChooseCsv);
+    connect(ui_->actionReport, &QAction::triggered, this, &TArchGraph::ChooseReport);
     connect(ui_->actionQuit, &QAction::triggered, this, &QWidget::close);
     connect(ui_->actionShowAll, &QAction::triggered, this, [this] {
         view_.ShowAll();
@@ -302,6 +309,66 @@ bool TArchGraph::ExportCsv(const QString& path) const {
     return file.commit();
 }
 
+bool TArchGraph::WriteReport(const QString& path, const analysis::Band& band, QString& error) {
+    const auto input = report::ReadArchiveFileInput(path_, Today());
+    if (const auto* failure = std::get_if<report::ArchiveFileError>(&input)) {
+        error = failure->message;
+        return false;
+    }
+    // The span in view; a view that reaches an end of the archive takes the records' own
+    // end there, so the last record keeps its hold.
+    const ArchiveSeries& series = loaded_.series;
+    analysis::AnalysisRequest request;
+    request.band = band;
+    if (!series.Empty() && view_.From() > series.x.front()) {
+        request.from = analysis::TimeOf(TimeOfPlotX(view_.From()));
+    }
+    if (!series.Empty() && view_.To() < series.x.back()) {
+        request.to = analysis::TimeOf(TimeOfPlotX(view_.To()));
+    }
+    const report::ReportDocument document = report::MakeReportDocument(
+        std::get<report::ReportInput>(input), request, report::WallClockNow());
+    band_ = band;
+    ShowBand();
+    return report::WriteReportPdfFile(document, path, error);
+}
+
+void TArchGraph::ShowBand() {
+    const std::optional<std::pair<double, double>> band =
+        band_ ? std::optional(std::pair(static_cast<double>(band_->lo) / 100,
+                                        static_cast<double>(band_->hi) / 100))
+              : std::nullopt;
+    for (TTrendPanel* panel : panels_) {
+        for (const TTrendPanel::Line& line : panel->Lines()) {
+            if (line.quantity == Quantity::Potential) {
+                panel->SetValueBand(band);
+            }
+        }
+    }
+}
+
+void TArchGraph::ChooseReport() {
+    const QString caption = QStringLiteral("Отчёт");
+    if (loaded_.series.Empty()) {
+        QMessageBox::information(this, caption, QStringLiteral("Нет записей для отчёта."));
+        return;
+    }
+    TReportDialog dialog(SpanCaption(view_.From(), view_.To()),
+                         band_.value_or(analysis::DefaultBand()), this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    const analysis::Band band = dialog.Band();
+    QString error;
+    const QString written =
+        SaveAs(QStringLiteral("Сохранить отчёт"), QStringLiteral("pdf"),
+               QStringLiteral("Документ PDF (*.pdf)"),
+               [&](const QString& path) { return WriteReport(path, band, error); });
+    if (!written.isEmpty()) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(written));
+    }
+}
+
 void TArchGraph::ChooseFile() {
     const QString path = QFileDialog::getOpenFileName(
         this, QStringLiteral("Открыть архив измерений"), QFileInfo(path_).absolutePath(),
@@ -351,17 +418,22 @@ void TArchGraph::ChooseCsv() {
            [this](const QString& path) { return ExportCsv(path); });
 }
 
-void TArchGraph::SaveAs(const QString& caption, const QString& suffix, const QString& filter,
-                        const std::function<bool(const QString&)>& save) {
+QString TArchGraph::SaveAs(const QString& caption, const QString& suffix, const QString& filter,
+                           const std::function<bool(const QString&)>& save) {
     // Offered beside the archive file, under its name; a station's under its number.
     const QFileInfo archive(path_);
     const QString base = station_.isEmpty() ? archive.completeBaseName() : station_;
     const QString path = QFileDialog::getSaveFileName(
         this, caption, archive.absoluteDir().filePath(base + "." + suffix), filter);
-    if (!path.isEmpty() && !save(path)) {
+    if (path.isEmpty()) {
+        return {};
+    }
+    if (!save(path)) {
         QMessageBox::warning(this, caption,
                              QStringLiteral("Не удалось записать файл «%1».").arg(path));
+        return {};
     }
+    return path;
 }
 
 void TArchGraph::ShowHelp() {

@@ -5,6 +5,7 @@
 // the station's state as coloured bands behind them, a read-out of the record under the
 // mouse, and the file followed as the main program rewrites it.
 
+#include "analysis/Band.h"
 #include "graphic/ArchiveFile.h"
 #include "graphic/FileFollower.h"
 #include "graphic/StateBands.h"
@@ -49,6 +50,9 @@ public:
     bool SaveImage(const QString& path);
     // Every record into a CSV file.
     bool ExportCsv(const QString& path) const;
+    // The station report of the span in view against `band` into a PDF file; the band is
+    // drawn on the potential panel from now on.
+    bool WriteReport(const QString& path, const analysis::Band& band, QString& error);
 
     const ArchiveSeries& Archive() const { return loaded_.series; }
     const TimeView& View() const { return view_; }
@@ -73,9 +77,12 @@ private:
     void ChooseFile();
     void ChooseImage();
     void ChooseCsv();
-    // Asks where to save, saves with `save`, and says so when it fails.
-    void SaveAs(const QString& caption, const QString& suffix, const QString& filter,
-                const std::function<bool(const QString&)>& save);
+    void ChooseReport();
+    // Asks where to save, saves with `save`, and says so when it fails; the path saved to,
+    // or none.
+    QString SaveAs(const QString& caption, const QString& suffix, const QString& filter,
+                   const std::function<bool(const QString&)>& save);
+    void ShowBand();
     void ShowHelp();
 
     std::unique_ptr<Ui::TArchGraph> ui_;
@@ -88,6 +95,7 @@ private:
     std::vector<StateBand> bands_;
     TimeView view_;
     FileFollower follower_;
+    std::optional<analysis::Band> band_; // the last report's, drawn on the potential
 };
 
 } // namespace skz::graphic

@@ -31,6 +31,9 @@ constexpr double ALARM_MARK_HEIGHT = 4;
 const QColor ALARM_MARK_COLOUR(214, 69, 65);
 const QColor GRID_COLOUR(0, 0, 0, 28);
 const QColor MAJOR_GRID_COLOUR(0, 0, 0, 70);
+// The band of the potential the last report judged against.
+const QColor VALUE_BAND_COLOUR(46, 139, 58, 45);
+const QColor VALUE_BAND_EDGE(46, 139, 58, 160);
 const QColor CURSOR_COLOUR(40, 40, 40, 170);
 const QColor SELECTION_COLOUR(30, 90, 200, 50);
 const QColor LABEL_COLOUR(60, 60, 60);
@@ -176,12 +179,21 @@ void TTrendPanel::FitValues() {
         if (!(lowest <= highest)) {
             continue;
         }
+        if (side == Qt::AlignLeft && valueBand_) {
+            lowest = std::min(lowest, valueBand_->first);
+            highest = std::max(highest, valueBand_->second);
+        }
         const int mostTicks = std::clamp(static_cast<int>(chart()->plotArea().height() / 32), 3, 9);
         const ValueScale scale = ScaleFor(lowest, highest, mostTicks);
         axis->setRange(scale.min, scale.max);
         (side == Qt::AlignRight ? rightScale_ : leftScale_) = scale;
     }
     viewport()->update();
+}
+
+void TTrendPanel::SetValueBand(std::optional<std::pair<double, double>> band) {
+    valueBand_ = band;
+    FitValues();
 }
 
 void TTrendPanel::SetBands(BandsOnScreen bands, bool shown) {
@@ -352,6 +364,18 @@ void TTrendPanel::drawBackground(QPainter* painter, const QRectF& rect) {
             painter->fillRect(QRectF(left, plot.top(), right - left, ALARM_MARK_HEIGHT),
                               ALARM_MARK_COLOUR);
         }
+    }
+    if (valueBand_ && leftScale_ && leftScale_->max > leftScale_->min) {
+        const auto y = [&](double value) {
+            return plot.bottom() -
+                   plot.height() * (value - leftScale_->min) / (leftScale_->max - leftScale_->min);
+        };
+        const QRectF band(QPointF(plot.left(), y(valueBand_->second)),
+                          QPointF(plot.right(), y(valueBand_->first)));
+        painter->fillRect(band, VALUE_BAND_COLOUR);
+        painter->setPen(QPen(VALUE_BAND_EDGE, 1, Qt::DashLine));
+        painter->drawLine(band.topLeft(), band.topRight());
+        painter->drawLine(band.bottomLeft(), band.bottomRight());
     }
     const std::optional<ValueScale>& gridScale = leftScale_ ? leftScale_ : rightScale_;
     if (gridScale) {

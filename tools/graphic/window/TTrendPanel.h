@@ -47,6 +47,8 @@ public:
     void SetTicks(std::vector<TimeTick> ticks, const QString& caption);
     // The hover cursor at a record's time, with its values to mark on the lines.
     void SetCursor(std::optional<double> x, const std::array<double, QUANTITY_COUNT>& values);
+    // The band of values to shade on the left axis (none: no band); the axis takes it in.
+    void SetValueBand(std::optional<std::pair<double, double>> band);
     // A text in the middle of the plot (empty: none).
     void SetPlaceholder(const QString& text);
 
@@ -102,6 +104,7 @@ private:
     std::optional<double> cursor_;
     std::array<double, QUANTITY_COUNT> cursorValues_{};
     QString placeholder_;
+    std::optional<std::pair<double, double>> valueBand_;
 
     bool hovering_ = false;
     Drag drag_ = Drag::None;
