@@ -7,7 +7,6 @@
 #include "link/modem/ModemCntrl.h"
 #include "link/serial/DataRead.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <stdexcept>
@@ -75,11 +74,3 @@ BENCHMARK(WriteOneRegister)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -2,6 +2,7 @@
 // complete read.
 
 #include "cli/ArchiveCsv.h"
+#include "cli/ArchiveRun.h"
 #include "cli/Commands.h"
 #include "cli/ExitStatus.h"
 #include "cli/HistoryAccess.h"
@@ -18,16 +19,6 @@
 namespace skz::cli {
 
 namespace {
-
-// A stop signal cancels the record wait in progress, as Escape does in the window.
-void DriveWait(RequestRunner& runner) {
-    while (!runner.Ended()) {
-        if (StopSignal() != 0) {
-            runner.Cancel();
-        }
-        runner.Step();
-    }
-}
 
 class ProgressLine {
 public:
@@ -105,21 +96,8 @@ bool ReportHistory(store::ReadRecorder& recorder, const ArchReadSummary& summary
 
 // Why the archive must not be cleared after this read; empty when it may be.
 std::string ClearRefusal(const ArchReadSummary& summary, bool csvWritten, bool historyKept) {
-    if (StopSignal() != 0) {
-        return "skzctl was asked to stop";
-    }
-    switch (summary.end) {
-    case ArchReadEnd::Cancelled:
-        return "the read was stopped before the end of the archive";
-    case ArchReadEnd::FileFailed:
-        return "the archive file could not be written";
-    case ArchReadEnd::Running:
-        return "the read has not ended";
-    case ArchReadEnd::ArchiveEnded:
-        break;
-    }
-    if (summary.rejected > 0) {
-        return std::to_string(summary.rejected) + " records were rejected, so the file lacks them";
+    if (auto refusal = ArchiveClearRefusal(summary); !refusal.empty()) {
+        return refusal;
     }
     if (!csvWritten) {
         return "the CSV could not be written";
@@ -146,20 +124,13 @@ int RunArchive(const Invocation& invocation, const Console& console) {
     if (history) {
         keep = [&history](const ArchRecordLines& record) { history->AddFileLine(record.fileLine); };
     }
-    ArchiveSession session(outPath, console.decimalSeparator, keep, DriveWait);
-    if (session.Start()) {
-        while (!session.Ended()) {
-            if (StopSignal() != 0) {
-                session.Cancel();
-                break;
-            }
-            session.Step();
-            progress.Show(session.Summary());
-            if (history) {
-                history->CommitIfDue();
-            }
+    ArchiveSession session(outPath, console.decimalSeparator, keep, DriveWaitUntilStop);
+    ReadWholeArchive(session, [&](const ArchReadSummary& summary) {
+        progress.Show(summary);
+        if (history) {
+            history->CommitIfDue();
         }
-    }
+    });
     progress.Clear();
     const ArchReadSummary& summary = session.Summary();
     int status = EXIT_DONE;

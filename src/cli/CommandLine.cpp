@@ -46,7 +46,23 @@ const std::vector<CommandSpec>& Commands() {
          {{"out", true}, {"csv", true}, {"clear", false}, {"db", true}, {"no-store", false}},
          {"port", "phone"}},
         {Command::SyncClock, "sync-clock", {}, {"port", "phone"}},
-        {Command::Sweep, "sweep", {{"stations", true}, {"out", true}}, {"stations"}},
+        {Command::Sweep,
+         "sweep",
+         {{"stations", true},
+          {"out", true},
+          {"archive", false},
+          {"archive-dir", true},
+          {"sync-clock", false},
+          {"clear", false},
+          {"retries", true},
+          {"retry-after", true},
+          {"lock", true},
+          {"db", true}},
+         {"stations"}},
+        {Command::SweepWorker,
+         "sweep-worker",
+         {{"archive", false}, {"archive-dir", true}, {"sync-clock", false}, {"clear", false}},
+         {"port"}},
         {Command::Import, "import", {{"read-date", true}, {"db", true}}, {"phone"}, 1},
         {Command::History,
          "history",
@@ -126,6 +142,20 @@ std::string CheckValues(const Invocation& invocation) {
         if (format != "text" && format != "csv" && format != "json") {
             return "--format needs text, csv or json, not \"" + format + "\"";
         }
+    }
+    if (invocation.ports.size() > 1 && invocation.command != Command::Sweep) {
+        return "only sweep takes --port more than once";
+    }
+    for (const auto name : {"retries", "retry-after"}) {
+        constexpr std::uint64_t HIGHEST = 1'000'000;
+        if (invocation.Has(name) && !DigitsValue(invocation.Value(name), HIGHEST)) {
+            return std::string("--") + name + " needs a whole number, not \"" +
+                   invocation.Value(name) + "\"";
+        }
+    }
+    if (invocation.Has("clear") && invocation.command == Command::Sweep &&
+        !invocation.Has("archive") && !invocation.Has("archive-dir")) {
+        return "--clear needs --archive";
     }
     if (invocation.Has("out") && invocation.Has("csv") &&
         invocation.Value("out") == invocation.Value("csv")) {
@@ -232,10 +262,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                     return parsed;
                 }
                 invocation.options[name] = "";
-            } else if (equals != std::string::npos) {
-                invocation.options[name] = arg.substr(equals + 1);
-            } else if (i + 1 < args.size()) {
-                invocation.options[name] = args[++i];
+            } else if (equals != std::string::npos || i + 1 < args.size()) {
+                const std::string value =
+                    equals != std::string::npos ? arg.substr(equals + 1) : args[++i];
+                invocation.options[name] = value;
+                if (name == "port") {
+                    invocation.ports.push_back(value);
+                }
             } else {
                 parsed.error = "--" + name + " needs a value";
                 return parsed;

@@ -12,6 +12,8 @@
 
 namespace skz::cli {
 
+// SweepWorker is the sweep's own: the worker process the sweep starts for each modem of its
+// pool; it is named in no help.
 enum class Command {
     None,
     Ports,
@@ -24,7 +26,8 @@ enum class Command {
     History,
     Report,
     Set,
-    Ussd
+    Ussd,
+    SweepWorker
 };
 
 struct Invocation {
@@ -33,6 +36,8 @@ struct Invocation {
     bool help = false;
     // Options given, by their name without the dashes; a switch holds an empty text.
     std::map<std::string, std::string, std::less<>> options;
+    // Every --port given, in order: the sweep's pool of modems.
+    std::vector<std::string> ports;
     // The words after the command: the file of "import", the words of "set" ("setpoint
     // 2,30"), in order.
     std::vector<std::string> operands;

@@ -13,6 +13,7 @@ int RunSettings(const Invocation& invocation, const Console& console);
 int RunSyncClock(const Invocation& invocation, const Console& console);
 int RunArchive(const Invocation& invocation, const Console& console);
 int RunSweep(const Invocation& invocation, const Console& console);
+int RunSweepWorker(const Invocation& invocation, const Console& console);
 int RunImport(const Invocation& invocation, const Console& console);
 int RunHistory(const Invocation& invocation, const Console& console);
 int RunReport(const Invocation& invocation, const Console& console);

@@ -54,7 +54,7 @@ Exit status:
 Examples:
   skzctl --port /dev/ttyUSB0 --phone 0501234567 live
   skzctl --port COM1 --phone 0501234567 archive --out TextRes.txt --csv archive.csv
-  skzctl --port /dev/ttyUSB0 sweep --stations stations.csv --out readings.csv
+  skzctl --port /dev/ttyUSB0 --port /dev/ttyUSB1 sweep --stations stations.csv --archive
   skzctl report --file TextRes.txt --pdf report.pdf --csv-dir report
   skzctl --port /dev/ttyUSB0 --phone 0501234567 set setpoint 2,30
   skzctl --port /dev/ttyUSB0 ussd
@@ -180,28 +180,65 @@ registers back. Exit status 1 when a write or the read-back fails or differs.
 )";
 
 constexpr std::string_view SWEEP =
-    R"(Usage: skzctl [--port NAME] [--speed N] sweep --stations FILE [--out FILE]
+    R"(Usage: skzctl --port NAME [--port NAME ...] [--speed N] sweep --stations FILE
+         [--out FILE] [--archive] [--archive-dir DIR] [--sync-clock] [--clear]
+         [--retries N] [--retry-after SECONDS] [--lock FILE] [--db WHERE]
 
-Calls every station of the list in turn: opens its port, dials, reads the live values
-(as "live" does) and the station number, hangs up, and appends one CSV row to the
-output: the time (ISO 8601 with the time-zone offset), name, phone, the outcome and
-the values. The outcome is ok, no-connection (the port or the dial failed),
-no-answer (a request went unanswered) or rejected (an answer failed its checks); the
-values are empty unless it is ok. One station's failure never stops the sweep.
+Calls every station of the list over a pool of modems, one modem for each --port: each
+modem works through the list on its own, one call at a time, taking the next station
+not pinned to another modem, and the calls on different modems run at the same time. A
+call dials, reads the live values (as "live" does) and the station number, with
+--sync-clock sets the station's clock (as "sync-clock" does), with --archive reads the
+station's archive (as "archive" does), and hangs up. Each station gets one CSV row, in
+the list's order whatever order the calls ended in: the time of its last call (ISO 8601
+with the time-zone offset), name, phone, the outcome, the values, the modem that made
+the call, the calls made, the last call's duration in seconds, the archive records new
+to the history, already known and rejected, the clock and clear results, and the
+problem. The outcome is ok, no-connection (the dial failed), no-answer (a request went
+unanswered), rejected (an answer failed its checks), file-failed (an archive file could
+not be written) or stopped; the values are empty unless they were read. One station's
+failure never stops the sweep.
+
+A station that was busy, did not answer or whose call broke off (no-connection,
+no-answer) is called again --retry-after seconds later on any free modem that may call
+it, while the other stations go on, up to --retries more times. A modem whose port
+cannot be opened is reported once and left out; its station goes to another modem.
 
 The stations file is CSV with a header row naming its columns: name and phone, and
-optionally port and speed (empty cells take --port and --speed). Fields may be quoted
-("a, b"); blank lines and lines starting with # are skipped. A line that cannot be
-used (a wrong number of fields, an empty name or phone, a control character, a bad
-speed, no port) is reported with its line number and skipped.
+optionally port and speed (empty cells take the first --port and --speed). A port in
+the file pins the station to that modem; a port named only in the file joins the pool
+for its own stations. Fields may be quoted ("a, b"); blank lines and lines starting
+with # are skipped. A line that cannot be used (a wrong number of fields, an empty name
+or phone, a control character, a bad speed, no port) is reported with its line number
+and skipped.
 
 Options:
-  --stations FILE  the list of stations
-  --out FILE       the CSV the rows are appended to (a header row when the file is new);
-                   without it the rows go to standard output
+  --stations FILE      the list of stations
+  --out FILE           the CSV the rows are appended to (a header row when the file is
+                       new); without it the rows go to standard output
+  --archive            read each station's archive; every record goes to the station
+                       history as it arrives (committed at least once a second)
+  --archive-dir DIR    also keep each station's archive file ("TextRes.txt") as
+                       DIR/<phone>.txt (implies --archive; characters of the phone
+                       other than digits, letters, +, *, # and - become _)
+  --sync-clock         write the PC's time and date to each station
+  --clear              clear a station's archive, but only when the whole archive was
+                       read, every record was stored and none was rejected
+  --retries N          calls again after the first (default 2)
+  --retry-after SECONDS
+                       the wait before a station is called again (default 300)
+  --lock FILE          the lock that keeps a second sweep on this machine from
+                       starting (default /run/lock/skzctl-sweep.lock); the second
+                       sweep says so and exits with status 2
+  --db WHERE           the history database (a SQLite file or
+                       postgresql://user@host[:port]/name)
 
-A summary goes to standard error. Exit status 1 when any station failed or any line
-was skipped.
+SIGINT or SIGTERM ends every call with a hang-up, keeps every record received and never
+clears; the rows of the calls made are written. A line per finished call goes to
+standard error when it is a terminal (else a line per station with its outcome), and a
+summary at the end. Exit status 1 when any
+station failed, any line was skipped or a modem was left out; 3 when no modem's port
+could be opened.
 )";
 
 constexpr std::string_view REPORT =
@@ -307,6 +344,7 @@ std::string_view CommandHelp(Command command) {
     case Command::SyncClock:
         return SYNC_CLOCK;
     case Command::Sweep:
+    case Command::SweepWorker:
         return SWEEP;
     case Command::Import:
         return IMPORT;

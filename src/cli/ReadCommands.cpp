@@ -100,24 +100,10 @@ int RunSyncClock(const Invocation& invocation, const Console& console) {
     if (dialled != CallResult::Connected) {
         return DialFailed(call, dialled, console);
     }
-    // One reading of the PC's clock for both registers: time and date belong together.
-    const QDateTime now = QDateTime::currentDateTime();
-    const std::array<std::int32_t, 2> written = {PackClock(now.time().hour(), now.time().minute()),
-                                                 PackDate(now.date().day(), now.date().month())};
-    std::array<std::int32_t, 2> readBack{};
-    std::string failure;
-    for (std::size_t i = 0; i < written.size() && failure.empty(); ++i) {
-        const auto reg = TIME_REGISTER + static_cast<std::int32_t>(i);
-        if (const auto outcome = WriteRegister(reg, written[i]); outcome.result != ReadResult::Ok) {
-            failure = Describe(outcome);
-        }
-    }
-    if (failure.empty()) {
-        if (const auto outcome = ReadRegisters(TIME_REGISTER, readBack);
-            outcome.result != ReadResult::Ok) {
-            failure = Describe(outcome);
-        }
-    }
+    const ClockWrite clock = WriteStationClock();
+    const auto& written = clock.written;
+    const auto& readBack = clock.readBack;
+    const std::string& failure = clock.failure;
     call.End();
     if (StopSignal() != 0) {
         console.Error("stopped");

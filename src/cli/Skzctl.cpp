@@ -44,6 +44,8 @@ int Dispatch(const Invocation& invocation, const Console& console) {
         return RunSyncClock(invocation, console);
     case Command::Sweep:
         return RunSweep(invocation, console);
+    case Command::SweepWorker:
+        return RunSweepWorker(invocation, console);
     case Command::Import:
         return RunImport(invocation, console);
     case Command::History:

@@ -5,6 +5,7 @@
 #include "proto/station/RegisterMap.h"
 #include "proto/text/Decimal.h"
 
+#include <QDateTime>
 #include <cstdio>
 #include <initializer_list>
 
@@ -151,6 +152,30 @@ Fields SettingsFields(const SettingsValues& values) {
 
 Field StationNumberField(std::int32_t stationNumber) {
     return Number("station_number", "Station number", std::to_string(stationNumber));
+}
+
+ClockWrite WriteStationClock() {
+    using namespace ModBusDef;
+    ClockWrite clock;
+    // One reading of the PC's clock for both registers: time and date belong together.
+    const QDateTime now = QDateTime::currentDateTime();
+    clock.written = {PackClock(now.time().hour(), now.time().minute()),
+                     PackDate(now.date().day(), now.date().month())};
+    for (std::size_t i = 0; i < clock.written.size(); ++i) {
+        const auto reg = TIME_REGISTER + static_cast<std::int32_t>(i);
+        if (const auto outcome = WriteRegister(reg, clock.written[i]);
+            outcome.result != ReadResult::Ok) {
+            clock.result = outcome.result;
+            clock.failure = Describe(outcome);
+            return clock;
+        }
+    }
+    if (const auto outcome = ReadRegisters(TIME_REGISTER, clock.readBack);
+        outcome.result != ReadResult::Ok) {
+        clock.result = outcome.result;
+        clock.failure = Describe(outcome);
+    }
+    return clock;
 }
 
 } // namespace skz::cli

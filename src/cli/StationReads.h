@@ -59,4 +59,15 @@ Fields SettingsFields(const SettingsValues& values);
 
 Field StationNumberField(std::int32_t stationNumber);
 
+// The PC's clock written to the station: time (register 62) and date (63), then read back.
+struct ClockWrite {
+    std::array<std::int32_t, 2> written{};
+    std::array<std::int32_t, 2> readBack{};
+    // NoAnswer or Rejected when a write or the read-back failed, with the failure told.
+    ReadResult result = ReadResult::Ok;
+    std::string failure;
+};
+
+ClockWrite WriteStationClock();
+
 } // namespace skz::cli

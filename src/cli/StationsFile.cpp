@@ -140,6 +140,7 @@ std::string ReadStation(const std::optional<std::vector<std::string>>& fields, c
     station.phone = cell("phone");
     if (const auto port = cell("port"); !port.empty()) {
         station.port = port;
+        station.pinned = true;
     }
     if (const auto speed = cell("speed"); !speed.empty()) {
         station.speed = speed;

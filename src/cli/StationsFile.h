@@ -19,8 +19,9 @@ struct StationEntry {
     std::size_t line = 0; // counted from 1
     std::string name;
     std::string phone;
-    std::string port;  // the file's, else the default given
-    std::string speed; // the file's, else the default given
+    std::string port;    // the file's, else the default given
+    std::string speed;   // the file's, else the default given
+    bool pinned = false; // the port is the file's: only that modem may call the station
 };
 
 struct SkippedLine {

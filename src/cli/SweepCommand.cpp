@@ -1,16 +1,25 @@
-// skzctl sweep: the live values of every station of a list, one CSV row a station.
+// skzctl sweep: every station of a list called over a pool of modems, one CSV row a station
+// in the list's order.
 
 #include "cli/Commands.h"
 #include "cli/ExitStatus.h"
+#include "cli/HistoryAccess.h"
+#include "cli/HistoryRecordStore.h"
 #include "cli/StationReads.h"
 #include "cli/StationsFile.h"
 #include "cli/StopSignals.h"
-#include "proto/modbus/ModBusDef.h"
+#include "cli/SweepCall.h"
+#include "cli/SweepLock.h"
+#include "cli/SweepPool.h"
+#include "proto/text/Decimal.h"
 #include "proto/text/EscapedText.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <map>
 
@@ -30,44 +39,16 @@ std::string IsoTimestamp() {
     return now.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toStdString() + zone;
 }
 
-struct StationRow {
-    std::string outcome;
-    std::string problem;
-    Fields values;
-};
-
-StationRow CallStation(const StationEntry& station) {
-    StationCall call;
-    const CallResult dialled = call.Dial({station.port, station.speed, station.phone});
-    if (dialled != CallResult::Connected) {
-        return {"no-connection", call.Problem(), {}};
-    }
-    LiveValues live;
-    ReadOutcome outcome = ReadLive(live);
-    std::int32_t stationNumber = 0;
-    if (outcome.result == ReadResult::Ok) {
-        outcome = ReadRegisters(ModBusDef::NAME_SKZ_REG, std::span(&stationNumber, 1));
-    }
-    call.End();
-    switch (outcome.result) {
-    case ReadResult::NoAnswer:
-        return {"no-answer", Describe(outcome), {}};
-    case ReadResult::Rejected:
-        return {"rejected", Describe(outcome), {}};
-    case ReadResult::Ok:
-        break;
-    }
-    Fields values = LiveFields(live);
-    values.insert(values.begin(), StationNumberField(stationNumber));
-    return {"ok", {}, std::move(values)};
-}
-
 std::vector<std::string> HeaderCells() {
     std::vector<std::string> cells = {"timestamp", "name", "phone", "outcome"};
     Fields values = LiveFields({});
     values.insert(values.begin(), StationNumberField(0));
     for (const auto& field : values) {
         cells.push_back(field.key);
+    }
+    for (const char* cell : {"modem", "attempts", "duration_s", "records_new", "records_known",
+                             "records_rejected", "clock", "clear", "problem"}) {
+        cells.emplace_back(cell);
     }
     return cells;
 }
@@ -121,6 +102,172 @@ private:
     std::string problem_;
 };
 
+// The --port values, each once, in the order given.
+std::vector<std::string> PoolPorts(const std::vector<std::string>& given) {
+    std::vector<std::string> ports;
+    for (const auto& port : given) {
+        if (std::find(ports.begin(), ports.end(), port) == ports.end()) {
+            ports.push_back(port);
+        }
+    }
+    return ports;
+}
+
+// The --port modems, then the ports named only in the stations file, which call their own
+// stations only.
+std::vector<PoolModem> PoolModems(const std::vector<std::string>& ports,
+                                  const std::vector<StationEntry>& stations) {
+    std::vector<PoolModem> modems;
+    for (const auto& port : ports) {
+        modems.push_back({port, true});
+    }
+    for (const auto& station : stations) {
+        const bool known = std::any_of(modems.begin(), modems.end(),
+                                       [&](const PoolModem& m) { return m.port == station.port; });
+        if (station.pinned && !known) {
+            modems.push_back({station.port, false});
+        }
+    }
+    return modems;
+}
+
+QStringList WorkerArguments(const Invocation& invocation) {
+    QStringList arguments;
+    if (invocation.Has("trace")) {
+        arguments << QStringLiteral("--trace") << QString::fromStdString(invocation.Value("trace"));
+    }
+    arguments << QStringLiteral("sweep-worker");
+    for (const char* name : {"archive", "sync-clock", "clear"}) {
+        if (invocation.Has(name)) {
+            arguments << QStringLiteral("--") + QString::fromLatin1(name);
+        }
+    }
+    if (invocation.Has("archive-dir")) {
+        arguments << QStringLiteral("--archive-dir")
+                  << QString::fromStdString(invocation.Value("archive-dir"));
+    }
+    return arguments;
+}
+
+std::string Seconds(std::int64_t milliseconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld.%lld", static_cast<long long>(milliseconds / 1000),
+                  static_cast<long long>(milliseconds % 1000 / 100));
+    return text;
+}
+
+std::vector<std::string> RowCells(const StationEntry& station, const SweepResult& result) {
+    static const std::size_t VALUE_CELLS = LiveFields({}).size() + 1;
+    std::vector<std::string> cells = {result.timestamp, station.name, station.phone,
+                                      result.outcome};
+    for (std::size_t i = 0; i < VALUE_CELLS; ++i) {
+        cells.push_back(i < result.values.size() ? result.values[i] : std::string());
+    }
+    const bool dialled = result.attempts > 0;
+    for (std::string cell :
+         {result.modem, std::to_string(result.attempts),
+          dialled ? Seconds(result.durationMs) : std::string(), std::to_string(result.recordsNew),
+          std::to_string(result.recordsKnown), std::to_string(result.rejected), result.clock,
+          result.clear, result.problem}) {
+        cells.push_back(std::move(cell));
+    }
+    return cells;
+}
+
+// "[3/12] North (0501111111) on /dev/ttyUSB0, call 1: ok; records 50 new, 0 known, 0
+// rejected; 41.2 s"
+std::string ProgressLine(const StationEntry& station, const SweepResult& result,
+                         std::optional<std::chrono::milliseconds> again, std::size_t finished,
+                         std::size_t total) {
+    std::string line = "[" + std::to_string(finished) + "/" + std::to_string(total) + "] " +
+                       Quoted(station.name) + " (" + Quoted(station.phone) + ")";
+    if (result.attempts > 0) {
+        line += " on " + result.modem + ", call " + std::to_string(result.attempts);
+    }
+    line += ": " + result.outcome;
+    if (!result.problem.empty()) {
+        line += ": " + result.problem;
+    }
+    line += "; records " + std::to_string(result.recordsNew) + " new, " +
+            std::to_string(result.recordsKnown) + " known, " + std::to_string(result.rejected) +
+            " rejected; " + Seconds(result.durationMs) + " s";
+    if (again) {
+        line += "; called again in " +
+                std::to_string(std::chrono::duration_cast<std::chrono::seconds>(*again).count()) +
+                " s";
+    }
+    return line + "\n";
+}
+
+// The rows go out in the stations file's order, each as soon as the rows before it are out.
+class RowsInOrder {
+public:
+    RowsInOrder(const std::vector<StationEntry>& stations, RowSink& rows, const Console& console)
+        : stations_(stations), rows_(rows), console_(console), finished_(stations.size()) {}
+
+    void Finished(std::size_t station, const std::vector<SweepResult>& results) {
+        finished_[station] = true;
+        while (next_ < finished_.size() && finished_[next_]) {
+            Write(next_++, results);
+        }
+    }
+
+    // After the pool has ended: the rows still held back (a stop left earlier stations
+    // uncalled), without the stations never called.
+    void WriteRest(const std::vector<SweepResult>& results) {
+        for (; next_ < finished_.size(); ++next_) {
+            if (results[next_].called) {
+                Write(next_, results);
+            }
+        }
+    }
+
+private:
+    void Write(std::size_t station, const std::vector<SweepResult>& results) {
+        if (!rows_.Write(CsvLine(RowCells(stations_[station], results[station]))) && !failed_) {
+            failed_ = true;
+            console_.Error(rows_.Problem());
+        }
+    }
+
+    const std::vector<StationEntry>& stations_;
+    RowSink& rows_;
+    const Console& console_;
+    std::vector<bool> finished_;
+    std::size_t next_ = 0;
+    bool failed_ = false;
+};
+
+struct SweepTotals {
+    std::size_t called = 0;
+    std::map<std::string, int> outcomes;
+    std::int64_t recordsNew = 0;
+    std::int64_t recordsKnown = 0;
+    std::int64_t rejected = 0;
+    // Every station called was ok, with no record rejected or left unstored and every
+    // clear asked for done.
+    bool allOk = true;
+};
+
+SweepTotals Totals(const std::vector<SweepResult>& results) {
+    SweepTotals totals;
+    for (const auto& result : results) {
+        if (!result.called) {
+            continue;
+        }
+        ++totals.called;
+        ++totals.outcomes[result.outcome];
+        totals.recordsNew += result.recordsNew;
+        totals.recordsKnown += result.recordsKnown;
+        totals.rejected += result.rejected;
+        totals.allOk = totals.allOk && result.outcome == OUTCOME_OK && result.rejected == 0 &&
+                       result.storeFailures == 0 &&
+                       (result.clear.empty() || result.clear == "cleared") &&
+                       (result.clock.empty() || result.clock == "set");
+    }
+    return totals;
+}
+
 } // namespace
 
 int RunSweep(const Invocation& invocation, const Console& console) {
@@ -135,11 +282,22 @@ int RunSweep(const Invocation& invocation, const Console& console) {
         return EXIT_USAGE;
     }
     const QByteArray text = file.readAll();
-    const StationsList list =
-        ParseStations(std::string_view(text.data(), text.size()), invocation.Value("port"),
-                      invocation.Value("speed", DEFAULT_SPEED));
+    const std::vector<std::string> ports = PoolPorts(invocation.ports);
+    const StationsList list = ParseStations(std::string_view(text.data(), text.size()),
+                                            ports.empty() ? std::string() : ports.front(),
+                                            invocation.Value("speed", DEFAULT_SPEED));
     if (!list.error.empty()) {
         console.Error(Quoted(path) + ": " + list.error);
+        return EXIT_USAGE;
+    }
+    const store::LocationChoice history = HistoryLocationOf(invocation);
+    if (!history.error.isEmpty()) {
+        console.Error(history.error.toStdString());
+        return EXIT_USAGE;
+    }
+    const SweepLock lock(invocation.Value("lock", DefaultSweepLockPath()));
+    if (!lock.Held()) {
+        console.Error(lock.Problem() + "; this sweep does not start");
         return EXIT_USAGE;
     }
     for (const auto& skipped : list.skipped) {
@@ -152,41 +310,60 @@ int RunSweep(const Invocation& invocation, const Console& console) {
         return EXIT_FAILED;
     }
 
-    std::map<std::string, int> outcomes;
-    std::size_t called = 0;
-    for (const auto& station : list.stations) {
-        if (StopSignal() != 0) {
-            break;
+#ifndef _WIN32
+    // A worker that has ended (or a reader of the rows that has gone) fails a write
+    // instead of ending the sweep.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+    PoolSettings settings;
+    settings.modems = PoolModems(ports, list.stations);
+    settings.rules.retries =
+        static_cast<int>(DigitsValue(invocation.Value("retries", "2"), 1'000'000).value_or(2));
+    settings.rules.retryAfter = std::chrono::seconds(
+        DigitsValue(invocation.Value("retry-after", "300"), 1'000'000).value_or(300));
+    settings.workerArguments = WorkerArguments(invocation);
+    settings.archiveDir = invocation.Value("archive-dir");
+    HistoryRecordStore store(history);
+    SweepPool pool(list.stations, settings, store, console, IsoTimestamp);
+    RowsInOrder ordered(list.stations, rows, console);
+    std::size_t finished = 0;
+    pool.Run([&](std::size_t station, const SweepResult& result,
+                 std::optional<std::chrono::milliseconds> again) {
+        finished += again ? 0 : 1;
+        const StationEntry& entry = list.stations[station];
+        if (console.errIsTerminal) {
+            console.err << ProgressLine(entry, result, again, finished, list.stations.size())
+                        << std::flush;
+        } else if (!again) {
+            // For a log: each station's final outcome, one line.
+            console.err << Quoted(entry.name) << " (" << Quoted(entry.phone)
+                        << "): " << result.outcome
+                        << (result.problem.empty() ? "" : ": " + result.problem) << "\n"
+                        << std::flush;
         }
-        const std::string timestamp = IsoTimestamp();
-        StationRow row = CallStation(station);
-        if (StopSignal() != 0) {
-            // A call cut short says nothing about the station.
-            break;
+        if (!again) {
+            ordered.Finished(station, pool.Results());
         }
-        ++called;
-        ++outcomes[row.outcome];
-        std::vector<std::string> cells = {timestamp, station.name, station.phone, row.outcome};
-        for (const auto& field : row.values) {
-            cells.push_back(field.value);
-        }
-        cells.resize(HeaderCells().size());
-        console.err << Quoted(station.name) << " (" << Quoted(station.phone) << "): " << row.outcome
-                    << (row.problem.empty() ? "" : ": " + row.problem) << "\n"
-                    << std::flush;
-        if (!rows.Write(CsvLine(cells))) {
-            console.Error(rows.Problem());
-            return EXIT_FAILED;
-        }
-    }
+    });
+    ordered.WriteRest(pool.Results());
 
-    console.err << "Sweep: " << called << " of " << list.stations.size() << " stations called";
-    for (const auto& [outcome, count] : outcomes) {
+    const SweepTotals totals = Totals(pool.Results());
+    console.err << "Sweep: " << totals.called << " of " << list.stations.size()
+                << " stations called";
+    for (const auto& [outcome, count] : totals.outcomes) {
         console.err << ", " << count << " " << outcome;
     }
-    console.err << "; " << list.skipped.size() << " lines skipped\n" << std::flush;
-    const bool allOk = outcomes["ok"] == static_cast<int>(called) &&
-                       called == list.stations.size() && list.skipped.empty();
+    console.err << "; " << list.skipped.size() << " lines skipped; " << settings.modems.size()
+                << " modems, " << pool.ModemsLeftOut() << " left out; " << pool.Calls()
+                << " calls; records: " << totals.recordsNew << " new, " << totals.recordsKnown
+                << " known, " << totals.rejected << " rejected\n"
+                << std::flush;
+    if (!list.stations.empty() && !pool.AnyModemOpened() && pool.ModemsLeftOut() > 0 &&
+        StopSignal() == 0) {
+        return EXIT_PORT;
+    }
+    const bool allOk = totals.allOk && totals.called == list.stations.size() &&
+                       list.skipped.empty() && pool.ModemsLeftOut() == 0 && rows.Problem().empty();
     return AfterStop(allOk ? EXIT_DONE : EXIT_FAILED);
 }
 

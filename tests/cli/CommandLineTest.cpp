@@ -44,6 +44,16 @@ TEST(CommandLine, EveryCommandByItsName) {
     }
 }
 
+TEST(CommandLine, ASweepTakesEveryPortGivenAsItsPoolOfModems) {
+    const auto parsed = ParseCommandLine({"--port", "COM1", "sweep", "--stations", "s.csv",
+                                          "--port=/dev/ttyUSB1", "--archive-dir", "a", "--clear",
+                                          "--retries", "0", "--retry-after", "60"});
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.invocation.ports, (Args{"COM1", "/dev/ttyUSB1"}));
+    EXPECT_EQ(parsed.invocation.Value("retries"), "0");
+    EXPECT_EQ(parsed.invocation.Value("retry-after"), "60");
+}
+
 TEST(CommandLine, ImportTakesItsFileAsAnOperand) {
     const auto parsed = ParseCommandLine(
         {"import", "Text Res.txt", "--phone", "0501234567", "--read-date", "2026-02-28"});
@@ -123,6 +133,14 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
          "--port needs a value without control characters"},
         {{"archive", "--port", "p", "--phone", "1", "--out", "a", "--csv", "a"},
          "--out and --csv name the same file"},
+        {{"live", "--port", "a", "--port", "b", "--phone", "1"},
+         "only sweep takes --port more than once"},
+        {{"sweep", "--stations", "s", "--retries", "-1"},
+         "--retries needs a whole number, not \"-1\""},
+        {{"sweep", "--stations", "s", "--retry-after", "5m"},
+         "--retry-after needs a whole number, not \"5m\""},
+        {{"sweep", "--stations", "s", "--clear"}, "--clear needs --archive"},
+        {{"sweep-worker", "--archive"}, "sweep-worker needs --port"},
         {{"import", "--phone", "1"}, "import needs one file"},
         {{"import", "a.txt"}, "import needs --phone"},
         {{"import", "a.txt", "b.txt", "--phone", "1"},

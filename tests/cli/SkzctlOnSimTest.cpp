@@ -5,13 +5,17 @@
 #include "StationSim.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <chrono>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -450,10 +454,17 @@ TEST_F(Skzctl, SweepOfStationsWhereOneNumberIsBusyAndOneStationMute) {
                           "broken line\n"
                           "\"South, depot\",0503333333\n"
                           "Mute,0504444444\n");
-    const QStringList sweep = {"--port",       QString::fromStdString(sim.Link()),
-                               "sweep",        "--stations",
-                               "stations.csv", "--out",
-                               "sweep.csv"};
+    const QStringList sweep = {"--port",
+                               QString::fromStdString(sim.Link()),
+                               "sweep",
+                               "--stations",
+                               "stations.csv",
+                               "--out",
+                               "sweep.csv",
+                               "--retries",
+                               "0",
+                               "--lock",
+                               work.filePath("sweep.lock")};
     const Result first = Skz(sweep);
     EXPECT_EQ(first.status, 1);
     EXPECT_NE(first.err.find("skzctl: \"stations.csv\":4: 1 fields where the header has 2; "
@@ -878,6 +889,260 @@ TEST_F(Skzctl, UssdWithoutAnAnswerEndsWithTimeOut) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "время истекло.\n");
     EXPECT_EQ(sim.Received(), "AT\r\n\rAT+CUSD=1,\"*101#\",15\r\n\r");
+}
+
+// The cells of the sweep's rows by their header names.
+struct SweepRows {
+    std::vector<std::string> header;
+    std::vector<std::vector<std::string>> rows;
+
+    explicit SweepRows(const std::string& csv) {
+        const auto lines = CsvLines(csv);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].empty()) {
+                continue;
+            }
+            std::vector<std::string> cells;
+            std::size_t start = 0;
+            for (std::size_t comma; (comma = lines[i].find(',', start)) != std::string::npos;
+                 start = comma + 1) {
+                cells.push_back(lines[i].substr(start, comma - start));
+            }
+            cells.push_back(lines[i].substr(start));
+            (i == 0 ? header : rows.emplace_back()) = cells;
+        }
+    }
+
+    std::string Cell(std::size_t row, const std::string& column) const {
+        const auto at = std::find(header.begin(), header.end(), column);
+        if (at == header.end() || row >= rows.size() ||
+            static_cast<std::size_t>(at - header.begin()) >= rows[row].size()) {
+            return "<none>";
+        }
+        return rows[row][static_cast<std::size_t>(at - header.begin())];
+    }
+};
+
+struct Sweep : Skzctl {
+    QStringList SweepArgs(const std::vector<const StationSim*>& modems,
+                          const QStringList& options) const {
+        QStringList args;
+        for (const auto* sim : modems) {
+            args << "--port" << QString::fromStdString(sim->Link());
+        }
+        return args << "sweep"
+                    << "--stations"
+                    << "stations.csv"
+                    << "--lock" << work.filePath("sweep.lock") << "--db" << HistoryFile()
+                    << options;
+    }
+
+    QString HistoryFile() const { return work.filePath("history.sqlite"); }
+
+    // The station's records in the history, as the archive window's file lines.
+    std::string History(const std::string& phone) const {
+        const QString out = work.filePath(QString::fromStdString("history-" + phone + ".txt"));
+        const Result run = Skz({"history", "--db", HistoryFile(), "--phone",
+                                QString::fromStdString(phone), "--textres", out});
+        EXPECT_EQ(run.status, 0) << run.err;
+        return Read(QFileInfo(out).fileName());
+    }
+};
+
+TEST_F(Sweep, SixStationsOverThreeModemsStoreEveryArchiveOnceWithRowsInFileOrder) {
+    constexpr int kRecords = 4;
+    std::vector<std::unique_ptr<StationSim>> sims;
+    std::map<std::string, std::uint32_t> seedOf;
+    for (std::uint32_t seed : {3u, 5u, 7u}) {
+        sims.push_back(std::make_unique<StationSim>(
+            QStringList{"--records", QString::number(kRecords), "--seed", QString::number(seed),
+                        "--set", "41=600", "--dial-delay-ms", "20"}));
+        seedOf[sims.back()->Link()] = seed;
+    }
+    const std::vector<std::string> phones = {"0501", "0502", "0503", "0504", "0505", "0506"};
+    std::string stations = "name,phone\n";
+    for (std::size_t i = 0; i < phones.size(); ++i) {
+        stations += "Station " + std::to_string(i + 1) + "," + phones[i] + "\n";
+    }
+    Write("stations.csv", stations);
+    ASSERT_TRUE(QDir(work.path()).mkdir("archives"));
+    const Result run =
+        Skz(SweepArgs({sims[0].get(), sims[1].get(), sims[2].get()},
+                      {"--archive-dir", "archives", "--out", "rows.csv", "--sync-clock"}));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("Sweep: 6 of 6 stations called, 6 ok; 0 lines skipped; 3 modems, 0 "
+                           "left out; 6 calls; records: 24 new, 0 known, 0 rejected"),
+              std::string::npos)
+        << run.err;
+
+    const SweepRows rows(Read("rows.csv"));
+    ASSERT_EQ(rows.rows.size(), phones.size());
+    std::map<std::string, int> callsOnModem;
+    for (std::size_t i = 0; i < phones.size(); ++i) {
+        SCOPED_TRACE(phones[i]);
+        EXPECT_EQ(rows.Cell(i, "phone"), phones[i]);
+        EXPECT_EQ(rows.Cell(i, "outcome"), "ok");
+        EXPECT_EQ(rows.Cell(i, "attempts"), "1");
+        EXPECT_EQ(rows.Cell(i, "records_new"), std::to_string(kRecords));
+        EXPECT_EQ(rows.Cell(i, "records_rejected"), "0");
+        EXPECT_EQ(rows.Cell(i, "clock"), "set");
+        EXPECT_EQ(rows.Cell(i, "clear"), "");
+        EXPECT_TRUE(std::regex_match(rows.Cell(i, "duration_s"), std::regex(R"(\d+\.\d)")));
+        const std::string modem = rows.Cell(i, "modem");
+        ASSERT_TRUE(seedOf.contains(modem)) << modem;
+        ++callsOnModem[modem];
+        // The station's file and its history hold the archive of the modem's station, every
+        // record once.
+        const std::string archive =
+            test::LinesOf(test::SimulatedRecords(seedOf[modem], kRecords, 600), ".").file;
+        EXPECT_EQ(Read("archives/" + QString::fromStdString(phones[i]) + ".txt"), archive);
+        EXPECT_EQ(History(phones[i]), archive);
+    }
+    for (const auto& sim : sims) {
+        EXPECT_EQ(callsOnModem[sim->Link()], 2) << "each modem takes the next free station";
+        const std::string received = sim->Received();
+        EXPECT_EQ(Count(received, "ATD"), 2u);
+        EXPECT_EQ(Count(received, "history\r\n"), 2u);
+        EXPECT_EQ(Count(received, ":0A06003E"), 2u) << "the clock written in each call";
+        EXPECT_EQ(Count(received, ":0A06003F"), 2u) << "the date written in each call";
+        EXPECT_EQ(Count(received, kHangUp), 2u);
+    }
+}
+
+TEST_F(Sweep, AnArchiveIsClearedAfterAllOfItWasStored) {
+    StationSim sim({"--records", "3", "--dial-delay-ms", "20"});
+    // The port named only in the file is a modem of the pool for its own stations.
+    Write("stations.csv", "name,phone,port\nWhole,0501," + sim.Link() + "\n");
+    const Result run =
+        Skz({"sweep", "--stations", "stations.csv", "--lock", work.filePath("sweep.lock"), "--db",
+             HistoryFile(), "--archive", "--clear"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const SweepRows rows(run.out);
+    ASSERT_EQ(rows.rows.size(), 1u) << run.out;
+    EXPECT_EQ(rows.Cell(0, "modem"), sim.Link());
+    EXPECT_EQ(rows.Cell(0, "records_new"), "3");
+    EXPECT_EQ(rows.Cell(0, "clear"), "cleared");
+    EXPECT_TRUE(sim.Received().ends_with("history\r\nhistory --cleare\r\n" + kHangUp));
+}
+
+TEST_F(Sweep, ABusyStationIsCalledAgainLaterWhileTheOthersGoOn) {
+    StationSim sim({"--answer-on-attempt", "0501=2", "--dial-delay-ms", "20"});
+    Write("stations.csv", "name,phone\nBusy,0501\nNorth,0502\nSouth,0503\n");
+    const Result run = Skz(SweepArgs({&sim}, {"--retry-after", "5"}));
+    EXPECT_EQ(run.status, 0) << run.err;
+    const SweepRows rows(run.out);
+    ASSERT_EQ(rows.rows.size(), 3u) << run.out;
+    EXPECT_EQ(rows.Cell(0, "name"), "Busy");
+    EXPECT_EQ(rows.Cell(0, "outcome"), "ok");
+    EXPECT_EQ(rows.Cell(0, "attempts"), "2");
+    EXPECT_EQ(rows.Cell(1, "attempts"), "1");
+    EXPECT_EQ(rows.Cell(2, "attempts"), "1");
+    // The busy station waits its 5 s while the others are called.
+    const std::string received = sim.Received();
+    std::vector<std::string> dialled;
+    for (auto at = received.find("ATD"); at != std::string::npos;
+         at = received.find("ATD", at + 1)) {
+        dialled.push_back(received.substr(at + 3, 4));
+    }
+    EXPECT_EQ(dialled, (std::vector<std::string>{"0501", "0502", "0503", "0501"}));
+
+    // Out of retries: the last outcome and every attempt made.
+    StationSim busy({"--answer-on-attempt", "0501=9", "--dial-delay-ms", "20"});
+    Write("stations.csv", "name,phone\nBusy,0501\n");
+    const Result gaveUp = Skz(SweepArgs({&busy}, {"--retries", "2", "--retry-after", "0"}));
+    EXPECT_EQ(gaveUp.status, 1);
+    const SweepRows last(gaveUp.out);
+    EXPECT_EQ(last.Cell(0, "outcome"), "no-connection");
+    EXPECT_EQ(last.Cell(0, "attempts"), "3");
+    EXPECT_TRUE(last.Cell(0, "problem").starts_with("the call to 0501 did not connect: BUSY"))
+        << last.Cell(0, "problem");
+    EXPECT_EQ(Count(busy.Received(), "ATD0501"), 3u);
+}
+
+TEST_F(Sweep, AModemThatCannotBeOpenedIsReportedOnceAndLeftOut) {
+    StationSim sim({"--dial-delay-ms", "20"});
+    Write("stations.csv", "name,phone\nA,0501\nB,0502\nC,0503\n");
+    QStringList args = SweepArgs({&sim}, {});
+    args.prepend("./missing-modem");
+    args.prepend("--port");
+    const Result run = Skz(args);
+    EXPECT_EQ(run.status, 1) << "the sweep went on, but a modem failed";
+    EXPECT_EQ(Count(run.err, "cannot open port ./missing-modem"), 1u) << run.err;
+    const SweepRows rows(run.out);
+    ASSERT_EQ(rows.rows.size(), 3u) << run.out;
+    for (std::size_t i = 0; i < rows.rows.size(); ++i) {
+        EXPECT_EQ(rows.Cell(i, "outcome"), "ok");
+        EXPECT_EQ(rows.Cell(i, "modem"), sim.Link());
+        EXPECT_EQ(rows.Cell(i, "attempts"), "1") << "a port that failed is no attempt";
+    }
+    EXPECT_EQ(Count(sim.Received(), "ATD"), 3u);
+
+    // None opens: every station's row says why, and the exit status is 3.
+    const Result none = Skz({"--port", "./missing-modem", "--port", "./missing-too", "sweep",
+                             "--stations", "stations.csv", "--lock", work.filePath("sweep.lock")});
+    EXPECT_EQ(none.status, 3) << none.err;
+    const SweepRows failed(none.out);
+    ASSERT_EQ(failed.rows.size(), 3u);
+    EXPECT_EQ(failed.Cell(2, "outcome"), "no-connection");
+    EXPECT_EQ(failed.Cell(2, "attempts"), "0");
+    EXPECT_NE(failed.Cell(2, "problem").find("cannot open port"), std::string::npos);
+}
+
+TEST_F(Sweep, ASecondSweepIsRefusedAndAStopHangsUpEveryCallKeepingEveryRecord) {
+    constexpr int kRecords = 60;
+    const QStringList slow = {"--records",       QString::number(kRecords),
+                              "--record-gap-ms", "100",
+                              "--dial-delay-ms", "20",
+                              "--set",           "41=600"};
+    StationSim first(slow);
+    StationSim second(slow);
+    Write("stations.csv", "name,phone\nA,0501\nB,0502\nC,0503\n");
+    ASSERT_TRUE(QDir(work.path()).mkdir("archives"));
+    QProcess sweep;
+    Start(sweep, SweepArgs({&first, &second},
+                           {"--archive-dir", "archives", "--clear", "--out", "rows.csv"}));
+    ASSERT_TRUE(WaitUntil(sweep, [&] {
+        return Read("archives/0501.txt").find("\r\n") != std::string::npos &&
+               Read("archives/0502.txt").find("\r\n") != std::string::npos;
+    }));
+
+    const Result refused = Skz(SweepArgs({&first, &second}, {}));
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("another sweep is running on this machine"), std::string::npos)
+        << refused.err;
+    EXPECT_EQ(refused.out, "");
+
+    ::kill(static_cast<pid_t>(sweep.processId()), SIGTERM);
+    const Result stopped = Finish(sweep);
+    EXPECT_EQ(stopped.status, 128 + SIGTERM) << stopped.err;
+    const SweepRows rows(Read("rows.csv"));
+    ASSERT_EQ(rows.rows.size(), 2u) << "the third station was never called";
+    for (std::size_t i = 0; i < 2; ++i) {
+        auto* sim = i == 0 ? &first : &second;
+        SCOPED_TRACE(rows.Cell(i, "phone"));
+        EXPECT_EQ(rows.Cell(i, "outcome"), "stopped");
+        EXPECT_EQ(rows.Cell(i, "clear"), "not cleared: skzctl was asked to stop");
+        const std::string received = sim->Received();
+        EXPECT_TRUE(received.ends_with(kHangUp));
+        EXPECT_EQ(received.find("--cleare"), std::string::npos);
+        // Every record the station sent whole is in the file, and counted in the row.
+        const std::string file =
+            Read("archives/" + QString::fromStdString(rows.Cell(i, "phone")) + ".txt");
+        const std::string sent = sim->SentByTheStation();
+        const std::regex record(":0A0340[0-9A-F]{130}\r\n");
+        const auto sentWhole = static_cast<std::size_t>(std::distance(
+            std::sregex_iterator(sent.begin(), sent.end(), record), std::sregex_iterator()));
+        const std::size_t lines = Count(file, "\r\n");
+        EXPECT_GE(lines, 1u);
+        EXPECT_LT(lines, static_cast<std::size_t>(kRecords));
+        // At most the record on the line when the stop came is not in the file.
+        EXPECT_LE(sentWhole - lines, 1u) << sentWhole << " sent, " << lines << " kept";
+        EXPECT_EQ(rows.Cell(i, "records_new"), std::to_string(lines));
+        EXPECT_EQ(History(rows.Cell(i, "phone")), file) << "every record kept is in the history";
+        EXPECT_EQ(file, test::LinesOf(
+                            test::SimulatedRecords(1, static_cast<std::int32_t>(lines), 600), ".")
+                            .file);
+    }
 }
 
 } // namespace

@@ -21,11 +21,13 @@ TEST(StationsFile, ColumnsInAnyOrderDefaultsForEmptyCellsQuotesAndComments) {
     EXPECT_EQ(list.stations[0].phone, "0501111111");
     EXPECT_EQ(list.stations[0].port, "COM1");
     EXPECT_EQ(list.stations[0].speed, "9600");
+    EXPECT_FALSE(list.stations[0].pinned);
     EXPECT_EQ(list.stations[1].line, 5u);
     EXPECT_EQ(list.stations[1].name, "Lviv, depot \"B\"");
     EXPECT_EQ(list.stations[1].phone, "0502222222");
     EXPECT_EQ(list.stations[1].port, "/dev/ttyUSB1");
     EXPECT_EQ(list.stations[1].speed, "19200");
+    EXPECT_TRUE(list.stations[1].pinned) << "the file's port pins the station to its modem";
 }
 
 TEST(StationsFile, ABadLineIsSkippedWithItsNumberAndTheReason) {

@@ -113,6 +113,24 @@ TEST(ModemCommandMode, DialIsAnsweredAfterTheDialDelay) {
     }
 }
 
+TEST(ModemCommandMode, ANumberAnsweringOnALaterAttemptIsBusyUntilThen) {
+    ModemOptions options;
+    options.answerOnAttempt = {{"0502222222", 3}};
+    ModemCommandMode modem(options);
+    Feed(modem, "ATE0\r");
+    const std::vector<std::pair<std::string, bool>> dials = {
+        {"0502222222", false}, {"0501111111", true}, {"0502222222", false},
+        {"0502222222", true},  {"0502222222", true},
+    };
+    for (std::size_t i = 0; i < dials.size(); ++i) {
+        SCOPED_TRACE("dial " + std::to_string(i + 1) + " of " + dials[i].first);
+        const Fed fed = Feed(modem, "ATD" + dials[i].first + "\r");
+        ASSERT_EQ(fed.deferred.size(), 1u);
+        EXPECT_EQ(fed.deferred[0].connects, dials[i].second);
+        EXPECT_EQ(fed.deferred[0].text, dials[i].second ? "\r\nCONNECT 9600\r\n" : "\r\nBUSY\r\n");
+    }
+}
+
 TEST(ModemCommandMode, SilentDialIsNeverAnswered) {
     ModemOptions options;
     options.dial = DialOutcome::Silent;

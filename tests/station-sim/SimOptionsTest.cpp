@@ -110,6 +110,13 @@ TEST(SimOptions, FaultsOfOneDialledNumberGatherEveryNumberGiven) {
     EXPECT_EQ(parsed.options.modem.dial, DialOutcome::Connect);
     EXPECT_NE(Parse({"--busy-number", ""}).error, "");
     EXPECT_NE(Parse({"--mute-number"}).error, "");
+    const auto later = Parse({"--answer-on-attempt", "0501111111=2", "--answer-on-attempt", "7=1"});
+    ASSERT_EQ(later.error, "");
+    EXPECT_EQ(later.options.modem.answerOnAttempt,
+              (std::vector<std::pair<std::string, std::int32_t>>{{"0501111111", 2}, {"7", 1}}));
+    for (const char* refused : {"0501111111", "=2", "0501111111=0", "0501111111=x"}) {
+        EXPECT_NE(Parse({"--answer-on-attempt", refused}).error, "") << refused;
+    }
 }
 
 TEST(SimOptions, RefusesWhatItCannotUse) {
@@ -140,14 +147,33 @@ TEST(SimOptions, RefusesWhatItCannotUse) {
 
 TEST(SimOptions, HelpExplainsEverySwitchAndTheLog) {
     const std::string help(HelpText());
-    for (const char* name :
-         {"--link",          "--log",           "--baud",      "--cmd-baud",
-          "--dial-delay-ms", "--ussd-delay-ms", "--records",   "--record-gap-ms",
-          "--seed",          "--no-modem",      "--error-on",  "--busy",
-          "--no-carrier",    "--silent-dial",   "--mute",      "--bad-lrc",
-          "--exception",     "--flood",         "--noise",     "--hangup-mid-answer",
-          "--vanish-after",  "--set",           "--ussd-text", "--ussd-silent",
-          "--busy-number",   "--mute-number"}) {
+    for (const char* name : {"--link",
+                             "--log",
+                             "--baud",
+                             "--cmd-baud",
+                             "--dial-delay-ms",
+                             "--ussd-delay-ms",
+                             "--records",
+                             "--record-gap-ms",
+                             "--seed",
+                             "--no-modem",
+                             "--error-on",
+                             "--busy",
+                             "--no-carrier",
+                             "--silent-dial",
+                             "--mute",
+                             "--bad-lrc",
+                             "--exception",
+                             "--flood",
+                             "--noise",
+                             "--hangup-mid-answer",
+                             "--vanish-after",
+                             "--set",
+                             "--ussd-text",
+                             "--ussd-silent",
+                             "--busy-number",
+                             "--mute-number",
+                             "--answer-on-attempt"}) {
         EXPECT_NE(help.find(name), std::string::npos) << name;
         EXPECT_EQ(Parse({name}).error.find("unknown"), std::string::npos) << name;
     }

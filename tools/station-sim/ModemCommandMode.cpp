@@ -27,9 +27,14 @@ bool IsLineSetting(const std::string& command) {
            (command[3] == 'D' || command[3] == 'C') && IsDigit(command[4]);
 }
 
-std::optional<DeferredAnswer> DialAnswer(const ModemOptions& options, const std::string& number) {
+std::optional<DeferredAnswer> DialAnswer(const ModemOptions& options, const std::string& number,
+                                         std::int32_t dialOfNumber) {
     const auto& busy = options.busyNumbers;
-    if (std::find(busy.begin(), busy.end(), number) != busy.end()) {
+    const auto& later = options.answerOnAttempt;
+    const auto answersLater = std::find_if(later.begin(), later.end(), [&](const auto& entry) {
+        return entry.first == number && dialOfNumber < entry.second;
+    });
+    if (std::find(busy.begin(), busy.end(), number) != busy.end() || answersLater != later.end()) {
         return DeferredAnswer{options.dialDelay, std::string(BUSY_LINE), false, true};
     }
     switch (options.dial) {
@@ -93,7 +98,7 @@ void ModemCommandMode::Execute(const std::string& command, CommandModeOutput& ou
         out.immediate += OK_LINE;
     } else if (command.starts_with("ATD") && command.size() > 3) {
         out.dialled = command.substr(3);
-        out.deferred = DialAnswer(options_, *out.dialled);
+        out.deferred = DialAnswer(options_, *out.dialled, ++dials_[*out.dialled]);
     } else if (command.starts_with("AT+CUSD=")) {
         out.immediate += OK_LINE;
         if (!options_.ussdSilent) {

@@ -5,6 +5,8 @@
 #include "station-sim/BoundedLine.h"
 #include "station-sim/SimOptions.h"
 
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +51,8 @@ private:
     ModemOptions options_;
     BoundedLine line_;
     bool echo_ = true;
+    // Dials so far of each number, counted from 1.
+    std::map<std::string, std::int32_t> dials_;
 };
 
 } // namespace skz::sim

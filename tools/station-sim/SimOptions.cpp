@@ -61,6 +61,19 @@ bool ParsePin(std::string_view text, SimOptions& options) {
     return true;
 }
 
+// N=K: a number to dial (not empty) and the attempt 1..1000 on which its dial connects.
+bool ParseAnswerOnAttempt(std::string_view text, SimOptions& options) {
+    constexpr std::int32_t MAX_ATTEMPT = 1000;
+    const auto equals = text.rfind('=');
+    std::int32_t attempt = 0;
+    if (equals == std::string_view::npos || equals == 0 ||
+        !ParseNumber(text.substr(equals + 1), 1, MAX_ATTEMPT, attempt)) {
+        return false;
+    }
+    options.modem.answerOnAttempt.emplace_back(std::string(text.substr(0, equals)), attempt);
+    return true;
+}
+
 using FlagSetter = void (*)(SimOptions&);
 using ValueSetter = bool (*)(SimOptions&, std::string_view);
 
@@ -119,6 +132,8 @@ constexpr Switch SWITCHES[] = {
          o.modem.busyNumbers.emplace_back(v);
          return !v.empty();
      }},
+    {"--answer-on-attempt", nullptr,
+     [](SimOptions& o, std::string_view v) { return ParseAnswerOnAttempt(v, o); }},
     {"--no-carrier", [](SimOptions& o) { o.modem.dial = DialOutcome::NoCarrier; }, nullptr},
     {"--silent-dial", [](SimOptions& o) { o.modem.dial = DialOutcome::Silent; }, nullptr},
     {"--late-connect", [](SimOptions& o) { o.modem.dial = DialOutcome::LateConnect; }, nullptr},
@@ -258,6 +273,10 @@ Faults:
   --busy-number N      a dial of the number N (ATD followed by exactly N) is answered
                        BUSY after the dial delay; other numbers are dialled as usual; may
                        be given several times
+  --answer-on-attempt N=K
+                       the dials of the number N are answered BUSY after the dial
+                       delay until the K-th (from 1), which connects as usual; may be
+                       given several times
   --no-carrier         the dial is answered NO CARRIER after the dial delay
   --silent-dial        the dial is never answered on its own; a character from the
                        program ends it with NO CARRIER

@@ -27,6 +27,8 @@ struct ModemOptions {
     DialOutcome dial = DialOutcome::Connect;
     // Dials of these numbers are answered BUSY, whatever `dial` says.
     std::vector<std::string> busyNumbers;
+    // Dials of a number answered BUSY until its attempt-th dial, which connects.
+    std::vector<std::pair<std::string, std::int32_t>> answerOnAttempt;
     Milliseconds dialDelay{500};
     Milliseconds ussdDelay{1000};
     // The network's answer to a USSD request, inside the +CUSD line; none when silent.

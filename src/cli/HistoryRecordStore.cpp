@@ -1,0 +1,39 @@
+#include "cli/HistoryRecordStore.h"
+
+#include "cli/HistoryAccess.h"
+#include "store/ReadRecorder.h"
+
+namespace skz::cli {
+
+namespace {
+
+class HistoryRead final : public StoredRead {
+public:
+    HistoryRead(const store::LocationChoice& where, store::ReadInfo info)
+        : recorder_(where, std::move(info)) {}
+
+    void Add(std::string_view fileLine) override { recorder_.AddFileLine(fileLine); }
+    void CountRejected(std::int32_t count) override { recorder_.CountRejected(count); }
+    void CommitIfDue() override { recorder_.CommitIfDue(); }
+    bool Finish() override { return recorder_.Finish(); }
+    StoredCounts Counts() const override {
+        const store::ReadCounts counts = recorder_.Counts();
+        return {counts.received, counts.newRecords, counts.known};
+    }
+    std::string Problem() const override { return recorder_.Problem().toStdString(); }
+
+private:
+    store::ReadRecorder recorder_;
+};
+
+} // namespace
+
+std::unique_ptr<StoredRead> HistoryRecordStore::BeginRead(const StationEntry& station,
+                                                          const std::string& file) {
+    return std::make_unique<HistoryRead>(where_,
+                                         store::ReadInfo{QString::fromStdString(station.phone),
+                                                         QStringLiteral("skzctl sweep"),
+                                                         QString::fromStdString(file), Today()});
+}
+
+} // namespace skz::cli
