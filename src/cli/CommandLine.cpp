@@ -88,7 +88,7 @@ const std::vector<CommandSpec>& Commands() {
           {"csv-dir", true},
           {"csv-locale", true}},
          {}},
-        {Command::Set, "set", {}, {"port", "phone"}, true},
+        {Command::Set, "set", {}, {"port", "phone"}, 0, true},
         {Command::Ussd, "ussd", {{"code", true}}, {"port"}},
     };
     return commands;

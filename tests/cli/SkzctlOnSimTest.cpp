@@ -1001,11 +1001,11 @@ TEST_F(Sweep, SixStationsOverThreeModemsStoreEveryArchiveOnceWithRowsInFileOrder
     for (const auto& sim : sims) {
         EXPECT_EQ(callsOnModem[sim->Link()], 2) << "each modem takes the next free station";
         const std::string received = sim->Received();
-        EXPECT_EQ(Count(received, "ATD"), 2u);
-        EXPECT_EQ(Count(received, "history\r\n"), 2u);
-        EXPECT_EQ(Count(received, ":0A06003E"), 2u) << "the clock written in each call";
-        EXPECT_EQ(Count(received, ":0A06003F"), 2u) << "the date written in each call";
-        EXPECT_EQ(Count(received, kHangUp), 2u);
+        EXPECT_EQ(Occurrences(received, "ATD"), 2u);
+        EXPECT_EQ(Occurrences(received, "history\r\n"), 2u);
+        EXPECT_EQ(Occurrences(received, ":0A06003E"), 2u) << "the clock written in each call";
+        EXPECT_EQ(Occurrences(received, ":0A06003F"), 2u) << "the date written in each call";
+        EXPECT_EQ(Occurrences(received, kHangUp), 2u);
     }
 }
 
@@ -1056,7 +1056,7 @@ TEST_F(Sweep, ABusyStationIsCalledAgainLaterWhileTheOthersGoOn) {
     EXPECT_EQ(last.Cell(0, "attempts"), "3");
     EXPECT_TRUE(last.Cell(0, "problem").starts_with("the call to 0501 did not connect: BUSY"))
         << last.Cell(0, "problem");
-    EXPECT_EQ(Count(busy.Received(), "ATD0501"), 3u);
+    EXPECT_EQ(Occurrences(busy.Received(), "ATD0501"), 3u);
 }
 
 TEST_F(Sweep, AModemThatCannotBeOpenedIsReportedOnceAndLeftOut) {
@@ -1067,7 +1067,7 @@ TEST_F(Sweep, AModemThatCannotBeOpenedIsReportedOnceAndLeftOut) {
     args.prepend("--port");
     const Result run = Skz(args);
     EXPECT_EQ(run.status, 1) << "the sweep went on, but a modem failed";
-    EXPECT_EQ(Count(run.err, "cannot open port ./missing-modem"), 1u) << run.err;
+    EXPECT_EQ(Occurrences(run.err, "cannot open port ./missing-modem"), 1u) << run.err;
     const SweepRows rows(run.out);
     ASSERT_EQ(rows.rows.size(), 3u) << run.out;
     for (std::size_t i = 0; i < rows.rows.size(); ++i) {
@@ -1075,7 +1075,7 @@ TEST_F(Sweep, AModemThatCannotBeOpenedIsReportedOnceAndLeftOut) {
         EXPECT_EQ(rows.Cell(i, "modem"), sim.Link());
         EXPECT_EQ(rows.Cell(i, "attempts"), "1") << "a port that failed is no attempt";
     }
-    EXPECT_EQ(Count(sim.Received(), "ATD"), 3u);
+    EXPECT_EQ(Occurrences(sim.Received(), "ATD"), 3u);
 
     // None opens: every station's row says why, and the exit status is 3.
     const Result none = Skz({"--port", "./missing-modem", "--port", "./missing-too", "sweep",
@@ -1132,7 +1132,7 @@ TEST_F(Sweep, ASecondSweepIsRefusedAndAStopHangsUpEveryCallKeepingEveryRecord) {
         const std::regex record(":0A0340[0-9A-F]{130}\r\n");
         const auto sentWhole = static_cast<std::size_t>(std::distance(
             std::sregex_iterator(sent.begin(), sent.end(), record), std::sregex_iterator()));
-        const std::size_t lines = Count(file, "\r\n");
+        const std::size_t lines = Occurrences(file, "\r\n");
         EXPECT_GE(lines, 1u);
         EXPECT_LT(lines, static_cast<std::size_t>(kRecords));
         // At most the record on the line when the stop came is not in the file.

@@ -187,6 +187,30 @@ TEST(LiveWindow, EverySingleValueClickReadsItsRegisterAndShowsItInItsField) {
         << "one read of each register, in the order clicked";
 }
 
+// 0xE00C is the station's word for a lost link: the texts say so, and the stabilisation
+// mode an earlier word gave stays, so the set-point keeps its scale.
+TEST(LiveWindow, AStatusWordOfNoLinkKeepsTheStabilisationMode) {
+    DialogsScript dialogs;
+    SimSession session(QuickDial({"--set", "1=0xE00C", "--set", "2=4800", "--set", "3=150"}));
+    std::map<std::string, QString> seen;
+    std::int32_t modeAfter = 0;
+    WhenShown<TCurrentStatus>([&](TCurrentStatus& live) {
+        ModeCntrVar = POTENTIAL_MODE;
+        PollOnce(live);
+        for (const char* name : {"StatusOut", "StatMode", "ModeCntrl"}) {
+            seen[name] = Text(live, name);
+        }
+        modeAfter = ModeCntrVar;
+        live.reject();
+    });
+    session.Press("CallTAREN");
+
+    EXPECT_EQ(seen["StatusOut"], "Нет связи");
+    EXPECT_EQ(seen["StatMode"], "Сосотояние");
+    EXPECT_EQ(seen["ModeCntrl"], "Режим");
+    EXPECT_EQ(modeAfter, POTENTIAL_MODE);
+}
+
 TEST(LiveWindow, AFailedPollKeepsTheValuesAndLogsBothFailures) {
     DialogsScript dialogs;
     SimSession session(QuickDial({QStringLiteral("--mute")}));
