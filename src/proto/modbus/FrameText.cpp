@@ -25,8 +25,18 @@ std::optional<Byte> HexValue(Byte character) {
     return std::nullopt;
 }
 
-// The bytes of the first frame, LRC included; none when it is not complete.
-std::optional<std::vector<Byte>> FrameBytes(std::span<const Byte> text) {
+// A frame's bytes: slave, function code, what it carries, LRC.
+struct Frame {
+    std::vector<Byte> bytes;
+
+    Byte Code() const { return bytes[1]; }
+    std::span<const Byte> Data() const {
+        return std::span(bytes).subspan(2, bytes.size() - MIN_FRAME_BYTES);
+    }
+};
+
+// The first frame of the text; none when it is not complete.
+std::optional<Frame> FrameOf(std::span<const Byte> text) {
     const auto colon = std::find(text.begin(), text.end(), Byte{':'});
     if (colon == text.end()) {
         return std::nullopt;
@@ -38,7 +48,7 @@ std::optional<std::vector<Byte>> FrameBytes(std::span<const Byte> text) {
             if (!ended || bytes.size() < MIN_FRAME_BYTES) {
                 return std::nullopt;
             }
-            return bytes;
+            return Frame{std::move(bytes)};
         }
         const auto high = HexValue(*at);
         if (!high || at + 1 == text.end()) {
@@ -179,13 +189,13 @@ std::string FunctionText(Byte code, FrameSender sender) {
 } // namespace
 
 std::optional<std::string> DescribeAsciiFrame(std::span<const Byte> text, FrameSender sender) {
-    const auto frame = FrameBytes(text);
+    const auto frame = FrameOf(text);
     if (!frame) {
         return std::nullopt;
     }
-    const std::span<const Byte> bytes(*frame);
-    const Byte code = bytes[1];
-    const auto data = bytes.subspan(2, bytes.size() - MIN_FRAME_BYTES);
+    const std::span<const Byte> bytes(frame->bytes);
+    const Byte code = frame->Code();
+    const auto data = frame->Data();
     const auto carried =
         sender == FrameSender::Master ? RequestText(code, data) : AnswerText(code, data);
 
@@ -199,16 +209,12 @@ std::optional<std::string> DescribeAsciiFrame(std::span<const Byte> text, FrameS
 }
 
 std::optional<AskedRequest> AskedBy(std::span<const Byte> text) {
-    const auto frame = FrameBytes(text);
-    if (!frame) {
+    const auto frame = FrameOf(text);
+    if (!frame || !RequestText(frame->Code(), frame->Data())) {
         return std::nullopt;
     }
-    const std::span<const Byte> bytes(*frame);
-    const Byte code = bytes[1];
-    const auto data = bytes.subspan(2, bytes.size() - MIN_FRAME_BYTES);
-    if (!RequestText(code, data)) {
-        return std::nullopt;
-    }
+    const Byte code = frame->Code();
+    const auto data = frame->Data();
     const std::int32_t count = IsSingleWrite(code) ? 1 : static_cast<std::int32_t>(Word(data, 2));
     return AskedRequest{code, static_cast<std::int32_t>(Word(data, 0)), count};
 }
