@@ -27,11 +27,12 @@ TEST(ScaleFor, RoundStepsAroundTheValuesNeverBelowZeroForPositiveFigures) {
         {0.02, 0.13, 7, {0, 0.15, 7, 3}},        // steps of 0.025 need three decimals
     };
     for (const auto& [lowest, highest, mostTicks, expected] : cases) {
+        SCOPED_TRACE(testing::Message() << lowest << ".." << highest);
         const ValueScale scale = ScaleFor(lowest, highest, mostTicks);
-        EXPECT_DOUBLE_EQ(scale.min, expected.min) << lowest << ".." << highest;
-        EXPECT_DOUBLE_EQ(scale.max, expected.max) << lowest << ".." << highest;
-        EXPECT_EQ(scale.ticks, expected.ticks) << lowest << ".." << highest;
-        EXPECT_EQ(scale.decimals, expected.decimals) << lowest << ".." << highest;
+        EXPECT_DOUBLE_EQ(scale.min, expected.min);
+        EXPECT_DOUBLE_EQ(scale.max, expected.max);
+        EXPECT_EQ(scale.ticks, expected.ticks);
+        EXPECT_EQ(scale.decimals, expected.decimals);
     }
 }
 
