@@ -40,6 +40,8 @@ TEST(ScaleFor, AlwaysCoversTheValuesWithinTheTicksAllowed) {
     for (const double lowest : {-30000.0, -1.0, 0.0, 0.004, 1.2, 47.0, 219.5, 12345.67}) {
         for (const double width : {0.0, 0.01, 0.3, 7.0, 150.0, 9999.0}) {
             for (const int mostTicks : {2, 3, 5, 9}) {
+                SCOPED_TRACE(testing::Message()
+                             << lowest << " + " << width << ", at most " << mostTicks << " ticks");
                 const ValueScale scale = ScaleFor(lowest, lowest + width, mostTicks);
                 EXPECT_LE(scale.min, lowest);
                 EXPECT_GE(scale.max, lowest + width);
