@@ -35,11 +35,12 @@ TEST(CommandLine, EveryCommandByItsName) {
         {"history", Command::History},
     };
     for (const auto& [name, command] : commands) {
+        SCOPED_TRACE(name);
         const auto parsed =
             ParseCommandLine(command == Command::Sweep ? Args{name, "--stations", "s.csv"}
                                                        : Args{"--port", "p", "--phone", "1", name});
-        EXPECT_EQ(parsed.error, "") << name;
-        EXPECT_EQ(parsed.invocation.command, command) << name;
+        EXPECT_EQ(parsed.error, "");
+        EXPECT_EQ(parsed.invocation.command, command);
         EXPECT_EQ(CommandName(command), name);
     }
 }
@@ -156,8 +157,8 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
          "--no-store and --db: the one leaves the database alone, the other names it"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ParseCommandLine(c.args).error, c.error)
-            << (c.args.empty() ? "(nothing)" : c.args[0]);
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        EXPECT_EQ(ParseCommandLine(c.args).error, c.error);
     }
 }
 

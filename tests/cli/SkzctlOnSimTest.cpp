@@ -603,6 +603,8 @@ TEST_F(Skzctl, UsageErrorsAndFailuresHaveTheirExitStatuses) {
          "failure"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "simulator [" << c.simSwitches.join(' ').toStdString()
+                                        << "] skzctl " << c.args.join(' ').toStdString());
         QStringList args = c.args;
         std::unique_ptr<StationSim> sim;
         if (!c.simSwitches.isEmpty()) {
@@ -657,19 +659,19 @@ TEST_F(Skzctl, AStopSignalDuringACallHangsUpAndKeepsEveryRecord) {
          "ATD0501234567"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
         QFile::remove(work.filePath("TextRes.txt"));
         StationSim sim(c.simSwitches);
         QProcess process;
         Start(process, Call(sim) + c.command);
-        ASSERT_TRUE(WaitUntil(process, [&] {
-            return Read(c.watched).find(c.moment) != std::string::npos;
-        })) << c.when;
+        ASSERT_TRUE(WaitUntil(process,
+                              [&] { return Read(c.watched).find(c.moment) != std::string::npos; }));
         ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
         const Result run = Finish(process);
-        EXPECT_EQ(run.status, 128 + SIGTERM) << c.when << ": " << run.err;
+        EXPECT_EQ(run.status, 128 + SIGTERM) << run.err;
         const std::string received = sim.Received();
-        EXPECT_TRUE(received.ends_with(kHangUp)) << c.when;
-        EXPECT_EQ(received.find("--cleare"), std::string::npos) << c.when;
+        EXPECT_TRUE(received.ends_with(kHangUp));
+        EXPECT_EQ(received.find("--cleare"), std::string::npos);
         if (std::string(c.when) == "archive read") {
             const std::string file = Read("TextRes.txt");
             EXPECT_TRUE(file.ends_with("\r\n"));
@@ -738,6 +740,7 @@ TEST_F(Skzctl, SetWritesTheSettingsAsTheWindowsAndTheyReadBack) {
     };
     std::string frames;
     for (const auto& write : writes) {
+        SCOPED_TRACE(write.args.join(' ').toStdString());
         const Result run = Skz(Call(sim) << "set" << write.args);
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.out, write.out);

@@ -64,6 +64,7 @@ TEST(StationCall, OnlyACallThatMayBeUpIsHungUpAndThePortIsAlwaysClosed) {
          "the modem on COM1 (/dev/ttyS0) does not answer \"AT\" with \"OK\"", false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.modem);
         MemoryPort port;
         ScriptedModem modem(port.line());
         if (std::string(c.modem) != "silent") {
@@ -74,12 +75,12 @@ TEST(StationCall, OnlyACallThatMayBeUpIsHungUpAndThePortIsAlwaysClosed) {
         }
         {
             StationCall call;
-            EXPECT_EQ(call.Dial({"COM1", "9600", "0501234567"}), c.result) << c.modem;
+            EXPECT_EQ(call.Dial({"COM1", "9600", "0501234567"}), c.result);
             EXPECT_EQ(call.Problem(), c.problem);
             EXPECT_NE(SerialPort, nullptr);
         }
-        EXPECT_EQ(SerialPort, nullptr) << c.modem;
-        EXPECT_EQ(modem.Count("ATH") > 0, c.hungUp) << c.modem;
+        EXPECT_EQ(SerialPort, nullptr);
+        EXPECT_EQ(modem.Count("ATH") > 0, c.hungUp);
     }
 }
 

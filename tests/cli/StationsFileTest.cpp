@@ -76,7 +76,8 @@ TEST(StationsFile, AHeaderThatCannotBeUsedRefusesTheWholeFile) {
         {"\n\nname,phone,Name\n", "line 3: column \"name\" appears twice in the header row"},
     };
     for (const auto& [text, error] : cases) {
-        EXPECT_EQ(ParseStations(text, "p", "9600").error, error) << text;
+        SCOPED_TRACE(text);
+        EXPECT_EQ(ParseStations(text, "p", "9600").error, error);
     }
 }
 

@@ -16,6 +16,7 @@ TEST(WorkerLine, AnyTextCrossesBetweenTheSweepAndItsWorkersIntact) {
         {""},
     };
     for (const auto& fields : messages) {
+        SCOPED_TRACE(testing::Message() << "message \"" << fields.front() << "\"");
         const std::string line = WorkerLine(fields);
         ASSERT_TRUE(line.ends_with('\n'));
         EXPECT_EQ(line.find('\n'), line.size() - 1) << "one line a message";
@@ -34,7 +35,8 @@ TEST(SweepCall, AnArchiveFileNameNeverLeavesItsFolder) {
         {"05 01\\2", "05_01_2.txt"},
     };
     for (const auto& [phone, name] : cases) {
-        EXPECT_EQ(ArchiveFileName(phone), name) << phone;
+        SCOPED_TRACE(phone);
+        EXPECT_EQ(ArchiveFileName(phone), name);
     }
 }
 

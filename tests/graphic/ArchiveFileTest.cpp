@@ -81,9 +81,10 @@ TEST_F(ArchiveFileTest, NoRecordsSaysWhy) {
          "Файл «huge.txt» больше 256 МБ: это не архив измерений — график пуст."},
     };
     for (const auto& [name, state, status] : cases) {
+        SCOPED_TRACE(name.toStdString());
         const LoadedArchive loaded = LoadArchiveFile(Path(name), kToday);
-        EXPECT_EQ(loaded.state, state) << name.toStdString();
-        EXPECT_TRUE(loaded.series.Empty()) << name.toStdString();
+        EXPECT_EQ(loaded.state, state);
+        EXPECT_TRUE(loaded.series.Empty());
         EXPECT_EQ(StatusText(loaded, name), status);
     }
 }

@@ -105,7 +105,8 @@ TEST(NearestRecord, TheCloserTimeTheEarlierOnATie) {
         {15, 2},   {16, 3}, {25, 3}, {26, 4}, {30, 4}, {1000, 4},
     };
     for (const auto& [at, nearest] : cases) {
-        EXPECT_EQ(NearestRecord(x, at), nearest) << at;
+        SCOPED_TRACE(testing::Message() << at);
+        EXPECT_EQ(NearestRecord(x, at), nearest);
     }
 }
 

@@ -27,11 +27,12 @@ TEST(ScaleFor, RoundStepsAroundTheValuesNeverBelowZeroForPositiveFigures) {
         {0.02, 0.13, 7, {0, 0.15, 7, 3}},        // steps of 0.025 need three decimals
     };
     for (const auto& [lowest, highest, mostTicks, expected] : cases) {
+        SCOPED_TRACE(testing::Message() << lowest << ".." << highest);
         const ValueScale scale = ScaleFor(lowest, highest, mostTicks);
-        EXPECT_DOUBLE_EQ(scale.min, expected.min) << lowest << ".." << highest;
-        EXPECT_DOUBLE_EQ(scale.max, expected.max) << lowest << ".." << highest;
-        EXPECT_EQ(scale.ticks, expected.ticks) << lowest << ".." << highest;
-        EXPECT_EQ(scale.decimals, expected.decimals) << lowest << ".." << highest;
+        EXPECT_DOUBLE_EQ(scale.min, expected.min);
+        EXPECT_DOUBLE_EQ(scale.max, expected.max);
+        EXPECT_EQ(scale.ticks, expected.ticks);
+        EXPECT_EQ(scale.decimals, expected.decimals);
     }
 }
 
@@ -39,6 +40,8 @@ TEST(ScaleFor, AlwaysCoversTheValuesWithinTheTicksAllowed) {
     for (const double lowest : {-30000.0, -1.0, 0.0, 0.004, 1.2, 47.0, 219.5, 12345.67}) {
         for (const double width : {0.0, 0.01, 0.3, 7.0, 150.0, 9999.0}) {
             for (const int mostTicks : {2, 3, 5, 9}) {
+                SCOPED_TRACE(testing::Message()
+                             << lowest << " + " << width << ", at most " << mostTicks << " ticks");
                 const ValueScale scale = ScaleFor(lowest, lowest + width, mostTicks);
                 EXPECT_LE(scale.min, lowest);
                 EXPECT_GE(scale.max, lowest + width);

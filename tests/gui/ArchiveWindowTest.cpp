@@ -202,6 +202,7 @@ TEST(ArchiveWindow, TheArchivingPeriodIsShownAndWrittenOnlyAfterYes) {
         {{"--mute"}, {false, false}, "1 час", -1},
     };
     for (const auto& item : cases) {
+        SCOPED_TRACE(item.switches.join(' ').toStdString());
         DialogsScript dialogs;
         dialogs->answers = item.answers;
         SimSession session(QuickDial(item.switches));
@@ -219,15 +220,13 @@ TEST(ArchiveWindow, TheArchivingPeriodIsShownAndWrittenOnlyAfterYes) {
         });
         session.Press("ArchStart");
 
-        const auto name = item.switches.join(' ').toStdString();
-        EXPECT_EQ(shown, item.shown) << name;
+        EXPECT_EQ(shown, item.shown);
         const auto sent = session.sim.Received();
         if (item.written >= 0) {
             EXPECT_NE(sent.find(RequestFrame(HOLDING_REG_WRITE, PERIOD_ARCHREFRESH, item.written)),
-                      std::string::npos)
-                << name;
+                      std::string::npos);
         } else {
-            EXPECT_EQ(sent.find(":0A0600"), std::string::npos) << name;
+            EXPECT_EQ(sent.find(":0A0600"), std::string::npos);
         }
     }
 }

@@ -311,6 +311,7 @@ TEST(LiveWindow, SetPointScalingAndLimits) {
          {{"150", 1000, "100,00"}, {"12,5", 125, "12,5"}, {"-0,5", 0, "0,00"}}},
     };
     for (const auto& mode : modes) {
+        SCOPED_TRACE(mode.status);
         DialogsScript dialogs;
         SimSession session(QuickDial({QStringLiteral("--set"), QString::fromLatin1(mode.status)}));
         std::vector<std::pair<std::int32_t, QString>> results;
@@ -328,7 +329,7 @@ TEST(LiveWindow, SetPointScalingAndLimits) {
         });
         session.Press("CallTAREN");
 
-        EXPECT_TRUE(dialogs->shown.empty()) << mode.status;
+        EXPECT_TRUE(dialogs->shown.empty());
         const auto sent = session.sim.Received();
         ASSERT_EQ(results.size(), mode.cases.size());
         for (std::size_t i = 0; i < results.size(); ++i) {
@@ -338,7 +339,7 @@ TEST(LiveWindow, SetPointScalingAndLimits) {
             EXPECT_NE(sent.find(RequestFrame(HOLDING_REG_WRITE, 5, item.sent)), std::string::npos)
                 << item.typed.toStdString();
         }
-        EXPECT_EQ(slider, mode.sliderAt25) << mode.status;
+        EXPECT_EQ(slider, mode.sliderAt25);
     }
 }
 
@@ -374,7 +375,9 @@ TEST(LiveWindow, TheStatusClickRaisesTheReferenceElectrodeAlarm) {
 
     ASSERT_EQ(states.size(), cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        EXPECT_EQ(states[i], cases[i].state) << i;
+        SCOPED_TRACE(testing::Message() << cases[i].uout << " V, " << cases[i].iout << " A, "
+                                        << cases[i].pout << " V");
+        EXPECT_EQ(states[i], cases[i].state);
     }
     EXPECT_EQ(door, "Дверь закр.");
     EXPECT_TRUE(dialogs->shown.empty());

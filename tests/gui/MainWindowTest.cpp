@@ -61,7 +61,8 @@ TEST(MainWindow, ControlsAsTheEngineerKnowsThem) {
                                                                   {"USSD", "Состояние"},
                                                                   {"AddedSet", "Настройки"}};
     for (const auto& [name, caption] : buttons) {
-        EXPECT_EQ(Find<QPushButton>(window, name).text(), caption) << name;
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Find<QPushButton>(window, name).text(), caption);
     }
     EXPECT_FALSE(Find<QPushButton>(window, "USSD").isVisible());
 

@@ -35,10 +35,11 @@ TEST(HistoryMsg, TheClearCommandAndItsEcho) {
              {"Archive cleared\r\n", 0},
              {"> history --cleare done\r\n", 1},
          }) {
+        SCOPED_TRACE(answer);
         MemoryPort port;
         LineAnswerer station(port.line(), {answer});
         port.Open();
-        EXPECT_EQ(HistoryMsg(CLR_ARCH), echoed) << answer;
+        EXPECT_EQ(HistoryMsg(CLR_ARCH), echoed);
         EXPECT_EQ(port.line().Written(), "history --cleare\r\n");
         EXPECT_EQ(port.line().Written().size(), 18u);
     }

@@ -86,12 +86,13 @@ TEST(ATCommand, LineRules) {
         {"a lone CR ending OK keeps the next CR", "OK\r\rX", true, "\rX"},
     };
     for (const auto& [name, modemSends, result, leftOver] : cases) {
+        SCOPED_TRACE(name);
         Serial serial;
         serial.line->Send(modemSends, 30ms);
         serial.port.ATCommand("AT\r\n");
-        EXPECT_EQ(serial.port.ATResult(), result) << name;
-        EXPECT_EQ(serial.line->Written(), "AT\r\n\r") << name;
-        EXPECT_EQ(serial.Drain(), leftOver) << name;
+        EXPECT_EQ(serial.port.ATResult(), result);
+        EXPECT_EQ(serial.line->Written(), "AT\r\n\r");
+        EXPECT_EQ(serial.Drain(), leftOver);
     }
 }
 
@@ -138,11 +139,12 @@ TEST(ATConnect, DecidingLinesAndTheNinetySecondSilence) {
         {"", 0s, false, dialWait},
     };
     for (const auto& [modemSends, after, connected, endsAt] : cases) {
+        SCOPED_TRACE(testing::PrintToString(modemSends));
         Serial serial;
         serial.line->Send(modemSends, after);
         serial.port.ATConnect("ATD0501234567");
-        EXPECT_EQ(serial.port.ATResult(), connected) << modemSends;
-        EXPECT_EQ(serial.line->Now(), endsAt) << modemSends;
+        EXPECT_EQ(serial.port.ATResult(), connected);
+        EXPECT_EQ(serial.line->Now(), endsAt);
         EXPECT_EQ(serial.line->Written(), "ATD0501234567\r");
     }
 }

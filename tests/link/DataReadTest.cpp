@@ -22,9 +22,10 @@ TEST(OpenPort, SpeedTextAndLineSettings) {
         {"fast", 9600},     {"9600 ", 9600}, {"1e5", 9600},    {"99999999999", 9600},
     };
     for (const auto& [speed, baud] : cases) {
+        SCOPED_TRACE(speed);
         MemoryPort port;
-        EXPECT_TRUE(OpenPort("COM1", speed)) << speed;
-        EXPECT_EQ(port.line().configuredBaud, baud) << speed;
+        EXPECT_TRUE(OpenPort("COM1", speed));
+        EXPECT_EQ(port.line().configuredBaud, baud);
         EXPECT_NE(SerialPort, nullptr);
     }
 }
@@ -119,7 +120,8 @@ TEST(PortName, ComNumbersMapToSerialDevices) {
         {"com1", "com1"},        {"/tmp/sim/tty", "/tmp/sim/tty"},
     };
     for (const auto& [name, device] : cases) {
-        EXPECT_EQ(ResolvePortDevice(name), device) << name;
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ResolvePortDevice(name), device);
     }
 }
 

@@ -121,8 +121,9 @@ TEST_F(Request, RequestsThatCannotPassTheBuffersSendNothing) {
     port.Open();
     std::vector<std::int32_t> many(1000, 1);
     for (const auto& [name, code, count] : cases) {
+        SCOPED_TRACE(name);
         auto& given = std::string_view(name).starts_with("more") ? values : many;
-        EXPECT_EQ(RunRequest(10, code, 1, count, given), -1) << name;
+        EXPECT_EQ(RunRequest(10, code, 1, count, given), -1);
     }
     EXPECT_EQ(port.line().Written(), "");
 }

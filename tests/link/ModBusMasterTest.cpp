@@ -67,12 +67,13 @@ TEST_F(Exchange, RejectedAnswers) {
         {"cut off, then silence", ":0A030202"},
     };
     for (const auto& [name, answer] : cases) {
+        SCOPED_TRACE(name);
         MemoryPort fresh;
         LineAnswerer station(fresh.line(), {answer});
         fresh.Open();
         std::vector<std::int32_t> untouched(3, -1);
-        EXPECT_EQ(CommandControl(10, HOLDING_REG_READ, 41, 1, untouched), 0) << name;
-        EXPECT_EQ(untouched, std::vector<std::int32_t>(3, -1)) << name;
+        EXPECT_EQ(CommandControl(10, HOLDING_REG_READ, 41, 1, untouched), 0);
+        EXPECT_EQ(untouched, std::vector<std::int32_t>(3, -1));
     }
 }
 
@@ -99,7 +100,8 @@ TEST_F(Exchange, RequestsThatCannotBeSentAreRefusedBeforeAnything) {
     };
     for (const auto& [code, count] : std::vector<Case>{
              {ANSW_ONLY, 1}, {7, 1}, {0, 1}, {0x103, 1}, {16, 60}, {16, 128}, {15, 945}}) {
-        EXPECT_EQ(CommandControl(10, code, 0, count, many), 0) << code << "/" << count;
+        SCOPED_TRACE(testing::Message() << code << "/" << count);
+        EXPECT_EQ(CommandControl(10, code, 0, count, many), 0);
     }
     EXPECT_EQ(port.line().Written(), "");
     EXPECT_EQ(port.line().TimedOutWaits(), 0);

@@ -48,12 +48,13 @@ TEST_F(ModemFixture, AModemWithEchoOnIsUnderstood) {
 
 TEST_F(ModemFixture, NoAnswerOrErrorToTheFirstAtEndsAtOnce) {
     for (const std::string answer : {"", "\r\nERROR\r\n"}) {
+        SCOPED_TRACE(testing::PrintToString(answer));
         MemoryPort fresh;
         ScriptedModem silent(fresh.line());
         silent.Answer("AT", {answer});
         fresh.Open();
-        EXPECT_EQ(ConnectModem("123"), -1) << answer;
-        EXPECT_EQ(fresh.line().Written(), "AT\r\n\r") << answer;
+        EXPECT_EQ(ConnectModem("123"), -1);
+        EXPECT_EQ(fresh.line().Written(), "AT\r\n\r");
     }
 }
 
@@ -65,15 +66,17 @@ TEST_F(ModemFixture, ASetUpCommandIsRepeatedUntilOkWithinItsBound) {
 
 TEST_F(ModemFixture, AModemThatKeepsRefusingASetUpCommandCannotHoldTheProgram) {
     for (const std::string refused : {"ATE0", "AT&D1", "AT&C1"}) {
+        SCOPED_TRACE(refused);
         for (const std::string answer : {"\r\nERROR\r\n", ""}) {
+            SCOPED_TRACE(testing::PrintToString(answer));
             MemoryPort fresh;
             ScriptedModem stubborn(fresh.line());
             AnswerLikeAWorkingModem(stubborn);
             stubborn.Answer(refused, {answer});
             fresh.Open();
-            EXPECT_EQ(ConnectModem("123"), -1) << refused;
-            EXPECT_EQ(stubborn.Count(refused), MAX_COMMAND_ATTEMPTS) << refused;
-            EXPECT_EQ(stubborn.Count("ATD123"), 0) << refused;
+            EXPECT_EQ(ConnectModem("123"), -1);
+            EXPECT_EQ(stubborn.Count(refused), MAX_COMMAND_ATTEMPTS);
+            EXPECT_EQ(stubborn.Count("ATD123"), 0);
         }
     }
 }
@@ -100,12 +103,13 @@ TEST_F(ModemFixture, DialOutcomes) {
                                                           {"\r\nBUSY\r\n", 0},
                                                           {"\r\nNO CARRIER\r\n", 0},
                                                           {"", 0}}) {
+        SCOPED_TRACE(testing::PrintToString(answer));
         MemoryPort fresh;
         ScriptedModem dialled(fresh.line());
         AnswerLikeAWorkingModem(dialled);
         dialled.Answer("ATD", {answer});
         fresh.Open();
-        EXPECT_EQ(ConnectModem("123"), result) << answer;
+        EXPECT_EQ(ConnectModem("123"), result);
     }
 }
 
@@ -165,6 +169,7 @@ TEST_F(ModemFixture, ControlCharactersNeverReachTheModemInADialString) {
                                                  "2",
                                                  3),
                                      std::string("\x1b")}) {
+        SCOPED_TRACE(testing::PrintToString(phone));
         MemoryPort fresh;
         ScriptedModem untouched(fresh.line());
         AnswerLikeAWorkingModem(untouched);

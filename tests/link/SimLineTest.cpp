@@ -74,11 +74,11 @@ TEST_F(OnTheSimulator, RejectedAnswers) {
         {{"--hangup-mid-answer"}, 0}, {{"--noise"}, 1},
     };
     for (const auto& [fault, result] : cases) {
+        SCOPED_TRACE(fault.join(' ').toStdString());
         StationSim sim(fault);
         Connect(sim);
         std::vector<std::int32_t> values(5, -1);
-        EXPECT_EQ(CommandControl(STATION_ADDRESS, HOLDING_REG_READ, 31, 5, values), result)
-            << fault.join(' ').toStdString();
+        EXPECT_EQ(CommandControl(STATION_ADDRESS, HOLDING_REG_READ, 31, 5, values), result);
         if (result == 0) {
             EXPECT_EQ(values, std::vector<std::int32_t>(5, -1));
         }
@@ -107,9 +107,10 @@ TEST_F(OnTheSimulator, DialFailures) {
         {{"--error-on", "AT&C1"}, -1},
     };
     for (const auto& [fault, result] : cases) {
+        SCOPED_TRACE(fault.join(' ').toStdString());
         StationSim sim(fault);
         ASSERT_TRUE(OpenPort(sim.Link(), "115200"));
-        EXPECT_EQ(ConnectModem("777"), result) << fault.join(' ').toStdString();
+        EXPECT_EQ(ConnectModem("777"), result);
         ClosePort();
         if (fault.contains("AT&C1")) {
             const auto received = sim.Received();

@@ -96,8 +96,9 @@ TEST(ParseArchiveLine, BlanksMayBeTrimmedWidenedOrTabs) {
         character = character == ' ' ? '\t' : character;
     }
     for (const std::string& variant : {trimmed, single, tabs, "   " + line + "   "}) {
+        SCOPED_TRACE(variant);
         const auto parsed = ParseArchiveLine(variant);
-        ASSERT_TRUE(parsed.has_value()) << variant;
+        ASSERT_TRUE(parsed.has_value());
         EXPECT_EQ(*parsed, Expected(kExample, ArchState::On));
     }
 }
@@ -110,13 +111,14 @@ TEST(ParseArchiveLine, NumbersTakeACommaOrADotAndAtMostTwoDecimals) {
         {"4e2", {}},     {"", {}},        {"48,-1", {}},  {"١٢", {}},   {"12٫50", {}},
     };
     for (const auto& [number, hundredths] : cases) {
+        SCOPED_TRACE(number);
         std::string line = "Дата-25.12-14:30:05 Напряжение = " + number +
                            " V Ток = 1 А Защ.потенциал = 1 V Включено Аккумул. = 1 V Сеть = "
                            "1 V Счетчик. = 1 кВт*ч";
         const auto parsed = ParseArchiveLine(line);
-        ASSERT_EQ(parsed.has_value(), hundredths.has_value()) << number;
+        ASSERT_EQ(parsed.has_value(), hundredths.has_value());
         if (parsed) {
-            EXPECT_EQ(parsed->outputVoltage, *hundredths) << number;
+            EXPECT_EQ(parsed->outputVoltage, *hundredths);
         }
     }
 }
@@ -194,9 +196,10 @@ TEST(ParseArchiveText, SplitsLinesAndCountsTheOnesThatAreNotRecords) {
         {std::string("\0\0\0", 3) + "\r\n" + on + "\r\n", 1, 1},
     };
     for (const auto& [text, records, skipped] : cases) {
+        SCOPED_TRACE(text);
         const ArchiveText parsed = ParseArchiveText(text);
-        EXPECT_EQ(parsed.records.size(), records) << text;
-        EXPECT_EQ(parsed.skipped, skipped) << text;
+        EXPECT_EQ(parsed.records.size(), records);
+        EXPECT_EQ(parsed.skipped, skipped);
     }
 
     const ArchiveText ordered = ParseArchiveText(alarm + "\r\n" + on + "\r\n");

@@ -39,13 +39,14 @@ TEST(ConvDataArch, StateWordTopNibble) {
         {0xD000, "Отключено  Аккумул.", "Откл."},
     };
     for (const auto& [state, fileText, memoText] : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << state);
         auto record = kExample;
         record[13] = state;
         std::string Str;
         std::string Msg;
         ConvDataArch(record, ",", Str, Msg);
-        EXPECT_NE(Str.find(fileText), std::string::npos) << std::hex << state;
-        EXPECT_TRUE(Msg.ends_with(", " + memoText)) << std::hex << state;
+        EXPECT_NE(Str.find(fileText), std::string::npos);
+        EXPECT_TRUE(Msg.ends_with(", " + memoText));
     }
 }
 
@@ -103,7 +104,8 @@ TEST(ArchiveCommands, EchoSearchLooksOnlyAtTheCollectedCharacters) {
         {"his tory", 0},
     };
     for (const auto& [answer, found] : cases) {
-        EXPECT_EQ(FindCommandEcho(bytes(answer), command), found) << answer;
+        SCOPED_TRACE(answer);
+        EXPECT_EQ(FindCommandEcho(bytes(answer), command), found);
     }
     // Characters beyond the collected ones (stale buffer content) never count.
     const auto buffer = bytes("histor");

@@ -75,12 +75,14 @@ TEST(AssignYears, TheLastRecordTakesTheYearOfItsLatestDayUpToTomorrow) {
         {year{2025} / June / 30, {2, 7, 0}, 2024},       //
     };
     for (const auto& [today, last, expectedYear] : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(today.year()) << "-"
+                                        << static_cast<unsigned>(today.month()) << "-"
+                                        << static_cast<unsigned>(today.day()) << " last "
+                                        << last.day << "." << last.month);
         const auto times = AssignYears(Lines({last}), today);
         ASSERT_EQ(times.size(), 1u);
         const year_month_day date{floor<days>(times[0])};
-        EXPECT_EQ(date.year(), year{expectedYear})
-            << static_cast<int>(today.year()) << "-" << static_cast<unsigned>(today.month()) << "-"
-            << static_cast<unsigned>(today.day()) << " last " << last.day << "." << last.month;
+        EXPECT_EQ(date.year(), year{expectedYear});
     }
 }
 

@@ -37,7 +37,8 @@ TEST(IniRead, MatchesNamesWithoutCaseAndDropsBlanksAndMatchingQuotes) {
         {"USSD_PHONE", "NUMBER1", std::nullopt},
     };
     for (const auto& [section, key, expected] : cases) {
-        EXPECT_EQ(ini.Read(section, key), expected) << section << " / " << key;
+        SCOPED_TRACE(testing::Message() << section << " / " << key);
+        EXPECT_EQ(ini.Read(section, key), expected);
     }
 }
 
@@ -65,9 +66,10 @@ TEST(IniRead, ReadsPastALeadingByteOrderMarkAndTakesALoneCrAsALineEnd) {
         {"[A]\r\nk=v\r\nm=\xEF\xBB\xBF\r\n", "[A]\r\nk=v\r\nm=\xEF\xBB\xBF\r\n"},
     };
     for (const auto& [text, written] : cases) {
+        SCOPED_TRACE(text);
         const IniFile ini = IniFile::Parse(text);
-        EXPECT_EQ(ini.Read("A", "k"), "v") << text;
-        EXPECT_EQ(ini.Text(), written) << text;
+        EXPECT_EQ(ini.Read("A", "k"), "v");
+        EXPECT_EQ(ini.Text(), written);
     }
 }
 
@@ -138,9 +140,10 @@ TEST(IniWrite, PlacesNewAndExistingKeysAsTheFileExpects) {
         {"junk", "S", "k", "v", "junk\r\n\r\n[S]\r\nk=v\r\n"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
         IniFile ini = IniFile::Parse(c.before);
         ini.Write(c.section, c.key, c.value);
-        EXPECT_EQ(ini.Text(), c.after) << c.before;
+        EXPECT_EQ(ini.Text(), c.after);
     }
 }
 
@@ -162,11 +165,12 @@ TEST(IniWrite, QuotesAValueOnlyWhereItWouldNotReadBackAsItStands) {
         {"Номер телефона", "k=Номер телефона"},
     };
     for (const auto& [value, line] : cases) {
+        SCOPED_TRACE(value);
         IniFile ini;
         ini.Write("S", "k", value);
-        EXPECT_EQ(ini.Text(), "[S]\r\n" + line + "\r\n") << value;
+        EXPECT_EQ(ini.Text(), "[S]\r\n" + line + "\r\n");
         EXPECT_EQ(ini.Read("S", "k"), value);
-        EXPECT_EQ(IniFile::Parse(ini.Text()).Read("S", "k"), value) << value;
+        EXPECT_EQ(IniFile::Parse(ini.Text()).Read("S", "k"), value);
     }
 }
 
@@ -190,9 +194,9 @@ TEST(IniWrite, RefusesWhatWouldSplitTheLineOrReadBackAsSomethingElse) {
     };
     const std::string text = "[S]\r\nk=old\r\n";
     for (const auto& [section, key, value] : cases) {
+        SCOPED_TRACE(testing::Message() << section << " / " << key << " / " << value);
         IniFile ini = IniFile::Parse(text);
-        EXPECT_THROW(ini.Write(section, key, value), std::invalid_argument)
-            << section << " / " << key << " / " << value;
+        EXPECT_THROW(ini.Write(section, key, value), std::invalid_argument);
         EXPECT_EQ(ini.Text(), text);
     }
 }

@@ -49,6 +49,7 @@ const std::vector<GoldenAnswer>& GoldenAnswers() {
 
 TEST(DecodeAnswer, AcceptsEveryGoldenAnswerWholeBehindJunkAndFirstOfTwo) {
     for (const auto& answer : GoldenAnswers()) {
+        SCOPED_TRACE(answer.description);
         const std::string frame = GoldenFrame(answer.description);
         for (const std::string& text :
              {frame, "NO CARRIER" + frame, "\x7f\x01 junk" + frame, frame + frame}) {
@@ -59,7 +60,7 @@ TEST(DecodeAnswer, AcceptsEveryGoldenAnswerWholeBehindJunkAndFirstOfTwo) {
                       1)
                 << text;
             if (!answer.values.empty()) {
-                EXPECT_EQ(values, answer.values) << answer.description;
+                EXPECT_EQ(values, answer.values);
             }
         }
     }
@@ -81,10 +82,11 @@ TEST(DecodeAnswer, RejectsDamagedAndMismatchingAnswers) {
          GoldenFrame("exception to read holding registers dev 10, code 2 (illegal data address)")},
     };
     for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
         std::vector<std::int32_t> values(5, -1);
         FrameBuffer work{};
-        EXPECT_EQ(DecodeAnswer(AsciiOf(text), work, HOLDING_REG_READ, 1, 5, values), 0) << name;
-        EXPECT_EQ(values, std::vector<std::int32_t>(5, -1)) << name;
+        EXPECT_EQ(DecodeAnswer(AsciiOf(text), work, HOLDING_REG_READ, 1, 5, values), 0);
+        EXPECT_EQ(values, std::vector<std::int32_t>(5, -1));
     }
     std::vector<std::int32_t> values(4, -1);
     FrameBuffer work{};
@@ -117,9 +119,10 @@ TEST(ReadRegAns, StoresUnsignedValuesAndLeavesTheRestAlone) {
 
 TEST(ReadRegAns, AnswerOnlyModeAcceptsAnyFunctionCodeButNeedsTheByteCount) {
     for (const Byte code : {Byte{3}, Byte{4}, Byte{0x41}, Byte{0x83}}) {
+        SCOPED_TRACE(testing::Message() << int(code));
         const auto answer = Answer({0x0A, code, 0x02, 0x01, 0x02});
         std::vector<std::int32_t> values(1, -1);
-        EXPECT_EQ(ReadRegAns(answer.buffer, answer.length, ANSW_ONLY, 1, values), 1) << int(code);
+        EXPECT_EQ(ReadRegAns(answer.buffer, answer.length, ANSW_ONLY, 1, values), 1);
         EXPECT_EQ(values[0], 0x0102);
     }
     // An exception answer has no room for a register behind its byte count.
@@ -165,13 +168,13 @@ TEST(Parsers, RefuseCountsNoByteCountCanMatchWithoutComputingWithThem) {
     std::vector<std::int32_t> values(4, -1);
     for (const std::int32_t count :
          {INT32_MIN, INT32_MIN + 1, -(1 << 30) - 1, -(1 << 30), -1, 128, 2041, INT32_MAX}) {
+        SCOPED_TRACE(testing::Message() << count);
         for (const Byte code : {HOLDING_REG_READ, INPUT_REG_READ, ANSW_ONLY}) {
-            EXPECT_EQ(ReadRegAns(registers.buffer, registers.length, code, count, values), 0)
-                << count;
-            EXPECT_EQ(ParseAnswer(registers.buffer, registers.length, code, 0, count, values), 0)
-                << count;
+            SCOPED_TRACE(testing::Message() << "code " << int(code));
+            EXPECT_EQ(ReadRegAns(registers.buffer, registers.length, code, count, values), 0);
+            EXPECT_EQ(ParseAnswer(registers.buffer, registers.length, code, 0, count, values), 0);
         }
-        EXPECT_EQ(ReadBitAns(coils.buffer, coils.length, OUT_BIT_READ, count, values), 0) << count;
+        EXPECT_EQ(ReadBitAns(coils.buffer, coils.length, OUT_BIT_READ, count, values), 0);
     }
     EXPECT_EQ(values, std::vector<std::int32_t>(4, -1));
 }

@@ -59,10 +59,11 @@ TEST(Builders, MatchTheGoldenFrames) {
          [&](FrameBuffer& b) { return WriteMultipleHoldingRegReq(b, 10, 33, 2, registers); }},
     };
     for (const auto& [description, build] : cases) {
+        SCOPED_TRACE(description);
         FrameBuffer request{};
         const auto length = build(request);
-        ASSERT_GT(length, 0) << description;
-        EXPECT_EQ(OnTheLine(request, length), test::GoldenFrame(description)) << description;
+        ASSERT_GT(length, 0);
+        EXPECT_EQ(OnTheLine(request, length), test::GoldenFrame(description));
     }
 }
 
@@ -92,12 +93,13 @@ TEST(Builders, CoilBitsAndByteCounts) {
         {{}, {0}},
     };
     for (const auto& [values, data] : cases) {
+        SCOPED_TRACE(testing::Message() << values.size() << " coils");
         FrameBuffer request{};
         request.fill(0xAA); // the bits beyond the count must come out 0
         const auto count = static_cast<std::int32_t>(values.size());
         const auto length = WriteMultipleOutputBitReq(request, 10, 0, count, values);
         ASSERT_EQ(length, 7 + (count + 7) / 8);
-        EXPECT_TRUE(std::equal(data.begin(), data.end(), request.begin() + 6)) << count;
+        EXPECT_TRUE(std::equal(data.begin(), data.end(), request.begin() + 6));
     }
 }
 
@@ -122,13 +124,15 @@ TEST(Builders, RefuseRequestsThatDoNotFitTheBuffers) {
     EXPECT_EQ(ConvertMessag(request, ascii, largestCoils + 1), 255);
 
     for (const std::int32_t count : {60, 127, 128, -1}) {
+        SCOPED_TRACE(testing::Message() << count);
         FrameBuffer untouched{};
-        EXPECT_EQ(WriteMultipleHoldingRegReq(untouched, 10, 0, count, values), -1) << count;
+        EXPECT_EQ(WriteMultipleHoldingRegReq(untouched, 10, 0, count, values), -1);
         EXPECT_EQ(untouched, FrameBuffer{});
     }
     for (const std::int32_t count : {945, 2040, -1}) {
+        SCOPED_TRACE(testing::Message() << count);
         FrameBuffer untouched{};
-        EXPECT_EQ(WriteMultipleOutputBitReq(untouched, 10, 0, count, values), -1) << count;
+        EXPECT_EQ(WriteMultipleOutputBitReq(untouched, 10, 0, count, values), -1);
         EXPECT_EQ(untouched, FrameBuffer{});
     }
     const std::vector<std::int32_t> two = {1, 2};

@@ -22,7 +22,8 @@ TEST(Hex, BinMapsHexDigitsOfBothCasesAndEverythingElseTo15) {
         {' ', 15}, {'\r', 15}, {'\n', 15}, {'\0', 15}, {':', 15}, {'g', 15},
     };
     for (const auto& [character, value] : cases) {
-        EXPECT_EQ(Bin(static_cast<Byte>(character)), value) << "character " << int(character);
+        SCOPED_TRACE(testing::Message() << "character " << int(character));
+        EXPECT_EQ(Bin(static_cast<Byte>(character)), value);
     }
 }
 
@@ -95,8 +96,9 @@ TEST(ConvertString, AcceptsAndRejectsFramesAsTheLineRulesSay) {
         {"::0A\r\n", 0},           // a second colon is a character like G
     };
     for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text);
         FrameBuffer decoded{};
-        EXPECT_EQ(ConvertString(AsciiOf(text), decoded), expected) << text;
+        EXPECT_EQ(ConvertString(AsciiOf(text), decoded), expected);
     }
 }
 

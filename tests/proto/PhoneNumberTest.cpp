@@ -28,7 +28,8 @@ TEST(TestNumber, AcceptsDigitsWhoseValueIsAPositive32BitNumber) {
         {"Номер телефона", 0},
     };
     for (const auto& [number, expected] : cases) {
-        EXPECT_EQ(TestNumber(number), expected) << '"' << number << '"';
+        SCOPED_TRACE(testing::Message() << '"' << number << '"');
+        EXPECT_EQ(TestNumber(number), expected);
     }
 }
 

@@ -155,14 +155,14 @@ TEST_F(PresetFile, ClosingStoresOnlyATextNoStoredNumberContains) {
         {"", false},
     };
     for (const auto& [text, stored] : cases) {
+        SCOPED_TRACE(text);
         CreateNewPreset(preset);
         TestNewNumbre(preset, text);
         if (stored) {
-            EXPECT_EQ(ReadPhoneList(preset), (Numbers{text, std::string(DEFAULT_PHONE_NUMBER)}))
-                << text;
+            EXPECT_EQ(ReadPhoneList(preset), (Numbers{text, std::string(DEFAULT_PHONE_NUMBER)}));
             EXPECT_EQ(Stored("NUMBER_PHONE"), "2");
         } else {
-            EXPECT_EQ(Bytes(), NEW_FILE) << text;
+            EXPECT_EQ(Bytes(), NEW_FILE);
         }
     }
 }
@@ -183,16 +183,17 @@ TEST_F(PresetFile, ADamagedCountListsTheNumbersPresentAndAppendsAfterThem) {
                                 "NUMBER2=222\r\n";
     for (const std::string& count :
          {"0"s, "-3"s, "abc"s, ""s, "999999999"s, "10001"s, "99999999999999999999999"s}) {
+        SCOPED_TRACE(count);
         Store("[PHONE]\r\nNUMBER_PHONE=" + count + "\r\n" + numbers);
-        EXPECT_EQ(ReadPhoneList(preset), (Numbers{"222", "111"})) << count;
+        EXPECT_EQ(ReadPhoneList(preset), (Numbers{"222", "111"}));
 
         TestNewNumbre(preset, "22");
         EXPECT_EQ(Stored("NUMBER_PHONE"), count) << "a known number changes nothing";
 
         TestNewNumbre(preset, "333");
-        EXPECT_EQ(Stored("NUMBER3"), "333") << count;
-        EXPECT_EQ(Stored("NUMBER_PHONE"), "3") << count;
-        EXPECT_EQ(ReadPhoneList(preset), (Numbers{"333", "222", "111"})) << count;
+        EXPECT_EQ(Stored("NUMBER3"), "333");
+        EXPECT_EQ(Stored("NUMBER_PHONE"), "3");
+        EXPECT_EQ(ReadPhoneList(preset), (Numbers{"333", "222", "111"}));
         EXPECT_EQ(Stored("NUMBER02"), "lead");
     }
 }
@@ -289,6 +290,7 @@ TEST_F(PresetFile, TheTraceFileComesFromSectionTrace) {
 TEST_F(PresetFile, ATextThatWouldSplitItsLineIsRefusedBeforeAnythingIsWritten) {
     CreateNewPreset(preset);
     for (const std::string& text : {"111\r\nNUMBER_PHONE=1"s, "111\n"s, "\r111"s, "1\0"s}) {
+        SCOPED_TRACE(text);
         EXPECT_THROW(TestNewNumbre(preset, text), std::invalid_argument);
         EXPECT_THROW(WriteUssdNumber(preset, text), std::invalid_argument);
         EXPECT_EQ(Bytes(), NEW_FILE);

@@ -33,11 +33,12 @@ TEST(DecodeStatusWord, FollowsTheStatusTableRowByRow) {
         {0xEFFF, "Авария.", "Дист.упр.", "Стаб.Напр.", 1},
     };
     for (const auto& expected : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << expected.status);
         const auto texts = DecodeStatusWord(expected.status);
-        EXPECT_EQ(texts.statusOut, expected.statusOut) << std::hex << expected.status;
-        EXPECT_EQ(texts.statMode, expected.statMode) << std::hex << expected.status;
-        EXPECT_EQ(texts.modeCntrl, expected.modeCntrl) << std::hex << expected.status;
-        EXPECT_EQ(texts.modeCntrVar, expected.mode) << std::hex << expected.status;
+        EXPECT_EQ(texts.statusOut, expected.statusOut);
+        EXPECT_EQ(texts.statMode, expected.statMode);
+        EXPECT_EQ(texts.modeCntrl, expected.modeCntrl);
+        EXPECT_EQ(texts.modeCntrVar, expected.mode);
     }
 }
 
@@ -53,8 +54,9 @@ TEST(Display, HundredthsAndThePotentialSignRule) {
         {0xF000, false, "614,40"}, {0xFFFF, true, "-0,01"},  {65535, false, "655,35"},
     };
     for (const auto& [raw, signRule, shown] : cases) {
+        SCOPED_TRACE(testing::Message() << raw);
         const auto value = signRule ? ApplyPotentialSign(raw) : raw;
-        EXPECT_EQ(FormatHundredths(value, ","), shown) << raw;
+        EXPECT_EQ(FormatHundredths(value, ","), shown);
     }
     EXPECT_EQ(FormatHundredths(1234, "."), "12.34");
     EXPECT_EQ(FormatHundredths(-5, "\u066B"), "-0\u066B05"); // a separator of two bytes
@@ -76,10 +78,11 @@ TEST(Energy, LiveAndSettingsFormsAndTheTypedCounter) {
     };
     for (const auto& [typed, low, high, readBack] :
          std::vector<Case>{{70000, 4464, 1, 700}, {-1, 0xFFFF, 0xFFFF, 0}, {1234, 1234, 0, 12}}) {
+        SCOPED_TRACE(testing::Message() << typed);
         const auto words = SplitEnergy(typed);
-        EXPECT_EQ(words.low, low) << typed;
-        EXPECT_EQ(words.high, high) << typed;
-        EXPECT_EQ(EnergyWholeKwh(words.low, words.high), readBack) << typed;
+        EXPECT_EQ(words.low, low);
+        EXPECT_EQ(words.high, high);
+        EXPECT_EQ(EnergyWholeKwh(words.low, words.high), readBack);
     }
     EXPECT_EQ(FormatEnergy(SplitEnergy(1234).low, SplitEnergy(1234).high, ","), "12,34");
 }
@@ -191,9 +194,10 @@ TEST(SetPoint, ScaledAndLimitedByTheStabilisationMode) {
         {0, 3, 0, std::nullopt},
     };
     for (const auto& [field, mode, sent, limitedTo] : cases) {
+        SCOPED_TRACE(testing::Message() << field << " in mode " << mode);
         const auto point = ScaleSetPoint(field, mode);
-        EXPECT_EQ(point.taskValue, sent) << field << " in mode " << mode;
-        EXPECT_EQ(point.limitedTo, limitedTo) << field << " in mode " << mode;
+        EXPECT_EQ(point.taskValue, sent);
+        EXPECT_EQ(point.limitedTo, limitedTo);
     }
     EXPECT_EQ(FormatTwoDecimals(SliderSetPoint(25, 1), ","), "50,00");
     EXPECT_EQ(FormatTwoDecimals(SliderSetPoint(25, 0), ","), "50,00");

@@ -61,7 +61,8 @@ TEST(FrameText, RequestsAndAnswersInWords) {
          "slave 10, read holding registers (3), address 1, count 5, LRC ok"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Describe(c.frame, c.sender), c.words) << c.frame;
+        SCOPED_TRACE(c.frame);
+        EXPECT_EQ(Describe(c.frame, c.sender), c.words);
     }
 }
 

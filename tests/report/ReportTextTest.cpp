@@ -30,6 +30,7 @@ TEST(ReportTextTest, FiguresAsAnInspectorReadsThem) {
         {DateTimeText(-1), "31.12.1969 23:59"},
     };
     for (const auto& row : rows) {
+        SCOPED_TRACE(row.expected);
         EXPECT_EQ(row.text.toStdString(), row.expected);
     }
 }

@@ -50,11 +50,12 @@ TEST(DataModeLine, SplitsFramesAndConsoleLines) {
          {{Kind::Console, "history"}}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         const auto lines = Feed(c.input);
-        ASSERT_EQ(lines.size(), c.expected.size()) << c.name;
+        ASSERT_EQ(lines.size(), c.expected.size());
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            EXPECT_EQ(lines[i].kind, c.expected[i].first) << c.name;
-            EXPECT_EQ(lines[i].text, c.expected[i].second) << c.name;
+            EXPECT_EQ(lines[i].kind, c.expected[i].first);
+            EXPECT_EQ(lines[i].text, c.expected[i].second);
         }
     }
 }

@@ -57,13 +57,14 @@ TEST(ModemCommandMode, AnswersLinesByTheCommandLineRules) {
          ""},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         ModemCommandMode modem(ModemOptions{});
         if (c.echoOff) {
             Feed(modem, "ATE0\r");
         }
         const Fed fed = Feed(modem, c.input);
-        EXPECT_EQ(fed.immediate, c.expected) << c.name;
-        EXPECT_TRUE(fed.deferred.empty()) << c.name;
+        EXPECT_EQ(fed.immediate, c.expected);
+        EXPECT_TRUE(fed.deferred.empty());
     }
 }
 
@@ -99,6 +100,7 @@ TEST(ModemCommandMode, DialIsAnsweredAfterTheDialDelay) {
         {DialOutcome::NoCarrier, "\r\nNO CARRIER\r\n", false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
         ModemOptions options;
         options.dial = c.outcome;
         options.dialDelay = Milliseconds{250};

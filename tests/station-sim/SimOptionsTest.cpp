@@ -141,7 +141,8 @@ TEST(SimOptions, RefusesWhatItCannotUse) {
         {"--ussd-text", "a\"b"},
     };
     for (const auto& args : refused) {
-        EXPECT_NE(Parse(args).error, "") << args[0] << " " << (args.size() > 1 ? args[1] : "");
+        SCOPED_TRACE(testing::Message() << args[0] << " " << (args.size() > 1 ? args[1] : ""));
+        EXPECT_NE(Parse(args).error, "");
     }
 }
 

@@ -257,17 +257,18 @@ TEST(Simulator, DialFaultsAndACharacterThatEndsAnUndecidedDial) {
          "\r\nCONNECT 9600\r\n", ModemMode::Data},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         SimOptions options;
         c.set(options);
         Line line(options);
         line.Exchange("ATE0\r\n\r");
         line.Send("ATD123\r");
-        EXPECT_EQ(line.RunFor(seconds{100}), c.answer) << c.name;
-        EXPECT_EQ(line.Sim().Mode(), ModemMode::Command) << c.name;
-        EXPECT_EQ(line.Exchange("AT\r"), c.answerToAt) << c.name;
-        EXPECT_EQ(line.Sim().Mode(), c.modeAfter) << c.name;
+        EXPECT_EQ(line.RunFor(seconds{100}), c.answer);
+        EXPECT_EQ(line.Sim().Mode(), ModemMode::Command);
+        EXPECT_EQ(line.Exchange("AT\r"), c.answerToAt);
+        EXPECT_EQ(line.Sim().Mode(), c.modeAfter);
         if (c.modeAfter == ModemMode::Command) {
-            EXPECT_EQ(line.Exchange("AT\r"), OK) << c.name;
+            EXPECT_EQ(line.Exchange("AT\r"), OK);
         }
     }
 }

@@ -93,6 +93,7 @@ TEST(StationSlave, ReadsInsideTheRangesAndRefusesTheRest) {
         {64, 2, 2}, {100, 1, 2}, {41, 0, 3}, {41, 126, 3}, {1, 0xFFFF, 3},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << "+" << c.count);
         RegisterModel registers(1);
         const std::string answer = Serve(registers, ReadRequest(c.start, c.count));
         if (c.exception != 0) {
@@ -144,6 +145,7 @@ TEST(StationSlave, StaysSilentForOtherSlavesAndDamagedFrames) {
         ":0A0300010005ED",
     };
     for (const auto& line : silent) {
+        SCOPED_TRACE(line);
         RegisterModel registers(1);
         RegisterModel fresh(1);
         EXPECT_FALSE(ServeRequest(line, registers, std::nullopt).has_value()) << line;

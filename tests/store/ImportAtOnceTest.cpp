@@ -77,6 +77,7 @@ TEST(ImportReadDay, TheFilesModificationDayUnlessToldOtherwise) {
     }
     for (const auto& [phone, extra] : std::vector<std::pair<QString, QStringList>>{
              {"1", {}}, {"2", {"--read-date", "2030-01-05"}}}) {
+        SCOPED_TRACE(phone.toStdString());
         QProcess skzctl;
         skzctl.start(QStringLiteral(SKZCTL),
                      QStringList{"import", file, "--phone", phone, "--db", fresh.address} + extra);
