@@ -3,6 +3,7 @@
 
 #include "gui/station/RepeatRules.h"
 
+#include "RepeatRows.h"
 #include "ScriptedDialogs.h"
 
 #include <deque>
@@ -14,17 +15,8 @@ namespace {
 
 using namespace test;
 
-struct Row {
-    const char* name;
-    std::vector<std::int32_t> results; // of the attempts, in order
-    std::deque<bool> answers;          // to the repeat questions
-    std::size_t attempts;
-    std::size_t questions;
-    std::int32_t result;
-};
-
 // Runs `rule` with the results and answers of `row`; checks what it did.
-template <typename Rule> void Check(const Row& row, const Rule& rule) {
+template <typename Rule> void Check(const RepeatRow& row, const Rule& rule) {
     SCOPED_TRACE(row.name);
     DialogsScript dialogs;
     dialogs->answers = row.answers;
@@ -40,20 +32,7 @@ template <typename Rule> void Check(const Row& row, const Rule& rule) {
 }
 
 TEST(RepeatRules, AfterThreeFailuresEveryFurtherFailureAsksAtOnce) {
-    const Row rows[] = {
-        {"success at once", {1}, {}, 1, 0, 1},
-        {"two silent failures, then success", {-1, -1, 1}, {}, 3, 0, 1},
-        {"a rejected answer repeats without a question", {0, 0, 1}, {}, 3, 0, 1},
-        {"the third failure asks; No gives up", {-1, -1, -1}, {false}, 3, 1, GAVE_UP},
-        {"Yes, and a further failure asks again at once",
-         {-1, -1, -1, -1},
-         {true, false},
-         4,
-         2,
-         GAVE_UP},
-        {"Yes, then success", {-1, -1, -1, 1}, {true}, 4, 1, 1},
-    };
-    for (const Row& row : rows) {
+    for (const RepeatRow& row : AfterThreeFailuresRows()) {
         Check(row, [](const StationRequest& request) {
             return RepeatAfterThreeFailures("Заголовок", request);
         });
@@ -61,21 +40,14 @@ TEST(RepeatRules, AfterThreeFailuresEveryFurtherFailureAsksAtOnce) {
 }
 
 TEST(RepeatRules, AskingEachFailure) {
-    const Row rows[] = {
-        {"success at once", {1}, {}, 1, 0, 1},
-        {"every failure asks; No gives up", {-1}, {false}, 1, 1, GAVE_UP},
-        {"Yes, and a further failure asks again", {-1, -1, 1}, {true, true}, 3, 2, 1},
-        {"a rejected answer repeats without a question", {0, 1}, {}, 2, 0, 1},
-    };
-    for (const Row& row : rows) {
+    for (const RepeatRow& row : AskingEachFailureRows()) {
         Check(row, [](const StationRequest& request) {
             return RepeatAskingEachFailure("Заголовок", request);
         });
     }
-    Check({"a rejected answer ends the request", {0}, {}, 1, 0, 1},
-          [](const StationRequest& request) {
-              return RepeatAskingEachFailure("Заголовок", request, OnRejected::End);
-          });
+    Check(RejectedEndsRow(), [](const StationRequest& request) {
+        return RepeatAskingEachFailure("Заголовок", request, OnRejected::End);
+    });
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // with a scripted question, the writes that belong together, the alarm phones' registers
 // and the archiving-period table.
 
+#include "RepeatRows.h"
 #include "proto/station/LiveRules.h"
 #include "proto/station/RegisterMap.h"
 #include "proto/station/RepeatRules.h"
@@ -15,14 +16,7 @@
 namespace skz {
 namespace {
 
-struct RepeatRow {
-    const char* name;
-    std::vector<std::int32_t> results; // of the attempts, in order
-    std::deque<bool> answers;          // to the repeat questions
-    std::size_t attempts;
-    std::size_t questions;
-    std::int32_t result;
-};
+using test::RepeatRow;
 
 template <typename Rule> void Check(const RepeatRow& row, const Rule& rule) {
     SCOPED_TRACE(row.name);
@@ -42,31 +36,19 @@ template <typename Rule> void Check(const RepeatRow& row, const Rule& rule) {
 }
 
 TEST(StationRepeatRules, TheQuestionIsACallback) {
-    const RepeatRow afterThree[] = {
-        {"two silent failures, then success", {-1, -1, 1}, {}, 3, 0, 1},
-        {"a rejected answer repeats without a question", {0, 0, 1}, {}, 3, 0, 1},
-        {"the third failure asks; no gives up", {-1, -1, -1}, {false}, 3, 1, GAVE_UP},
-        {"yes, and the next failure asks at once", {-1, -1, -1, -1}, {true, false}, 4, 2, GAVE_UP},
-    };
-    for (const auto& row : afterThree) {
+    for (const auto& row : test::AfterThreeFailuresRows()) {
         Check(row, [](const StationRequest& request, const AskRepeat& repeat) {
             return RepeatAfterThreeFailures(request, repeat);
         });
     }
-    const RepeatRow eachFailure[] = {
-        {"every failure asks", {-1, -1, 1}, {true, true}, 3, 2, 1},
-        {"no gives up at the first failure", {-1}, {false}, 1, 1, GAVE_UP},
-        {"a rejected attempt repeats at once", {0, 0, 1}, {}, 3, 0, 1},
-    };
-    for (const auto& row : eachFailure) {
+    for (const auto& row : test::AskingEachFailureRows()) {
         Check(row, [](const StationRequest& request, const AskRepeat& repeat) {
             return RepeatAskingEachFailure(request, repeat);
         });
     }
-    Check({"a rejected answer ends the request under OnRejected::End", {0}, {}, 1, 0, 1},
-          [](const StationRequest& request, const AskRepeat& repeat) {
-              return RepeatAskingEachFailure(request, repeat, OnRejected::End);
-          });
+    Check(test::RejectedEndsRow(), [](const StationRequest& request, const AskRepeat& repeat) {
+        return RepeatAskingEachFailure(request, repeat, OnRejected::End);
+    });
 }
 
 struct WriteRow {
