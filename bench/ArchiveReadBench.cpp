@@ -2,9 +2,11 @@
 // baud, the station streaming its records back to back: the time from "Прочитать" to the
 // last record's line in "TextRes.txt", set against the line time of the records' characters
 // (characters x 10 / baud). The end of the read, 11 silent waits after the last record, is
-// the protocol's and is reported on its own. Run once without and once with the station
-// history (a SQLite file in the work folder), which must add nothing measurable.
+// the protocol's and is reported on its own. Run without the station history, with it in a
+// SQLite file in the work folder, and with it on a PostgreSQL server that stops answering
+// (SIGSTOP) once the first records are in: none may slow the read.
 
+#include "PgCluster.h"
 #include "StationSim.h"
 #include "gui/archive/TArchRead.h"
 #include "gui/dialogs/Dialogs.h"
@@ -19,6 +21,8 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <csignal>
+#include <memory>
 
 namespace {
 
@@ -43,13 +47,31 @@ int LinesIn(const QString& path) {
 
 void ArchiveRead(benchmark::State& state) {
     const auto baud = static_cast<std::int32_t>(state.range(0));
-    // 1: the read kept in a station history (in the work folder), 0: no history.
-    const bool stored = state.range(1) != 0;
+    // 0: no history; 1: a SQLite history in the work folder; 2: a PostgreSQL history whose
+    // server stops answering during the read.
+    const auto history = static_cast<int>(state.range(1));
+    const bool stored = history != 0;
     InstallDialogs(std::make_unique<AnswerNo>());
     QTemporaryDir work;
     QDir::setCurrent(work.path());
     qputenv("XDG_DATA_HOME", work.path().toLocal8Bit());
     const QString textRes = work.filePath(QStringLiteral("TextRes.txt"));
+    std::unique_ptr<test::PgCluster> server;
+    if (history == 2) {
+        server = std::make_unique<test::PgCluster>();
+        const QString address = server->NewDatabase(QStringLiteral("history"));
+        if (address.isEmpty()) {
+            state.SkipWithError(server->Error().toStdString().c_str());
+            return;
+        }
+        QFile preset(work.filePath(QStringLiteral("Preset.ini")));
+        if (!preset.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("cannot write Preset.ini");
+            return;
+        }
+        preset.write("[HISTORY]\r\nDatabase=" + address.toUtf8() + "\r\n");
+    }
+    bool serverStopped = false;
     double readSeconds = 0;
     double tailSeconds = 0;
     double lineSeconds = 0;
@@ -73,6 +95,8 @@ void ArchiveRead(benchmark::State& state) {
                 if (started == Clock::time_point{}) {
                     started = Clock::now();
                     archive->findChild<QPushButton*>(QStringLiteral("StartRead"))->click();
+                } else if (server && !serverStopped && LinesIn(textRes) >= RECORDS / 10) {
+                    serverStopped = server->SignalServer(SIGSTOP);
                 } else if (lastRecord == Clock::time_point{} && LinesIn(textRes) == RECORDS) {
                     lastRecord = Clock::now();
                 } else if (lastRecord != Clock::time_point{} && StatReadArch == ARCH_IDLE) {
@@ -85,6 +109,9 @@ void ArchiveRead(benchmark::State& state) {
         watch.start(1);
         RunArchRead(nullptr, stored ? QStringLiteral("0501234567") : QString());
         ClosePort();
+        if (serverStopped) {
+            server->SignalServer(SIGCONT);
+        }
         const std::chrono::duration<double> read = lastRecord - started;
         const std::chrono::duration<double> tail = finished - lastRecord;
         readSeconds = read.count();
@@ -103,6 +130,7 @@ void ArchiveRead(benchmark::State& state) {
 BENCHMARK(ArchiveRead)
     ->Args({9600, 0})
     ->Args({9600, 1})
+    ->Args({9600, 2})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);

@@ -37,5 +37,5 @@ SKZ_PACKAGES=(
     qt6-base-dev qt6-serialport-dev qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n
     libgtest-dev libbenchmark-dev
     fonts-dejavu-core poppler-utils
-    libqt6sql6-sqlite libqt6sql6-psql postgresql
+    libqt6sql6-sqlite libqt6sql6-psql libpq-dev postgresql
 )

@@ -79,7 +79,7 @@ std::unique_ptr<store::ReadRecorder> HistoryOfRead(const Invocation& invocation,
                         QFileInfo(QString::fromStdString(outPath)).absoluteFilePath(), Today()});
 }
 
-// Says what the history took in; false when it was not kept.
+// Says what the history took in; false when it was not kept or a record was left out.
 bool ReportHistory(store::ReadRecorder& recorder, const ArchReadSummary& summary,
                    const Console& console) {
     recorder.CountRejected(summary.rejected);
@@ -91,6 +91,12 @@ bool ReportHistory(store::ReadRecorder& recorder, const ArchReadSummary& summary
     console.err << "History: " << counts.newRecords << " new records, " << counts.known
                 << " already known\n"
                 << std::flush;
+    if (counts.futureDated > 0) {
+        console.Error(std::to_string(counts.futureDated) +
+                      " records would be dated after tomorrow (the station's clock?) and were "
+                      "not stored");
+        return false;
+    }
     return true;
 }
 
@@ -125,12 +131,7 @@ int RunArchive(const Invocation& invocation, const Console& console) {
         keep = [&history](const ArchRecordLines& record) { history->AddFileLine(record.fileLine); };
     }
     ArchiveSession session(outPath, console.decimalSeparator, keep, DriveWaitUntilStop);
-    ReadWholeArchive(session, [&](const ArchReadSummary& summary) {
-        progress.Show(summary);
-        if (history) {
-            history->CommitIfDue();
-        }
-    });
+    ReadWholeArchive(session, [&](const ArchReadSummary& summary) { progress.Show(summary); });
     progress.Clear();
     const ArchReadSummary& summary = session.Summary();
     int status = EXIT_DONE;

@@ -14,11 +14,10 @@ public:
 
     void Add(std::string_view fileLine) override { recorder_.AddFileLine(fileLine); }
     void CountRejected(std::int32_t count) override { recorder_.CountRejected(count); }
-    void CommitIfDue() override { recorder_.CommitIfDue(); }
     bool Finish() override { return recorder_.Finish(); }
     StoredCounts Counts() const override {
         const store::ReadCounts counts = recorder_.Counts();
-        return {counts.received, counts.newRecords, counts.known};
+        return {counts.received, counts.newRecords, counts.known, counts.futureDated};
     }
     std::string Problem() const override { return recorder_.Problem().toStdString(); }
 

@@ -11,7 +11,7 @@
 #include "report/ReportHtml.h"
 #include "report/ReportPdf.h"
 #include "report/ReportText.h"
-#include "store/HistoryQueries.h"
+#include "store/ReportSpan.h"
 
 #include <variant>
 
@@ -37,32 +37,29 @@ bool WriteOutputs(const report::ReportDocument& document, const ReportOptions& o
     return written;
 }
 
-// The station's records from its history: from the day before the period (the record whose
-// hold reaches into it) to its last day; an error text when there are none.
+// The station's records of the period from its history, with the record before it and the
+// one after it; an error text when there are none.
 std::variant<report::ReportInput, std::string> HistoryInput(const ReportOptions& options,
                                                             store::HistoryDb& db) {
-    const QString station = QString::fromStdString(options.phone);
-    const auto day = [](std::optional<analysis::Time> time, std::int64_t shift) {
-        return time ? std::optional(std::chrono::floor<std::chrono::days>(
-                          analysis::LocalTimeOf(*time + shift)))
-                    : std::nullopt;
+    const auto local = [](std::optional<analysis::Time> time) {
+        return time ? std::optional(analysis::LocalTimeOf(*time)) : std::nullopt;
     };
-    const auto stored = store::ReadStationRecords(
-        db, station, day(options.request.from, -analysis::SECONDS_PER_DAY),
-        day(options.request.to, -1));
-    if (!stored.error.isEmpty()) {
-        return stored.error.toStdString();
+    const store::ReportSpan span =
+        store::ReadReportSpan(db, QString::fromStdString(options.phone),
+                              local(options.request.from), local(options.request.to));
+    if (!span.error.isEmpty()) {
+        return span.error.toStdString();
     }
-    const store::StationReads reads = store::ReadsOfStation(db, station);
-    if (!reads.error.isEmpty()) {
-        return reads.error.toStdString();
-    }
-    if (stored.records.empty()) {
+    if (span.records.empty()) {
         return "the history holds no records of station " + options.phone + " in the period";
     }
-    return report::HistoryReportInput(stored.records,
-                                      {options.phone, reads.name.toStdString(), reads.reads,
-                                       reads.firstRead, reads.lastRead, reads.archivePeriod});
+    const store::StationReads& reads = span.reads;
+    return report::HistoryReportInput(span.records, {options.phone,
+                                                     reads.name.toStdString(),
+                                                     reads.reads,
+                                                     reads.firstRead,
+                                                     reads.lastRead,
+                                                     {span.periods.begin(), span.periods.end()}});
 }
 
 // The records the report is made from: the archive file's, or the station's history's.

@@ -63,10 +63,7 @@ public:
         }
         QObject::connect(&dueTimer_, &QTimer::timeout, [this] { Dispatch(); });
         dueTimer_.setSingleShot(true);
-        QObject::connect(&stopPoll_, &QTimer::timeout, [this] {
-            CheckStop();
-            CommitDue();
-        });
+        QObject::connect(&stopPoll_, &QTimer::timeout, [this] { CheckStop(); });
         stopPoll_.start(STOP_POLL_MS);
         Dispatch();
         if (Running() > 0) {
@@ -222,7 +219,6 @@ private:
         const SweepResult& result = results_[station];
         if (fields[0] == "record" && fields.size() == 3) {
             ReadOf(station).Add(fields[2]);
-            ReadOf(station).CommitIfDue();
         } else if (fields[0] == "stored?" && fields.size() == 4) {
             const bool allStored = FinishRead(station, fields[3]) && !stopping_ &&
                                    result.recordsNew + result.recordsKnown == Number(fields[2]);
@@ -269,15 +265,14 @@ private:
             result.storeFailures += std::max(1, counts.received - counts.newRecords - counts.known);
             console_.Error(stations_[station].name +
                            ": the history was not kept: " + read.Problem());
+        } else if (counts.futureDated > 0) {
+            result.storeFailures += counts.futureDated;
+            console_.Error(stations_[station].name + ": " + std::to_string(counts.futureDated) +
+                           " records would be dated after tomorrow (the station's clock?) and "
+                           "were not stored");
         }
         reads_.erase(found);
         return kept;
-    }
-
-    void CommitDue() {
-        for (const auto& entry : reads_) {
-            entry.second->CommitIfDue();
-        }
     }
 
     void CallDone(std::size_t index, const std::vector<std::string>& fields) {

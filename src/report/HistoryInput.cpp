@@ -1,6 +1,9 @@
 #include "report/HistoryInput.h"
 
+#include "report/ReportText.h"
+
 #include <QDateTime>
+#include <QStringList>
 #include <vector>
 
 namespace skz::report {
@@ -34,7 +37,19 @@ ReportInput HistoryReportInput(std::span<const DatedRecord> records, const Histo
     }
     ReportInput input;
     input.records = analysis::RecordsOf(lines, times);
-    input.stationPeriod = reads.archivePeriod;
+    if (reads.spanPeriods.size() == 1) {
+        input.stationPeriod = reads.spanPeriods.front();
+    } else if (reads.spanPeriods.empty()) {
+        input.source.periodNote = "в чтениях этих записей не записан";
+    } else {
+        QStringList periods;
+        for (const std::int64_t period : reads.spanPeriods) {
+            periods << ArchivePeriodText(period);
+        }
+        input.source.periodNote = QStringLiteral("чтения этих записей расходятся: %1")
+                                      .arg(periods.join(", "))
+                                      .toStdString();
+    }
     input.source.kind = ReportSource::Kind::History;
     input.source.description = ReadsText(reads);
     input.source.phone = reads.phone;

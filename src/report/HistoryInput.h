@@ -1,8 +1,10 @@
 #pragma once
 
 // A report's input from a station's history: its records (each once, years assigned) and
-// what the history knows of its reads. The caller reads both from the history; the report
-// itself touches no database.
+// what the history knows of its reads. The archiving period is the station's when the reads
+// of the span's records agree on it; when they disagree or none knew it, the report takes
+// the median step of the records, and its header says why. The caller reads both from the history;
+// the report itself touches no database.
 
 #include "proto/archive/DatedRecord.h"
 #include "report/ReportInput.h"
@@ -11,6 +13,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace skz::report {
 
@@ -20,8 +23,8 @@ struct HistoryReads {
     std::int64_t reads = 0;
     std::optional<std::int64_t> firstRead; // seconds since 1970, UTC
     std::optional<std::int64_t> lastRead;
-    // Of the latest read that knew it, in seconds.
-    std::optional<std::int64_t> archivePeriod;
+    // The distinct archiving periods, in seconds, that the reads of the span's records knew.
+    std::vector<std::int64_t> spanPeriods;
 };
 
 ReportInput HistoryReportInput(std::span<const DatedRecord> records, const HistoryReads& reads);

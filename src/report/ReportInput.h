@@ -22,6 +22,9 @@ struct ReportSource {
     std::string stationNumber;
     std::string stationName;
     std::string phone; // the number the station is dialled at, which keys its history
+    // Why the archiving period is not the station's (a history whose reads disagree on it);
+    // empty when there is nothing to add.
+    std::string periodNote;
 };
 
 struct ReportInput {

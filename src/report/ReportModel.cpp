@@ -138,7 +138,7 @@ ReportModel MakeReportModel(const ReportDocument& document) {
         {QStringLiteral("Диапазон потенциала"), BandText(a.band)},
         {QStringLiteral("Период архивации"),
          QStringLiteral("%1 (%2)").arg(ArchivePeriodText(a.period),
-                                       PeriodSourceText(a.periodSource))},
+                                       PeriodSourceText(a.periodSource, document.source))},
         {QStringLiteral("Источник"), SourceText(document.source)},
         {QStringLiteral("Программа"),
          QStringLiteral("skz-remote ") + QString::fromStdString(document.version)},

@@ -71,7 +71,9 @@ QString BandText(const analysis::Band& band) {
         .arg(HundredthsText(band.lo), HundredthsText(band.hi), QString::fromStdString(band.name));
 }
 
-QString PeriodSourceText(analysis::PeriodSource source) {
+namespace {
+
+QString SourceOnly(analysis::PeriodSource source) {
     switch (source) {
     case analysis::PeriodSource::Station:
         return QStringLiteral("прочитан со станции");
@@ -81,6 +83,16 @@ QString PeriodSourceText(analysis::PeriodSource source) {
         break;
     }
     return QStringLiteral("принят по умолчанию");
+}
+
+} // namespace
+
+QString PeriodSourceText(analysis::PeriodSource source, const ReportSource& of) {
+    QString text = SourceOnly(source);
+    if (source != analysis::PeriodSource::Station && !of.periodNote.empty()) {
+        text += QStringLiteral("; ") + QString::fromStdString(of.periodNote);
+    }
+    return text;
 }
 
 QString ArchivePeriodText(std::int64_t seconds) {

@@ -24,7 +24,8 @@ QString HundredthsText(std::int64_t hundredths);
 QString DecimalText(double value, int decimals);
 QString PercentText(std::optional<double> percent); // "62,50 %" or "—"
 QString BandText(const analysis::Band& band); // 0,90…2,50 В (с омической составляющей)
-QString PeriodSourceText(analysis::PeriodSource source);
+// Where the archiving period came from, with the source's note on it.
+QString PeriodSourceText(analysis::PeriodSource source, const ReportSource& of);
 QString ArchivePeriodText(std::int64_t seconds); // 10 мин, 15 с, 1 ч
 QString StationText(const ReportSource& source);
 QString SourceText(const ReportSource& source);

@@ -33,8 +33,13 @@ QSqlDatabase Configure(const HistoryLocation& location, const QString& connectio
             db.setPort(location.port);
         }
         db.setDatabaseName(location.database);
-        // A server that does not answer must not hold a read up for long.
-        db.setConnectOptions(QStringLiteral("connect_timeout=5"));
+        // A server that does not answer must not hold anything up for long: the connection is
+        // given up after 5 s, a link that stops carrying (keepalives, data unacknowledged
+        // for 15 s) fails, and no statement runs longer than 30 s.
+        db.setConnectOptions(
+            QStringLiteral("connect_timeout=5;keepalives=1;keepalives_idle=10;"
+                           "keepalives_interval=5;keepalives_count=3;tcp_user_timeout=15000;"
+                           "options='-c statement_timeout=30000'"));
         return db;
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);

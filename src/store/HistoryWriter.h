@@ -30,7 +30,9 @@ struct ReadCounts {
     int received = 0; // records handed in, stored or not yet
     int newRecords = 0;
     int known = 0;
-    int rejected = 0; // lines or frames that were not records
+    int rejected = 0; // lines or frames that were not records, and futureDated
+    // Records the live dating put after the day after the read: not stored.
+    int futureDated = 0;
 };
 
 // How often a read's records are committed while it runs.

@@ -1,70 +1,57 @@
 #include "store/ReadRecorder.h"
 
 #include "proto/archive/ArchiveLineParser.h"
+#include "store/HistoryWriterThread.h"
 
 namespace skz::store {
 
-ReadRecorder::ReadRecorder(const LocationChoice& where, ReadInfo info) : years_(info.readDay) {
-    if (!where.error.isEmpty()) {
-        openProblem_ = where.error;
-        return;
-    }
-    HistoryDb::Opened opened = HistoryDb::Open(where.location);
-    if (!opened.db) {
-        openProblem_ = opened.error;
-        return;
-    }
-    db_ = std::move(opened.db);
-    writer_ = std::make_unique<HistoryWriter>(*db_, std::move(info));
+ReadRecorder::ReadRecorder(const LocationChoice& where, ReadInfo info, RecorderLimits limits)
+    : years_(info.readDay), readDay_(info.readDay), limits_(limits) {
+    writer_ = HistoryWriterThread::Start(where, std::move(info), limits.commitInterval,
+                                         limits.queuedRecords);
 }
 
 ReadRecorder::~ReadRecorder() {
-    writer_.reset();
+    // A read that ended without Finish (an error in its window) leaves its last records
+    // uncommitted, as a broken call does.
+    if (!finished_) {
+        writer_->Abandon(limits_.finishWait);
+    }
 }
 
 void ReadRecorder::AddFileLine(std::string_view line) {
-    if (!writer_) {
-        return;
-    }
     const auto record = ParseArchiveLine(line);
     if (!record) {
-        writer_->CountRejected();
+        writer_->CountRejected(1);
         return;
     }
-    writer_->Add({years_.Next(*record), *record});
+    const auto time = years_.Next(*record);
+    if (DatedAfterTomorrow(time, readDay_)) {
+        writer_->CountFutureDated();
+        return;
+    }
+    writer_->Add({time, *record});
 }
 
 void ReadRecorder::CountRejected(int count) {
-    if (writer_) {
-        writer_->CountRejected(count);
-    }
+    writer_->CountRejected(count);
 }
 
 void ReadRecorder::SetArchivePeriod(int seconds) {
-    if (writer_) {
-        writer_->SetArchivePeriod(seconds);
-    }
-}
-
-void ReadRecorder::CommitIfDue() {
-    if (writer_) {
-        writer_->CommitIfDue();
-    }
+    writer_->SetArchivePeriod(seconds);
 }
 
 bool ReadRecorder::Finish() {
-    return writer_ && writer_->Finish();
+    finished_ = true;
+    return writer_->Finish(limits_.finishWait);
 }
 
 QString ReadRecorder::Problem() const {
-    if (!openProblem_.isEmpty()) {
-        return openProblem_;
-    }
-    return writer_ ? writer_->Problem() : QString();
+    return writer_->Problem();
 }
 
 ReadCounts ReadRecorder::Counts() const {
-    return writer_ ? writer_->Counts() : ReadCounts{};
+    return writer_->Counts();
 }
 
 } // namespace skz::store

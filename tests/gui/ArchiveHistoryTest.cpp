@@ -1,6 +1,7 @@
 // The archive window's reads in the station history, against skz-station-sim on a
 // pseudo-terminal: each record stored once (also when skzctl reads the same station), and a
-// history that refuses to be written reported once while the read goes on.
+// history that refuses to be written, or a server that stops answering, reported once while
+// the read goes on whole.
 
 #include "HistoryBackends.h"
 #include "ScriptedDialogs.h"
@@ -16,7 +17,12 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <optional>
+#include <ostream>
 
 namespace skz {
 namespace {
@@ -109,6 +115,72 @@ TEST(ArchiveHistoryFailure, AHistoryThatRefusesWritesIsReportedOnceAndTheFileIsC
     EXPECT_TRUE(dialogs->shown.size() == 1u && dialogs->shown[0].text == "Записать ?")
         << "no box beside the period question";
     EXPECT_TRUE(store::ReadStationRecords(*db, kStation).records.empty());
+}
+
+// The period the window shows is stored with the read only when it came from the station:
+// one it could not read (the station answers every request with an exception) shows 3600,
+// which says nothing of the records.
+struct PeriodCase {
+    const char* name;
+    QStringList switches;
+    std::optional<int> stored;
+};
+
+void PrintTo(const PeriodCase& periodCase, std::ostream* out) {
+    *out << periodCase.name;
+}
+
+class ArchiveHistoryPeriod : public ::testing::TestWithParam<PeriodCase> {};
+
+TEST_P(ArchiveHistoryPeriod, IsStoredOnlyWhenReadFromTheStation) {
+    DialogsScript dialogs;
+    SimSession session(QuickDial(QStringList{"--records", "3"} + GetParam().switches));
+    const FreshHistory history(Backend::SQLite);
+    const auto db = UseHistory(session, history.address);
+    ASSERT_TRUE(db);
+    const QStringList memo = WindowRead(session);
+    EXPECT_EQ(memo.last(), "История: новых записей 3, уже известных 0.")
+        << memo.join('\n').toStdString();
+    QSqlQuery query(db->Sql());
+    ASSERT_TRUE(query.exec("SELECT archive_period FROM reads") && query.next());
+    const QVariant stored = query.value(0);
+    EXPECT_EQ(stored.isNull() ? std::nullopt : std::optional(stored.toInt()), GetParam().stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, ArchiveHistoryPeriod,
+    ::testing::Values(PeriodCase{"ReadFromTheStation", {"--set", "41=600"}, 600},
+                      PeriodCase{"NotRead", {"--exception", "4"}, std::nullopt}),
+    [](const ::testing::TestParamInfo<PeriodCase>& info) { return std::string(info.param.name); });
+
+TEST(ArchiveHistoryFailure, AServerThatStopsAnsweringMidReadNeitherStallsNorShortensTheRead) {
+    constexpr int kRecords = 30;
+    DialogsScript dialogs;
+    SimSession session(
+        QuickDial({"--records", QString::number(kRecords), "--record-gap-ms", "150"}));
+    const FreshHistory history(Backend::PostgreSQL);
+    ASSERT_TRUE(UseHistory(session, history.address));
+    // The server stops once the first records are in the file: the writer's next commit
+    // waits on it for good, its socket open.
+    bool stopped = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const std::string file = session.work.Read(QStringLiteral("TextRes.txt"));
+        if (!stopped && std::count(file.begin(), file.end(), '\n') >= 8) {
+            stopped = SignalPostgres(SIGSTOP);
+        }
+    });
+    watch.start(20);
+    const QStringList memo = WindowRead(session);
+    watch.stop();
+    SignalPostgres(SIGCONT);
+    ASSERT_TRUE(stopped);
+
+    ASSERT_EQ(memo.size(), 1 + kRecords + 2) << memo.join('\n').toStdString();
+    EXPECT_EQ(memo[1 + kRecords], "Finish.");
+    EXPECT_EQ(memo.last(), "История не сохранена: the database did not answer within 10 s");
+    EXPECT_EQ(ParseArchiveText(session.work.Read(QStringLiteral("TextRes.txt"))).records.size(),
+              static_cast<std::size_t>(kRecords));
 }
 
 } // namespace

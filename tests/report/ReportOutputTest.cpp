@@ -34,8 +34,13 @@ ReportDocument Document() {
                      Record(0, ArchState::Off, 0, 1010), Record(10 * MIN, ArchState::On, 120, 1005),
                      Record(20 * MIN, ArchState::On, 260, 1030)};
     input.stationPeriod = 600;
-    input.source = {ReportSource::Kind::File, "/data/Станция 7/TextRes.txt", std::string(64, 'a'),
-                    "", "", ""};
+    input.source = {ReportSource::Kind::File,
+                    "/data/Станция 7/TextRes.txt",
+                    std::string(64, 'a'),
+                    "",
+                    "",
+                    "",
+                    ""};
     analysis::AnalysisRequest request;
     request.from = D - 20 * MIN;
     request.to = D + 40 * MIN;

@@ -37,6 +37,10 @@ FreshHistory::FreshHistory(Backend backend) {
     }
 }
 
+bool SignalPostgres(int signal) {
+    return Cluster() && Cluster()->SignalServer(signal);
+}
+
 void PgEnvironment::TearDown() {
     Cluster().reset();
 }

@@ -25,6 +25,9 @@ public:
     QTemporaryDir folder;
 };
 
+// Signals the private PostgreSQL server of FreshHistory (see PgCluster::SignalServer).
+bool SignalPostgres(int signal);
+
 // Starts the cluster on first use and stops it when the test program ends; register it
 // with ::testing::AddGlobalTestEnvironment in main.
 class PgEnvironment : public ::testing::Environment {

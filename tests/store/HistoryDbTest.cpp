@@ -5,6 +5,7 @@
 #include "HistoryBackends.h"
 #include "store/HistoryQueries.h"
 #include "store/ImportArchive.h"
+#include "store/ReadRecorder.h"
 #include "store/Schema.h"
 
 #include <QSqlQuery>
@@ -116,6 +117,63 @@ TEST_P(HistoryTest, ImportKeepsTheRecordsOfADamagedFileAcrossTheNewYearOnce) {
     EXPECT_EQ(twice.counts.newRecords, 0);
     EXPECT_EQ(twice.counts.known, 4);
     EXPECT_EQ(ReadStationRecords(*db, STATION).records.size(), 4u);
+}
+
+// A month of hourly records read on 10 November 2026; on 25 October at 03:00 the station's
+// clock went back to 02:00, so 02:00 and 03:00 come twice.
+std::vector<ArchiveLine> AutumnMonth() {
+    std::vector<local_seconds> times;
+    for (local_seconds at = At(2026, 10, 10, 0, 0, 0); at <= At(2026, 10, 25, 3, 0, 0);
+         at += hours{1}) {
+        times.push_back(at);
+    }
+    for (local_seconds at = At(2026, 10, 25, 2, 0, 0); at <= At(2026, 11, 9, 23, 0, 0);
+         at += hours{1}) {
+        times.push_back(at);
+    }
+    std::vector<ArchiveLine> lines;
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        const year_month_day date{floor<days>(times[i])};
+        const hh_mm_ss clock{times[i] - floor<days>(times[i])};
+        lines.push_back(SampleLine(static_cast<int>(static_cast<unsigned>(date.day())),
+                                   static_cast<int>(static_cast<unsigned>(date.month())),
+                                   static_cast<int>(clock.hours().count()), 0, 0,
+                                   static_cast<int>(i)));
+    }
+    return lines;
+}
+
+TEST_P(HistoryTest, AClockSetBackAnHourKeepsItsYearReadLiveOrImported) {
+    const std::vector<ArchiveLine> lines = AutumnMonth();
+    const std::string file = SampleFile(lines);
+    const ReadInfo read = Read(2026, 11, 10);
+
+    ReadRecorder live(ParseHistoryLocation(fresh_.address), read);
+    std::size_t start = 0;
+    while (start < file.size()) {
+        const std::size_t end = file.find("\r\n", start);
+        live.AddFileLine(std::string_view(file).substr(start, end - start));
+        start = end + 2;
+    }
+    ASSERT_TRUE(live.Finish()) << live.Problem().toStdString();
+    EXPECT_EQ(live.Counts().futureDated, 0);
+
+    const test::FreshHistory other(GetParam());
+    auto imported = OpenHistory(other.address);
+    ASSERT_TRUE(imported);
+    const ImportResult result = ImportArchiveText(*imported, read, file);
+    ASSERT_TRUE(result.error.isEmpty()) << result.error.toStdString();
+
+    auto db = OpenHistory(fresh_.address);
+    ASSERT_TRUE(db);
+    const StationRecords liveRecords = ReadStationRecords(*db, STATION);
+    const StationRecords importedRecords = ReadStationRecords(*imported, STATION);
+    ASSERT_TRUE(liveRecords.error.isEmpty() && importedRecords.error.isEmpty());
+    EXPECT_EQ(liveRecords.records, importedRecords.records);
+    // Every hour of the month once, all in 2026; the first 02:00 and 03:00 keep their values.
+    ASSERT_EQ(liveRecords.records.size(), lines.size() - 2);
+    EXPECT_EQ(liveRecords.records.front().time, At(2026, 10, 10, 0, 0, 0));
+    EXPECT_EQ(liveRecords.records.back().time, At(2026, 11, 9, 23, 0, 0));
 }
 
 TEST_P(HistoryTest, ADateRangeTakesWholeDaysAtBothEnds) {

@@ -1,8 +1,10 @@
 #include "PgCluster.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QUrl>
+#include <csignal>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -98,6 +100,32 @@ bool PgCluster::Run(const QString& program, const QStringList& arguments) {
         return false;
     }
     return true;
+}
+
+bool PgCluster::SignalServer(int signal) {
+    QFile pidFile(folder_.filePath(QStringLiteral("data/postmaster.pid")));
+    if (!started_ || !pidFile.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const pid_t server = static_cast<pid_t>(pidFile.readLine().trimmed().toInt());
+    if (server <= 0) {
+        return false;
+    }
+    // The server's children: processes whose parent (the fourth field of their stat) it is.
+    const QStringList processes =
+        QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& process : processes) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(process));
+        if (!stat.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[1].toInt() == server) {
+            ::kill(static_cast<pid_t>(process.toInt()), signal);
+        }
+    }
+    return ::kill(server, signal) == 0;
 }
 
 QString PgCluster::NewDatabase(const QString& name) {

@@ -24,6 +24,10 @@ public:
     // failure, with Error() set).
     QString NewDatabase(const QString& name);
 
+    // Sends `signal` to the server and every process it started (SIGSTOP: a server that
+    // stops answering, its sockets still open; SIGCONT: back). False when it does not run.
+    bool SignalServer(int signal);
+
 private:
     // Runs a program of the server's bin folder, as the postgres user when root.
     bool Run(const QString& program, const QStringList& arguments);

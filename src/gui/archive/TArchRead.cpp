@@ -6,6 +6,7 @@
 #include "gui/widgets/KeySafety.h"
 #include "gui/widgets/LocaleText.h"
 #include "link/archive/ArchiveRead.h"
+#include "link/archive/CallPeriod.h"
 #include "link/archive/QuietLine.h"
 #include "link/modbus/ModBusMaster.h"
 #include "proto/archive/ArchiveCommands.h"
@@ -79,6 +80,7 @@ void TArchRead::FormOnShow() {
     while (true) {
         if (CommandControl(STATION, HOLDING_REG_READ, PERIOD_ARCHREFRESH, 1, MReg) != 0) {
             period = MReg[0];
+            NotePeriodOfCall(period);
             break;
         }
         if (!UserDialogs().Ask(PERIOD_CAPTION, QStringLiteral("Не прочитан. Пвторить?"))) {
@@ -142,7 +144,9 @@ void TArchRead::StartHistory() {
                         QFileInfo(QString::fromUtf8(ARCH_FILE_NAME.data(), ARCH_FILE_NAME.size()))
                             .absoluteFilePath(),
                         std::chrono::year{today.year()} / today.month() / today.day()});
-    history_->SetArchivePeriod(ChosenPeriod());
+    if (const auto period = PeriodOfCall()) {
+        history_->SetArchivePeriod(*period);
+    }
 }
 
 // One memo line after "Finish.": what the history took in, or why it was not kept. A
@@ -158,6 +162,11 @@ void TArchRead::EndHistory(const ArchReadSummary& summary) {
         AddLine(QStringLiteral("История: новых записей %1, уже известных %2.")
                     .arg(counts.newRecords)
                     .arg(counts.known));
+        if (counts.futureDated > 0) {
+            AddLine(QStringLiteral("История: записей с датой позже завтрашнего дня не сохранено: "
+                                   "%1 (часы станции?).")
+                        .arg(counts.futureDated));
+        }
     } else {
         AddLine(QStringLiteral("История не сохранена: %1").arg(history_->Problem()));
     }
@@ -213,9 +222,6 @@ void TArchRead::ReceiveRecord() {
         endAfterWait_ = false;
         EndRead();
         return;
-    }
-    if (history_) {
-        history_->CommitIfDue();
     }
     TimerScanArch.start();
     ui_->StatusOperation->setValue(session_->Progress());
@@ -290,6 +296,7 @@ void TArchRead::FormClose() {
             return;
         }
     }
+    NotePeriodOfCall(period);
 }
 
 bool TArchRead::LineQuietForCommand() {

@@ -12,6 +12,7 @@
 #include "report/ReportPdf.h"
 #include "report/ReportText.h"
 #include "store/HistoryQueries.h"
+#include "store/ReportSpan.h"
 #include "ui_TArchGraph.h"
 
 #include <QDate>
@@ -170,6 +171,8 @@ void TArchGraph::Reload() {
 bool TArchGraph::OpenStation(const QString& station, std::optional<std::chrono::local_days> from,
                              std::optional<std::chrono::local_days> to) {
     station_ = station;
+    stationFrom_ = from;
+    stationTo_ = to;
     follower_.Stop();
     view_ = TimeView{};
     loaded_ = LoadedArchive{FileState::Read, {}};
@@ -310,7 +313,8 @@ bool TArchGraph::ExportCsv(const QString& path) const {
     return file.commit();
 }
 
-std::variant<report::ReportInput, QString> TArchGraph::ReportInputShown() const {
+std::variant<report::ReportInput, QString>
+TArchGraph::ReportInputShown(const analysis::AnalysisRequest& request) const {
     if (station_.isEmpty()) {
         auto input = report::ReadArchiveFileInput(path_, Today());
         if (const auto* failure = std::get_if<report::ArchiveFileError>(&input)) {
@@ -325,33 +329,47 @@ std::variant<report::ReportInput, QString> TArchGraph::ReportInputShown() const 
     if (!opened.db) {
         return opened.error;
     }
-    // The whole history of the station: the span in view is the report's period.
-    const auto stored = store::ReadStationRecords(*opened.db, station_);
-    const store::StationReads reads = store::ReadsOfStation(*opened.db, station_);
-    if (!stored.error.isEmpty() || !reads.error.isEmpty()) {
-        return stored.error.isEmpty() ? reads.error : stored.error;
+    const auto local = [](std::optional<analysis::Time> time) {
+        return time ? std::optional(analysis::LocalTimeOf(*time)) : std::nullopt;
+    };
+    const store::ReportSpan span =
+        store::ReadReportSpan(*opened.db, station_, local(request.from), local(request.to));
+    if (!span.error.isEmpty()) {
+        return span.error;
     }
-    return report::HistoryReportInput(
-        stored.records, {station_.toStdString(), reads.name.toStdString(), reads.reads,
-                         reads.firstRead, reads.lastRead, reads.archivePeriod});
+    const store::StationReads& reads = span.reads;
+    return report::HistoryReportInput(span.records, {station_.toStdString(),
+                                                     reads.name.toStdString(),
+                                                     reads.reads,
+                                                     reads.firstRead,
+                                                     reads.lastRead,
+                                                     {span.periods.begin(), span.periods.end()}});
 }
 
-bool TArchGraph::WriteReport(const QString& path, const analysis::Band& band, QString& error) {
-    const auto input = ReportInputShown();
-    if (const auto* failure = std::get_if<QString>(&input)) {
-        error = *failure;
-        return false;
-    }
-    // The span in view; a view that reaches an end of the archive takes the records' own
-    // end there, so the last record keeps its hold.
+analysis::AnalysisRequest TArchGraph::ReportRequest(const analysis::Band& band) const {
+    using namespace std::chrono;
     const ArchiveSeries& series = loaded_.series;
     analysis::AnalysisRequest request;
     request.band = band;
     if (!series.Empty() && view_.From() > series.x.front()) {
         request.from = analysis::TimeOf(TimeOfPlotX(view_.From()));
+    } else if (!station_.isEmpty() && stationFrom_) {
+        request.from = analysis::TimeOf(local_seconds{*stationFrom_});
     }
     if (!series.Empty() && view_.To() < series.x.back()) {
         request.to = analysis::TimeOf(TimeOfPlotX(view_.To()));
+    } else if (!station_.isEmpty() && stationTo_) {
+        request.to = analysis::TimeOf(local_seconds{*stationTo_ + days{1}});
+    }
+    return request;
+}
+
+bool TArchGraph::WriteReport(const QString& path, const analysis::Band& band, QString& error) {
+    const analysis::AnalysisRequest request = ReportRequest(band);
+    const auto input = ReportInputShown(request);
+    if (const auto* failure = std::get_if<QString>(&input)) {
+        error = *failure;
+        return false;
     }
     const report::ReportDocument document = report::MakeReportDocument(
         std::get<report::ReportInput>(input), request, report::WallClockNow());

@@ -54,8 +54,13 @@ public:
     bool ExportCsv(const QString& path) const;
     // The station report of the span in view against `band` into a PDF file; the band is
     // drawn on the potential panel from now on.
-    // The report's records: the file's, or the station's whole history; else why not.
-    std::variant<report::ReportInput, QString> ReportInputShown() const;
+    // The span the report covers: the span in view, where the view reaches an end of what is
+    // shown, the station's days opened (or the records' own end).
+    analysis::AnalysisRequest ReportRequest(const analysis::Band& band) const;
+    // The report's records: the file's, or the station's history over the request's span;
+    // else why not.
+    std::variant<report::ReportInput, QString>
+    ReportInputShown(const analysis::AnalysisRequest& request) const;
     bool WriteReport(const QString& path, const analysis::Band& band, QString& error);
 
     const ArchiveSeries& Archive() const { return loaded_.series; }
@@ -94,6 +99,9 @@ private:
     std::vector<TTrendPanel*> panels_;
     QString path_;
     QString station_; // shown instead of a file when not empty
+    // The station's days shown; none for an open end.
+    std::optional<std::chrono::local_days> stationFrom_;
+    std::optional<std::chrono::local_days> stationTo_;
     store::LocationChoice history_;
     LoadedArchive loaded_;
     std::vector<StateBand> bands_;

@@ -1,0 +1,175 @@
+#include "store/HistoryWriterThread.h"
+
+#include "store/ConnectionCut.h"
+#include "store/HistoryDb.h"
+
+#include <utility>
+
+namespace skz::store {
+
+std::shared_ptr<HistoryWriterThread>
+HistoryWriterThread::Start(LocationChoice where, ReadInfo info,
+                           std::chrono::milliseconds commitInterval, std::size_t queueBound) {
+    auto writer = std::make_shared<HistoryWriterThread>(queueBound);
+    // Detached: a thread held in a statement by a server that stopped answering ends on its
+    // own once its connection is cut, and keeps this object until then.
+    std::thread([writer, where = std::move(where), info = std::move(info), commitInterval] {
+        writer->Run(where, info, commitInterval);
+    }).detach();
+    return writer;
+}
+
+void HistoryWriterThread::FailLocked(const QString& problem) {
+    if (problem_.isEmpty()) {
+        problem_ = problem;
+    }
+    waiting_.clear();
+}
+
+void HistoryWriterThread::Add(const DatedRecord& record) {
+    const std::lock_guard lock(mutex_);
+    ++counts_.received;
+    if (!problem_.isEmpty() || done_) {
+        return;
+    }
+    if (waiting_.size() >= queueBound_) {
+        FailLocked(QStringLiteral("more than %1 records waited for the database").arg(queueBound_));
+        return;
+    }
+    waiting_.push_back(record);
+}
+
+void HistoryWriterThread::CountRejected(int count) {
+    const std::lock_guard lock(mutex_);
+    rejectedWaiting_ += count;
+}
+
+void HistoryWriterThread::CountFutureDated() {
+    const std::lock_guard lock(mutex_);
+    ++futureDated_;
+    ++rejectedWaiting_;
+}
+
+void HistoryWriterThread::SetArchivePeriod(int seconds) {
+    const std::lock_guard lock(mutex_);
+    period_ = seconds;
+}
+
+bool HistoryWriterThread::TakeWaiting(HistoryWriter& writer,
+                                      std::chrono::milliseconds commitInterval) {
+    std::unique_lock lock(mutex_);
+    wake_.wait_for(lock, commitInterval, [this] { return finishing_ || abandoned_; });
+    if (abandoned_) {
+        return false;
+    }
+    std::vector<DatedRecord> taken;
+    taken.swap(waiting_);
+    const int rejected = std::exchange(rejectedWaiting_, 0);
+    const std::optional<int> period = period_;
+    const bool more = !finishing_;
+    lock.unlock();
+    for (const DatedRecord& record : taken) {
+        writer.Add(record);
+    }
+    writer.CountRejected(rejected);
+    if (period) {
+        writer.SetArchivePeriod(*period);
+    }
+    return more;
+}
+
+void HistoryWriterThread::Publish(const HistoryWriter& writer) {
+    const std::lock_guard lock(mutex_);
+    counts_.newRecords = writer.Counts().newRecords;
+    counts_.known = writer.Counts().known;
+    counts_.rejected = writer.Counts().rejected;
+    if (writer.Failed()) {
+        FailLocked(writer.Problem());
+    }
+}
+
+void HistoryWriterThread::Run(LocationChoice where, ReadInfo info,
+                              std::chrono::milliseconds commitInterval) {
+    const auto end = [this](const QString& problem) {
+        const std::lock_guard lock(mutex_);
+        if (!problem.isEmpty()) {
+            FailLocked(problem);
+        }
+        kept_ = problem_.isEmpty() && !abandoned_;
+        socket_ = NO_SOCKET;
+        done_ = true;
+        ended_.notify_all();
+    };
+    if (!where.error.isEmpty()) {
+        end(where.error);
+        return;
+    }
+    HistoryDb::Opened opened = HistoryDb::Open(where.location);
+    if (!opened.db) {
+        end(opened.error);
+        return;
+    }
+    {
+        const std::lock_guard lock(mutex_);
+        socket_ = ConnectionSocket(opened.db->Sql());
+    }
+    QString problem;
+    {
+        HistoryWriter writer(*opened.db, std::move(info), commitInterval);
+        bool more = true;
+        while (more) {
+            more = TakeWaiting(writer, commitInterval);
+            if (more) {
+                writer.CommitIfDue();
+                Publish(writer);
+            }
+        }
+        bool abandoned = false;
+        {
+            const std::lock_guard lock(mutex_);
+            abandoned = abandoned_;
+        }
+        if (!abandoned && !writer.Finish()) {
+            problem = writer.Problem();
+        }
+        Publish(writer);
+    }
+    end(problem);
+}
+
+bool HistoryWriterThread::Finish(std::chrono::milliseconds wait) {
+    return EndWithin(wait, true);
+}
+
+void HistoryWriterThread::Abandon(std::chrono::milliseconds wait) {
+    EndWithin(wait, false);
+}
+
+bool HistoryWriterThread::EndWithin(std::chrono::milliseconds wait, bool commit) {
+    std::unique_lock lock(mutex_);
+    (commit ? finishing_ : abandoned_) = true;
+    wake_.notify_all();
+    if (ended_.wait_for(lock, wait, [this] { return done_; })) {
+        return kept_;
+    }
+    abandoned_ = true;
+    FailLocked(QStringLiteral("the database did not answer within %1 s")
+                   .arg(std::chrono::duration_cast<std::chrono::seconds>(wait).count()));
+    CutConnection(socket_);
+    wake_.notify_all();
+    return false;
+}
+
+QString HistoryWriterThread::Problem() const {
+    const std::lock_guard lock(mutex_);
+    return problem_;
+}
+
+ReadCounts HistoryWriterThread::Counts() const {
+    const std::lock_guard lock(mutex_);
+    ReadCounts counts = counts_;
+    counts.futureDated = futureDated_;
+    return counts;
+}
+
+} // namespace skz::store

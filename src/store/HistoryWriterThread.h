@@ -1,0 +1,74 @@
+#pragma once
+
+// The thread that writes one read into the history: it opens the database itself (a Qt SQL
+// connection belongs to the thread that made it), takes the records handed in, and commits
+// them at least once a commit interval. Handing in never waits on the database.
+
+#include "proto/archive/DatedRecord.h"
+#include "store/HistoryLocation.h"
+#include "store/HistoryWriter.h"
+
+#include <QString>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace skz::store {
+
+class HistoryWriterThread {
+public:
+    explicit HistoryWriterThread(std::size_t queueBound) : queueBound_(queueBound) {}
+    HistoryWriterThread(const HistoryWriterThread&) = delete;
+    HistoryWriterThread& operator=(const HistoryWriterThread&) = delete;
+
+    // Starts the thread; it shares this object until it ends.
+    static std::shared_ptr<HistoryWriterThread> Start(LocationChoice where, ReadInfo info,
+                                                      std::chrono::milliseconds commitInterval,
+                                                      std::size_t queueBound);
+
+    void Add(const DatedRecord& record);
+    void CountRejected(int count);
+    void CountFutureDated();
+    void SetArchivePeriod(int seconds);
+    // Asks for the last commit and waits for it at most `wait`; false when the history was
+    // not kept. A database that has not answered by then is cut off and the history is not
+    // kept.
+    bool Finish(std::chrono::milliseconds wait);
+    // Ends the thread without the last commit, waiting for it as Finish does.
+    void Abandon(std::chrono::milliseconds wait);
+
+    QString Problem() const;
+    ReadCounts Counts() const;
+
+private:
+    void Run(LocationChoice where, ReadInfo info, std::chrono::milliseconds commitInterval);
+    // Hands what waits to the writer; false when the read has ended and the rest is taken.
+    bool TakeWaiting(HistoryWriter& writer, std::chrono::milliseconds commitInterval);
+    void Publish(const HistoryWriter& writer);
+    void FailLocked(const QString& problem);
+    bool EndWithin(std::chrono::milliseconds wait, bool commit);
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable ended_;
+    std::vector<DatedRecord> waiting_;
+    std::size_t queueBound_;
+    int rejectedWaiting_ = 0;
+    int futureDated_ = 0;
+    std::optional<int> period_;
+    bool finishing_ = false;
+    bool abandoned_ = false;
+    bool done_ = false;
+    bool kept_ = false;
+    int socket_ = -1; // NO_SOCKET
+    QString problem_;
+    ReadCounts counts_;
+    std::thread thread_;
+};
+
+} // namespace skz::store

@@ -1,0 +1,121 @@
+// skzctl's report of a station from its history takes the archiving period of the reads whose
+// records fall in the report's span: a station whose period went from an hour to ten minutes
+// is judged by the hour over its hourly records, and by the median step, with the reason in
+// the header, over a span that holds both.
+
+#include "HistoryBackends.h"
+#include "store/HistoryDb.h"
+#include "store/HistoryWriter.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace skz::store {
+namespace {
+
+using namespace std::chrono;
+using test::Backend;
+
+const QString STATION = QStringLiteral("0501234567");
+
+struct Outcome {
+    int status = -1;
+    std::string err;
+};
+
+Outcome Skzctl(const QString& folder, const QStringList& arguments) {
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral(SKZCTL), arguments);
+    EXPECT_TRUE(process.waitForFinished(120000));
+    return {process.exitCode(), process.readAllStandardError().toStdString()};
+}
+
+std::string Bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "<missing>";
+}
+
+// The field `column` of the second line of a CSV file.
+std::string SummaryField(const QString& path, const std::string& column) {
+    std::istringstream lines(Bytes(path));
+    std::string header;
+    std::string row;
+    std::getline(lines, header);
+    std::getline(lines, row);
+    std::istringstream names(header);
+    std::istringstream values(row);
+    std::string name;
+    std::string value;
+    while (std::getline(names, name, ',') && std::getline(values, value, ',')) {
+        if (name == column) {
+            return value;
+        }
+    }
+    return "<no " + column + ">";
+}
+
+// One read of the station: records every `step` from `first`, `count` of them, the read
+// knowing the archiving period `period`.
+void StoreRead(HistoryDb& db, local_seconds first, seconds step, int count, int period,
+               year_month_day readDay) {
+    HistoryWriter read(db,
+                       {STATION, QStringLiteral("test"), QStringLiteral("TextRes.txt"), readDay});
+    read.SetArchivePeriod(period);
+    for (int i = 0; i < count; ++i) {
+        const local_seconds at = first + i * step;
+        const year_month_day date{floor<days>(at)};
+        const hh_mm_ss clock{at - floor<days>(at)};
+        ArchiveLine line = test::SampleLine(static_cast<int>(static_cast<unsigned>(date.day())),
+                                            static_cast<int>(static_cast<unsigned>(date.month())),
+                                            static_cast<int>(clock.hours().count()),
+                                            static_cast<int>(clock.minutes().count()), 0, 1);
+        line.state = ArchState::On;
+        read.Add({at, line});
+    }
+    ASSERT_TRUE(read.Finish()) << read.Problem().toStdString();
+}
+
+class ReportPeriod : public ::testing::TestWithParam<Backend> {};
+
+TEST_P(ReportPeriod, ComesFromTheReadsOfTheSpansRecords) {
+    const test::FreshHistory history(GetParam());
+    {
+        HistoryDb::Opened opened = HistoryDb::Open(ParseHistoryLocation(history.address).location);
+        ASSERT_TRUE(opened.db) << opened.error.toStdString();
+        // November hourly, read with the period an hour; December every ten minutes.
+        StoreRead(*opened.db, local_days{2026y / November / 1}, hours{1}, 24 * 10, 3600,
+                  2026y / November / 11);
+        StoreRead(*opened.db, local_days{2026y / December / 1}, minutes{10}, 6 * 24 * 2, 600,
+                  2026y / December / 3);
+    }
+    const QString folder = history.folder.path();
+    const auto report = [&](const QString& out, const QStringList& span) {
+        return Skzctl(folder, QStringList{"--phone", STATION, "report", "--db", history.address,
+                                          "--csv-dir", out, "--html", out + ".html"} +
+                                  span);
+    };
+
+    const Outcome hourly = report("hourly", {"--from", "01.11.2026", "--to", "10.11.2026"});
+    ASSERT_EQ(hourly.status, 0) << hourly.err;
+    EXPECT_EQ(SummaryField(folder + "/hourly/summary.csv", "period_s"), "3600");
+    EXPECT_EQ(SummaryField(folder + "/hourly/summary.csv", "no_data_s"), "0");
+
+    const Outcome both = report("both", {});
+    ASSERT_EQ(both.status, 0) << both.err;
+    EXPECT_EQ(SummaryField(folder + "/both/summary.csv", "period_s"), "600");
+    EXPECT_NE(Bytes(folder + "/both.html")
+                  .find("медиана шагов между записями; чтения этих "
+                        "записей расходятся: 10 мин, 1 ч"),
+              std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, ReportPeriod,
+                         ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                         test::BackendName);
+
+} // namespace
+} // namespace skz::store
