@@ -113,6 +113,23 @@ private slots:
         QVERIFY(text.contains("20.12.2025 00:00"));
     }
 
+    // Days opened: the report covers those days, not the whole history.
+    void theReportOfSomeDaysCoversThoseDays() {
+        TArchGraph window(folder_.filePath(QStringLiteral("TextRes.txt")));
+        window.SetHistory(history_);
+        QVERIFY(window.OpenStation(kStation, local_days{year{2025} / December / 31},
+                                   local_days{year{2026} / January / 1}));
+        const QString pdf = folder_.filePath(QStringLiteral("days.pdf"));
+        QString error;
+        QVERIFY2(window.WriteReport(pdf, analysis::DefaultBand(), error), qPrintable(error));
+        QProcess pdftotext;
+        pdftotext.start("pdftotext", {"-layout", pdf, "-"});
+        QVERIFY(pdftotext.waitForFinished(60'000));
+        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        QVERIFY2(text.contains("31.12.2025 00:00 — 02.01.2026 00:00"), qPrintable(text));
+        QVERIFY2(!text.contains("20.12.2025"), qPrintable(text));
+    }
+
     void theChooserListsTheStationsAndTakesTheDays() {
         TArchGraph window(folder_.filePath(QStringLiteral("TextRes.txt")));
         window.SetHistory(history_);

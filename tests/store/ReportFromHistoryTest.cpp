@@ -1,7 +1,8 @@
-// skzctl's report of a station from its history takes the archiving period of the reads whose
-// records fall in the report's span: a station whose period went from an hour to ten minutes
-// is judged by the hour over its hourly records, and by the median step, with the reason in
-// the header, over a span that holds both.
+// skzctl's report of a station from its history: the same records give the same figures as
+// their file, to the end of a period that stops before the last record; and the archiving
+// period is the one the reads of the span's records knew: a station whose period went from
+// an hour to ten minutes is judged by the hour over its hourly records, and by the median
+// step, with the reason in the header, over a span that holds both.
 
 #include "HistoryBackends.h"
 #include "store/HistoryDb.h"
@@ -111,6 +112,45 @@ TEST_P(ReportPeriod, ComesFromTheReadsOfTheSpansRecords) {
                   .find("медиана шагов между записями; чтения этих "
                         "записей расходятся: 10 мин, 1 ч"),
               std::string::npos);
+}
+
+// Hourly records from 1 to 5 November with 23:00 of the 3rd missing: the report to the 3rd
+// ends the 22:00 record's hold at the next record, 00:00 on the 4th, as the file's does.
+TEST_P(ReportPeriod, ToADayBeforeTheLastRecordGivesTheFilesFigures) {
+    const test::FreshHistory history(GetParam());
+    const QString folder = history.folder.path();
+    std::vector<ArchiveLine> lines;
+    for (int day = 1; day <= 5; ++day) {
+        for (int hour = 0; hour < 24; ++hour) {
+            if (day != 3 || hour != 23) {
+                lines.push_back(test::SampleLine(day, 11, hour, 0, 0, day * 24 + hour));
+            }
+        }
+    }
+    {
+        QFile file(folder + "/TextRes.txt");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const std::string text = test::SampleFile(lines);
+        file.write(text.data(), static_cast<qint64>(text.size()));
+    }
+    const QStringList readDate = {"--read-date", "2026-11-06"};
+    const Outcome imported = Skzctl(
+        folder, QStringList{"import", "TextRes.txt", "--phone", STATION, "--db", history.address} +
+                    readDate);
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    const QStringList span = {"--from", "02.11.2026", "--to", "03.11.2026"};
+    const Outcome fromFile =
+        Skzctl(folder, QStringList{"report", "--file", "TextRes.txt", "--csv-dir", "file"} +
+                           readDate + span);
+    ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+    const Outcome fromHistory =
+        Skzctl(folder, QStringList{"--phone", STATION, "report", "--db", history.address,
+                                   "--csv-dir", "history"} +
+                           span);
+    ASSERT_EQ(fromHistory.status, 0) << fromHistory.err;
+    EXPECT_EQ(Bytes(folder + "/history/summary.csv"), Bytes(folder + "/file/summary.csv"));
+    EXPECT_EQ(Bytes(folder + "/history/daily.csv"), Bytes(folder + "/file/daily.csv"));
+    EXPECT_EQ(SummaryField(folder + "/history/summary.csv", "no_data_s"), "0");
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, ReportPeriod,
