@@ -51,11 +51,14 @@ std::variant<report::ReportInput, std::string> HistoryInput(const ReportOptions&
         db, station, day(options.request.from, -analysis::SECONDS_PER_DAY),
         day(options.request.to, -1));
     if (!stored.error.isEmpty()) {
-        return stored.error.toStdString();
+        return "cannot read the history: " + stored.error.toStdString();
+    }
+    if (!stored.stationKnown) {
+        return store::UnknownStationText(station).toStdString();
     }
     const store::StationReads reads = store::ReadsOfStation(db, station);
     if (!reads.error.isEmpty()) {
-        return reads.error.toStdString();
+        return "cannot read the history: " + reads.error.toStdString();
     }
     if (stored.records.empty()) {
         return "the history holds no records of station " + options.phone + " in the period";
