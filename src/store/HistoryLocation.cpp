@@ -40,14 +40,15 @@ QString Decoded(const QString& part) {
     return QUrl::fromPercentEncoding(part.toUtf8());
 }
 
-LocationChoice ParsePostgres(const QString& text) {
-    static const QRegularExpression address(
+// `address` is `given` with the scheme spelled postgresql://.
+LocationChoice ParsePostgres(const QString& address, const QString& given) {
+    static const QRegularExpression pattern(
         QStringLiteral("^postgresql://([^@/:?]+)@([^/:?]*)(?::([0-9]{1,5}))?/([^/?]+)$"));
-    const QRegularExpressionMatch match = address.match(text);
+    const QRegularExpressionMatch match = pattern.match(address);
     LocationChoice choice;
     if (!match.hasMatch()) {
         choice.error = QStringLiteral("\"%1\" is not postgresql://user@host[:port]/name")
-                           .arg(MaskedAddress(text));
+                           .arg(MaskedAddress(given));
         return choice;
     }
     HistoryLocation& location = choice.location;
@@ -91,23 +92,23 @@ QString MaskedAddress(const QString& text) {
 
 LocationChoice ParseHistoryLocation(const QString& text) {
     LocationChoice choice;
+    const bool postgres = text.startsWith(POSTGRES_SCHEME, Qt::CaseInsensitive) ||
+                          text.startsWith(POSTGRES_SHORT_SCHEME, Qt::CaseInsensitive);
+    if (const auto scheme = SchemePattern().match(text); scheme.hasMatch() && !postgres) {
+        choice.error = QStringLiteral("\"%1\": the history is a SQLite file or a "
+                                      "postgresql://user@host[:port]/name database, not %2://")
+                           .arg(MaskedAddress(text), scheme.captured(1));
+        return choice;
+    }
     if (HasPassword(text)) {
         choice.error = QStringLiteral("\"%1\": a PostgreSQL password is never taken from the "
                                       "database address: put it in ~/.pgpass or PGPASSWORD")
                            .arg(MaskedAddress(text));
         return choice;
     }
-    if (text.startsWith(POSTGRES_SCHEME, Qt::CaseInsensitive)) {
-        return ParsePostgres(text);
-    }
-    if (text.startsWith(POSTGRES_SHORT_SCHEME, Qt::CaseInsensitive)) {
-        return ParsePostgres(POSTGRES_SCHEME + text.mid(POSTGRES_SHORT_SCHEME.size()));
-    }
-    if (const auto scheme = SchemePattern().match(text); scheme.hasMatch()) {
-        choice.error = QStringLiteral("\"%1\": the history is a SQLite file or a "
-                                      "postgresql://user@host[:port]/name database, not %2://")
-                           .arg(MaskedAddress(text), scheme.captured(1));
-        return choice;
+    if (postgres) {
+        const qsizetype schemeEnd = text.indexOf(QStringLiteral("://")) + 3;
+        return ParsePostgres(POSTGRES_SCHEME + text.mid(schemeEnd), text);
     }
     if (text.trimmed().isEmpty()) {
         choice.error = QStringLiteral("no database named");

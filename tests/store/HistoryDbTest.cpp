@@ -365,6 +365,7 @@ TEST(HistoryLocationTest, AddressesAndFiles) {
         {"postgresPort", "postgresql://skz@db:5433/fleet", true, "db", 5433, ""},
         {"shortScheme", "postgres://skz@db:5433/fleet", true, "db", 5433, ""},
         {"shortSchemeCapitals", "Postgres://skz@db/fleet", true, "db", 0, ""},
+        {"schemeCapitals", "PostgreSQL://skz@db/fleet", true, "db", 0, ""},
         {"socketFolder", "postgresql://skz@%2Frun%2Fpg/fleet", true, "/run/pg", 0, ""},
         {"password", "postgresql://skz:secret@db/fleet", true, "", 0, "skz:***@db/fleet"},
         {"emptyPassword", "postgresql://skz:@db/fleet", true, "", 0, "skz:***@db/fleet"},
