@@ -20,6 +20,8 @@ using skz::bench::StatusKilobytes;
 using namespace skz;
 
 constexpr year_month_day READ_DAY{year{2026} / January / 31};
+// The read's moment: 31 January 2026, noon UTC.
+constexpr qint64 READ_AT = 1'769'860'800;
 const QString STATION = QStringLiteral("0501234567");
 
 std::string ArchiveText(int records) {
@@ -35,11 +37,13 @@ store::ImportResult Import(const QString& file, const std::string& text) {
     location.file = file;
     auto opened = store::HistoryDb::Open(location);
     if (!opened.db) {
-        return {{}, opened.error};
+        store::ImportResult failed;
+        failed.error = opened.error;
+        return failed;
     }
     const store::ReadInfo read{STATION, QStringLiteral("bench"), QStringLiteral("TextRes.txt"),
                                READ_DAY};
-    return store::ImportArchiveText(*opened.db, read, text);
+    return store::ImportArchiveText(*opened.db, read, READ_AT, text);
 }
 
 void ImportIntoSqlite(benchmark::State& state) {

@@ -14,6 +14,8 @@
 #include "store/ReadRecorder.h"
 
 #include <QFileInfo>
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
 namespace skz::cli {
@@ -79,37 +81,53 @@ std::unique_ptr<store::ReadRecorder> HistoryOfRead(const Invocation& invocation,
                         QFileInfo(QString::fromStdString(outPath)).absoluteFilePath(), Today()});
 }
 
-// Says what the history took in; false when it was not kept or a record was left out.
-bool ReportHistory(store::ReadRecorder& recorder, const ArchReadSummary& summary,
-                   const Console& console) {
+// What the history took in: kept at all, and how many of the file's records it lacks.
+struct HistoryOutcome {
+    bool kept = true;
+    std::int32_t notStored = 0;
+};
+
+// Says what the history took in.
+HistoryOutcome ReportHistory(store::ReadRecorder& recorder, const ArchReadSummary& summary,
+                             const Console& console) {
     recorder.CountRejected(summary.rejected);
     if (!recorder.Finish()) {
         console.Error("the history was not kept: " + recorder.Problem().toStdString());
-        return false;
+        return {false, summary.records};
     }
     const store::ReadCounts counts = recorder.Counts();
+    const std::int32_t notStored =
+        std::max<std::int32_t>(0, summary.records - counts.newRecords - counts.known);
     console.err << "History: " << counts.newRecords << " new records, " << counts.known
-                << " already known\n"
-                << std::flush;
+                << " already known";
+    if (notStored > 0) {
+        console.err << ", " << notStored
+                    << " not stored (a date no calendar has, a time repeated, or a date after "
+                       "tomorrow)";
+    }
+    console.err << "\n" << std::flush;
     if (counts.futureDated > 0) {
         console.Error(std::to_string(counts.futureDated) +
                       " records would be dated after tomorrow (the station's clock?) and were "
                       "not stored");
-        return false;
     }
-    return true;
+    return {true, notStored};
 }
 
 // Why the archive must not be cleared after this read; empty when it may be.
-std::string ClearRefusal(const ArchReadSummary& summary, bool csvWritten, bool historyKept) {
+std::string ClearRefusal(const ArchReadSummary& summary, bool csvWritten,
+                         const HistoryOutcome& history) {
     if (auto refusal = ArchiveClearRefusal(summary); !refusal.empty()) {
         return refusal;
     }
     if (!csvWritten) {
         return "the CSV could not be written";
     }
-    if (!historyKept) {
+    if (!history.kept) {
         return "the history was not kept";
+    }
+    if (history.notStored > 0) {
+        return std::to_string(history.notStored) + " records of the file are not in the history";
     }
     return {};
 }
@@ -152,8 +170,9 @@ int RunArchive(const Invocation& invocation, const Console& console) {
         }
         console.err << "\n" << std::flush;
     }
-    const bool historyKept = !history || ReportHistory(*history, summary, console);
-    if (!historyKept) {
+    const HistoryOutcome stored =
+        history ? ReportHistory(*history, summary, console) : HistoryOutcome{};
+    if (!stored.kept) {
         status = EXIT_FAILED;
     }
 
@@ -167,7 +186,7 @@ int RunArchive(const Invocation& invocation, const Console& console) {
         }
     }
     if (invocation.Has("clear")) {
-        if (const auto refusal = ClearRefusal(summary, csvWritten, historyKept); !refusal.empty()) {
+        if (const auto refusal = ClearRefusal(summary, csvWritten, stored); !refusal.empty()) {
             console.Error("the archive is not cleared: " + refusal);
             status = EXIT_FAILED;
         } else if (HistoryMsg(CLR_ARCH) == 1) {

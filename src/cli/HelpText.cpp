@@ -40,8 +40,9 @@ Station history:
   Every archive read is kept in a database. The default is the SQLite file
   $XDG_DATA_HOME/skz-remote/history.sqlite (~/.local/share/...). Database= in section
   [HISTORY] of Preset.ini, or --db of archive, import and history, names another file or
-  PostgreSQL: postgresql://user@host[:port]/name. A PostgreSQL password comes from
-  ~/.pgpass or PGPASSWORD only.
+  PostgreSQL: postgresql://user@host[:port]/name (or postgres://). A PostgreSQL password
+  comes from ~/.pgpass or PGPASSWORD only: an address with a password, or of any other
+  scheme, is refused.
 
 Exit status:
   0  done
@@ -117,7 +118,8 @@ Options:
   --db WHERE   the history database (a SQLite file or postgresql://user@host[:port]/name)
   --no-store   leave the history alone
   --clear      clear the station's archive, but only when the whole archive was read to
-               its end, written and put on the disk, and no record was rejected;
+               its end, written and put on the disk, no record was rejected and every
+               record of the file is in the history (unless --no-store);
                otherwise the clear is refused with the reason and the exit status is 1
 
 Every record also goes into the station history as it arrives (station = the number
@@ -137,8 +139,11 @@ Stores the records of an archive file ("TextRes.txt" as the window or "skzctl ar
 wrote it) in the station history under the phone number given. The years are assigned
 as the graph viewer assigns them, against the day of the read: the file's modification
 date unless --read-date says otherwise. A record already in the history counts as
-known and keeps its first values, so importing a file again adds nothing. Lines that
-are not records are counted and reported.
+known and keeps its first values. The read is dated when the file was read: its
+modification time, or the start of --read-date. A file whose content (its SHA-256) the
+station's history already holds adds no read: "already imported" names the read that
+brought it, and the exit status is 0. Lines that are not records, and records that
+repeat a time of the file, are counted and reported.
 
 Options:
   --phone NUMBER        the station the file was read from
@@ -159,7 +164,8 @@ With --csv or --textres: writes the station's records, each once, in time order,
 the start of --from to the end of --to (both YYYY-MM-DD, both optional). The CSV is the
 archive's one CSV form (as "archive --csv" and the graph viewer write it); the text file
 holds the lines byte for byte as the archive window writes them (the decimal separator
-of the user's locale, CR LF).
+of the user's locale, CR LF). FILE "-" is standard output. A station the history does
+not hold is an error (exit status 1), and so is a read of the history that breaks off.
 
 Options:
   --db WHERE       the history database (a SQLite file or
@@ -215,7 +221,8 @@ and skipped.
 Options:
   --stations FILE      the list of stations
   --out FILE           the CSV the rows are appended to (a header row when the file is
-                       new); without it the rows go to standard output
+                       new; a file whose header names other columns is refused, exit
+                       status 2); without it the rows go to standard output
   --archive            read each station's archive; every record goes to the station
                        history as it arrives (committed at least once a second)
   --archive-dir DIR    also keep each station's archive file ("TextRes.txt") as

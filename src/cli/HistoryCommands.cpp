@@ -21,6 +21,9 @@ namespace {
 
 using namespace std::chrono;
 
+// The file name that stands for standard output.
+constexpr std::string_view STANDARD_OUTPUT = "-";
+
 year_month_day DayOf(const QDate& date) {
     return year{date.year()} / date.month() / date.day();
 }
@@ -56,7 +59,8 @@ int ListHistory(const Invocation& invocation, const Console& console, store::His
                         Text("last_read", "Last read", ReadTimeText(station.lastRead))});
     }
     if (rows.empty() && invocation.Has("phone")) {
-        console.Error("the history holds no station " + invocation.Value("phone"));
+        console.Error(store::UnknownStationText(QString::fromStdString(invocation.Value("phone")))
+                          .toStdString());
         return EXIT_FAILED;
     }
     console.out << Render(FormatNamed(invocation.Value("format")), rows, true,
@@ -80,6 +84,11 @@ int ExportHistory(const Invocation& invocation, const Console& console, store::H
         console.Error("cannot read the history: " + stored.error.toStdString());
         return EXIT_FAILED;
     }
+    if (!stored.stationKnown) {
+        console.Error(store::UnknownStationText(QString::fromStdString(invocation.Value("phone")))
+                          .toStdString());
+        return EXIT_FAILED;
+    }
     std::string text;
     std::string path;
     if (invocation.Has("csv")) {
@@ -90,6 +99,15 @@ int ExportHistory(const Invocation& invocation, const Console& console, store::H
         for (const DatedRecord& record : stored.records) {
             text += ArchiveFileLine(record.record, console.decimalSeparator) + "\r\n";
         }
+    }
+    if (path == STANDARD_OUTPUT) {
+        if (!(console.out << text << std::flush)) {
+            console.Error("cannot write the records to standard output");
+            return EXIT_FAILED;
+        }
+        console.err << stored.records.size() << " records written to standard output\n"
+                    << std::flush;
+        return EXIT_DONE;
     }
     if (const auto problem = WriteWholeFile(path, text); !problem.empty()) {
         console.Error(problem);
@@ -109,11 +127,18 @@ int RunImport(const Invocation& invocation, const Console& console) {
         console.Error(file.error);
         return EXIT_FAILED;
     }
-    // The years are assigned against the day the file was written, unless told otherwise.
-    const year_month_day readDay =
-        invocation.Has("read-date")
-            ? *IsoDay(invocation.Value("read-date"))
-            : DayOf(QFileInfo(QString::fromStdString(path)).lastModified().date());
+    // The years are assigned against the day the file was written, unless told otherwise; the
+    // read is dated at that moment, or at the start of the day given.
+    const QDateTime written = QFileInfo(QString::fromStdString(path)).lastModified();
+    const std::optional<year_month_day> given =
+        invocation.Has("read-date") ? IsoDay(invocation.Value("read-date")) : std::nullopt;
+    const year_month_day readDay = given ? *given : DayOf(written.date());
+    const qint64 readAt = given ? QDate(static_cast<int>(given->year()),
+                                        static_cast<int>(static_cast<unsigned>(given->month())),
+                                        static_cast<int>(static_cast<unsigned>(given->day())))
+                                      .startOfDay()
+                                      .toSecsSinceEpoch()
+                                : written.toSecsSinceEpoch();
     const auto db = OpenHistory(invocation, console);
     if (!db) {
         return EXIT_FAILED;
@@ -122,17 +147,28 @@ int RunImport(const Invocation& invocation, const Console& console) {
                                QStringLiteral("skzctl import"),
                                QFileInfo(QString::fromStdString(path)).absoluteFilePath(), readDay};
     const store::ImportResult result = store::ImportArchiveText(
-        *db, read,
+        *db, read, readAt,
         std::string_view(file.bytes.constData(), static_cast<std::size_t>(file.bytes.size())));
     if (!result.error.isEmpty()) {
         console.Error("the history was not kept: " + result.error.toStdString());
         return EXIT_FAILED;
     }
+    if (result.already) {
+        console.err << "already imported: the history of station " << invocation.Value("phone")
+                    << " holds the content of " << Quoted(path) << " as its read of "
+                    << ReadTimeText(result.already->readAt) << " from "
+                    << Quoted(result.already->file.toStdString()) << "; no read added\n"
+                    << std::flush;
+        return EXIT_DONE;
+    }
     console.err << result.counts.received << " records in \"" << path
                 << "\": " << result.counts.newRecords << " new, " << result.counts.known
                 << " already in the history";
-    if (result.counts.rejected > 0) {
-        console.err << "; " << result.counts.rejected << " lines are not records";
+    if (result.notRecords > 0) {
+        console.err << "; " << result.notRecords << " lines are not records";
+    }
+    if (const int repeated = result.counts.rejected - result.notRecords; repeated > 0) {
+        console.err << "; " << repeated << " records repeat a time of the file and are not stored";
     }
     console.err << "\n" << std::flush;
     return EXIT_DONE;

@@ -48,7 +48,8 @@ std::variant<report::ReportInput, std::string> HistoryInput(const ReportOptions&
         store::ReadReportSpan(db, QString::fromStdString(options.phone),
                               local(options.request.from), local(options.request.to));
     if (!span.error.isEmpty()) {
-        return span.error.toStdString();
+        return span.stationKnown ? "cannot read the history: " + span.error.toStdString()
+                                 : span.error.toStdString();
     }
     if (span.records.empty()) {
         return "the history holds no records of station " + options.phone + " in the period";

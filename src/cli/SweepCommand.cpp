@@ -53,7 +53,62 @@ std::vector<std::string> HeaderCells() {
     return cells;
 }
 
-// The rows' destination: the --out file, appended to, or standard output.
+// The cells of a header line as written by CsvLine: plain names, no quotes.
+std::vector<std::string> HeaderCellsOf(std::string_view line) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
+        line.remove_suffix(1);
+    }
+    std::vector<std::string> cells;
+    for (std::size_t start = 0;;) {
+        const std::size_t comma = line.find(',', start);
+        cells.emplace_back(line.substr(start, comma - start));
+        if (comma == std::string_view::npos) {
+            return cells;
+        }
+        start = comma + 1;
+    }
+}
+
+std::string Joined(const std::vector<std::string>& cells) {
+    std::string text;
+    for (const auto& cell : cells) {
+        text += (text.empty() ? "" : ", ") + cell;
+    }
+    return text;
+}
+
+// How the header `found` differs from this sweep's columns; empty when it does not.
+std::string HeaderDifference(const std::vector<std::string>& found) {
+    const std::vector<std::string> wanted = HeaderCells();
+    if (found == wanted) {
+        return {};
+    }
+    const auto notIn = [](const std::vector<std::string>& cells,
+                          const std::vector<std::string>& other) {
+        std::vector<std::string> missing;
+        for (const auto& cell : cells) {
+            if (std::find(other.begin(), other.end(), cell) == other.end()) {
+                missing.push_back(cell);
+            }
+        }
+        return missing;
+    };
+    std::string text;
+    if (const auto lacking = notIn(wanted, found); !lacking.empty()) {
+        text = "it lacks " + Joined(lacking);
+    }
+    if (const auto extra = notIn(found, wanted); !extra.empty()) {
+        text += (text.empty() ? "it has " : "; it has ") + Joined(extra) +
+                ", which this sweep does not write";
+    }
+    return text.empty() ? "its columns are in another order" : text;
+}
+
+// The longest header line looked at in a file appended to.
+constexpr qint64 MAX_HEADER_LINE = 64 * 1024;
+
+// The rows' destination: the --out file, appended to, or standard output. A file whose
+// header is not this sweep's is refused: its rows would fall under other columns.
 class RowSink {
 public:
     RowSink(const Invocation& invocation, const Console& console) : console_(console) {
@@ -63,6 +118,22 @@ public:
         }
         file_.setFileName(QString::fromStdString(invocation.Value("out")));
         const bool isNew = !file_.exists() || QFileInfo(file_).size() == 0;
+        if (!isNew) {
+            if (!file_.open(QIODevice::ReadOnly)) {
+                Fail();
+                return;
+            }
+            const QByteArray header = file_.readLine(MAX_HEADER_LINE);
+            file_.close();
+            if (const auto difference = HeaderDifference(
+                    HeaderCellsOf(std::string_view(header.constData(), header.size())));
+                !difference.empty()) {
+                refusal_ = Quoted(file_.fileName().toStdString()) +
+                           " holds rows of other columns than this sweep writes (" + difference +
+                           "); give another --out file";
+                return;
+            }
+        }
         if (!file_.open(QIODevice::WriteOnly | QIODevice::Append)) {
             Fail();
             return;
@@ -71,6 +142,9 @@ public:
             Write(CsvLine(HeaderCells()));
         }
     }
+
+    // Why the --out file is not appended to; empty when it is.
+    const std::string& Refusal() const { return refusal_; }
 
     // False once the output cannot be written.
     bool Write(const std::string& line) {
@@ -100,6 +174,7 @@ private:
     const Console& console_;
     QFile file_;
     std::string problem_;
+    std::string refusal_;
 };
 
 // The --port values, each once, in the order given.
@@ -305,6 +380,10 @@ int RunSweep(const Invocation& invocation, const Console& console) {
                       "; line skipped");
     }
     RowSink rows(invocation, console);
+    if (!rows.Refusal().empty()) {
+        console.Error(rows.Refusal());
+        return EXIT_USAGE;
+    }
     if (!rows.Problem().empty()) {
         console.Error(rows.Problem());
         return EXIT_FAILED;

@@ -55,6 +55,13 @@ QString ErrorText(const QSqlError& error) {
     return text.isEmpty() ? QStringLiteral("unknown database error") : text;
 }
 
+QString StatementFailure(const QSqlQuery& query) {
+    if (query.lastError().isValid()) {
+        return ErrorText(query.lastError());
+    }
+    return QStringLiteral("the connection to the history database is lost");
+}
+
 bool IsBusy(const QSqlError& error) {
     const QString code = error.nativeErrorCode();
     return code == QLatin1String("5") || code == QLatin1String("6");

@@ -10,14 +10,15 @@
 
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
 #include <memory>
 
 namespace skz::store {
 
 // The schema this program writes. Version 1 had no station names and no rejected count or
-// archiving period in the reads.
-inline constexpr int HISTORY_SCHEMA_VERSION = 2;
+// archiving period in the reads; version 2 no hash of an imported file's content.
+inline constexpr int HISTORY_SCHEMA_VERSION = 3;
 // How long a SQLite writer waits for another one before the write fails.
 inline constexpr int SQLITE_BUSY_TIMEOUT_MS = 5000;
 
@@ -57,6 +58,9 @@ private:
 
 // The error's text, never empty.
 QString ErrorText(const QSqlError& error);
+// Why a statement that failed did; never empty, also when the connection was lost before
+// it and the statement has no error of its own.
+QString StatementFailure(const QSqlQuery& query);
 // Another writer held the database (SQLite's busy or locked) past the busy timeout.
 bool IsBusy(const QSqlError& error);
 

@@ -12,34 +12,54 @@ namespace skz::store {
 namespace {
 
 const QString POSTGRES_SCHEME = QStringLiteral("postgresql://");
+// libpq's other spelling of the same scheme.
+const QString POSTGRES_SHORT_SCHEME = QStringLiteral("postgres://");
+
+// A scheme of two letters or more, so that a Windows drive (C://…) is no scheme.
+const QRegularExpression& SchemePattern() {
+    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]+)://"));
+    return scheme;
+}
+
+// A password in an address: the user's (scheme://user:password@, up to the last @, so that a
+// password with a / or an @ in it is found whole) or a parameter (password=…), as libpq
+// would take them.
+const QRegularExpression& PasswordPattern() {
+    static const QRegularExpression password(
+        QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]+://[^:@/]*:)(.*)@"
+                       "|(\\bpassword\\s*=\\s*)('[^']*'|[^&\\s]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return password;
+}
+
+bool HasPassword(const QString& text) {
+    return PasswordPattern().match(text).hasMatch();
+}
 
 QString Decoded(const QString& part) {
     return QUrl::fromPercentEncoding(part.toUtf8());
 }
 
-LocationChoice ParsePostgres(const QString& text) {
-    static const QRegularExpression address(
-        QStringLiteral("^postgresql://([^@/:?]+)(:[^@/]*)?@([^/:?]*)(?::([0-9]{1,5}))?/([^/?]+)$"));
-    const QRegularExpressionMatch match = address.match(text);
+// `address` is `given` with the scheme spelled postgresql://.
+LocationChoice ParsePostgres(const QString& address, const QString& given) {
+    static const QRegularExpression pattern(
+        QStringLiteral("^postgresql://([^@/:?]+)@([^/:?]*)(?::([0-9]{1,5}))?/([^/?]+)$"));
+    const QRegularExpressionMatch match = pattern.match(address);
     LocationChoice choice;
     if (!match.hasMatch()) {
-        choice.error = QStringLiteral("\"%1\" is not postgresql://user@host[:port]/name").arg(text);
-        return choice;
-    }
-    if (match.capturedLength(2) > 0) {
-        choice.error = QStringLiteral("a PostgreSQL password is never taken from the database "
-                                      "address: put it in ~/.pgpass or PGPASSWORD");
+        choice.error = QStringLiteral("\"%1\" is not postgresql://user@host[:port]/name")
+                           .arg(MaskedAddress(given));
         return choice;
     }
     HistoryLocation& location = choice.location;
     location.kind = HistoryLocation::Kind::PostgreSQL;
     location.user = Decoded(match.captured(1));
-    location.host = Decoded(match.captured(3));
-    location.database = Decoded(match.captured(5));
-    if (match.capturedLength(4) > 0) {
-        location.port = match.captured(4).toInt();
+    location.host = Decoded(match.captured(2));
+    location.database = Decoded(match.captured(4));
+    if (match.capturedLength(3) > 0) {
+        location.port = match.captured(3).toInt();
         if (location.port < 1 || location.port > 65535) {
-            choice.error = QStringLiteral("port %1 is not a TCP port").arg(match.captured(4));
+            choice.error = QStringLiteral("port %1 is not a TCP port").arg(match.captured(3));
         }
     }
     return choice;
@@ -58,11 +78,38 @@ QString HistoryLocation::Describe() const {
     return text + QLatin1Char('/') + database;
 }
 
-LocationChoice ParseHistoryLocation(const QString& text) {
-    if (text.startsWith(POSTGRES_SCHEME, Qt::CaseInsensitive)) {
-        return ParsePostgres(text);
+QString MaskedAddress(const QString& text) {
+    QString masked;
+    qsizetype from = 0;
+    for (auto found = PasswordPattern().globalMatch(text); found.hasNext();) {
+        const QRegularExpressionMatch match = found.next();
+        const int secret = match.capturedStart(1) >= 0 ? 2 : 4;
+        masked += text.mid(from, match.capturedStart(secret) - from) + QStringLiteral("***");
+        from = match.capturedEnd(secret);
     }
+    return masked + text.mid(from);
+}
+
+LocationChoice ParseHistoryLocation(const QString& text) {
     LocationChoice choice;
+    const bool postgres = text.startsWith(POSTGRES_SCHEME, Qt::CaseInsensitive) ||
+                          text.startsWith(POSTGRES_SHORT_SCHEME, Qt::CaseInsensitive);
+    if (const auto scheme = SchemePattern().match(text); scheme.hasMatch() && !postgres) {
+        choice.error = QStringLiteral("\"%1\": the history is a SQLite file or a "
+                                      "postgresql://user@host[:port]/name database, not %2://")
+                           .arg(MaskedAddress(text), scheme.captured(1));
+        return choice;
+    }
+    if (HasPassword(text)) {
+        choice.error = QStringLiteral("\"%1\": a PostgreSQL password is never taken from the "
+                                      "database address: put it in ~/.pgpass or PGPASSWORD")
+                           .arg(MaskedAddress(text));
+        return choice;
+    }
+    if (postgres) {
+        const qsizetype schemeEnd = text.indexOf(QStringLiteral("://")) + 3;
+        return ParsePostgres(POSTGRES_SCHEME + text.mid(schemeEnd), text);
+    }
     if (text.trimmed().isEmpty()) {
         choice.error = QStringLiteral("no database named");
         return choice;

@@ -28,9 +28,13 @@ struct LocationChoice {
     QString error; // why the text names no usable database; empty when it does
 };
 
-// A postgresql:// address (its parts may be percent-encoded: %2Ftmp%2Fpg for a socket
-// folder) or a file path.
+// A postgresql:// (or postgres://) address, its parts perhaps percent-encoded (%2Ftmp%2Fpg
+// for a socket folder), or a file path. Any other scheme:// is refused, and so is any
+// address with a password in it.
 LocationChoice ParseHistoryLocation(const QString& text);
+
+// The text with every password in it replaced by ***, for any message that shows it.
+QString MaskedAddress(const QString& text);
 
 // $XDG_DATA_HOME/skz-remote/history.sqlite (~/.local/share/… when it is not set).
 QString DefaultHistoryFile();

@@ -4,11 +4,29 @@
 
 #include <QSqlError>
 #include <QVariant>
+#include <initializer_list>
 #include <limits>
 
 namespace skz::store {
 
 namespace {
+
+// Why the query failed or broke off before its end; empty when it ran to its end.
+QString QueryError(const QSqlQuery& query) {
+    return query.lastError().isValid() ? ErrorText(query.lastError()) : QString();
+}
+
+// Prepares the statement, binds the values in order and runs it; empty when it ran, else why
+// not.
+QString Run(QSqlQuery& query, const QString& statement, std::initializer_list<QVariant> values) {
+    if (!query.prepare(statement)) {
+        return StatementFailure(query);
+    }
+    for (const QVariant& value : values) {
+        query.addBindValue(value);
+    }
+    return query.exec() ? QString() : StatementFailure(query);
+}
 
 std::optional<std::chrono::local_seconds> TimeOrNone(const QVariant& value) {
     if (value.isNull()) {
@@ -31,7 +49,7 @@ StationList ListStations(HistoryDb& db) {
                                   " (SELECT MAX(d.read_at) FROM reads d WHERE d.station = s.phone)"
                                   " FROM stations s ORDER BY s.phone"));
     if (!done) {
-        list.error = query.lastError().text();
+        list.error = StatementFailure(query);
         return list;
     }
     while (query.next()) {
@@ -46,7 +64,16 @@ StationList ListStations(HistoryDb& db) {
         }
         list.stations.push_back(station);
     }
+    if (list.error = QueryError(query); !list.error.isEmpty()) {
+        list.stations.clear();
+    }
     return list;
+}
+
+QString UnknownStationText(const QString& station) {
+    return QStringLiteral("the history holds no station %1; skzctl history lists the stations "
+                          "it holds")
+        .arg(station);
 }
 
 QString NameStation(HistoryDb& db, const QString& station, const QString& name) {
@@ -55,10 +82,10 @@ QString NameStation(HistoryDb& db, const QString& station, const QString& name) 
     query.addBindValue(name.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(name));
     query.addBindValue(station);
     if (!query.exec()) {
-        return query.lastError().text();
+        return StatementFailure(query);
     }
     if (query.numRowsAffected() == 0) {
-        return QStringLiteral("the history holds no station %1").arg(station);
+        return UnknownStationText(station);
     }
     return {};
 }
@@ -74,14 +101,26 @@ StationRecords ReadStationRecords(HistoryDb& db, const QString& station,
     StationRecords result;
     QSqlQuery query(db.Sql());
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT ") + RECORD_COLUMNS +
-                  QStringLiteral(" FROM records WHERE station = ? AND at >= ? AND at < ?"
-                                 " ORDER BY at"));
-    query.addBindValue(station);
-    query.addBindValue(start);
-    query.addBindValue(end);
-    if (!query.exec()) {
-        result.error = query.lastError().text();
+    result.error =
+        Run(query, QStringLiteral("SELECT name FROM stations WHERE phone = ?"), {station});
+    if (!result.error.isEmpty()) {
+        return result;
+    }
+    if (query.next()) {
+        result.stationKnown = true;
+        result.name = query.value(0).toString();
+    } else if (result.error = QueryError(query); !result.error.isEmpty()) {
+        return result;
+    }
+    if (!result.stationKnown) {
+        return result;
+    }
+    result.error = Run(query,
+                       QStringLiteral("SELECT ") + RECORD_COLUMNS +
+                           QStringLiteral(" FROM records WHERE station = ? AND at >= ?"
+                                          " AND at < ? ORDER BY at"),
+                       {station, start, end});
+    if (!result.error.isEmpty()) {
         return result;
     }
     if (const int size = query.size(); size > 0) {
@@ -90,25 +129,28 @@ StationRecords ReadStationRecords(HistoryDb& db, const QString& station,
     while (query.next()) {
         result.records.push_back(RecordAt(query, 0));
     }
+    if (result.error = QueryError(query); !result.error.isEmpty()) {
+        result.records.clear();
+    }
     return result;
 }
 
 StationReads ReadsOfStation(HistoryDb& db, const QString& station) {
     StationReads reads;
     QSqlQuery query(db.Sql());
-    query.prepare(
-        QStringLiteral("SELECT s.name, COUNT(d.id), MIN(d.read_at), MAX(d.read_at),"
-                       " (SELECT p.archive_period FROM reads p WHERE p.station = s.phone"
-                       "  AND p.archive_period IS NOT NULL ORDER BY p.read_at DESC LIMIT 1)"
-                       " FROM stations s LEFT JOIN reads d ON d.station = s.phone"
-                       " WHERE s.phone = ? GROUP BY s.phone, s.name"));
+    query.prepare(QStringLiteral("SELECT s.name, COUNT(d.id), MIN(d.read_at), MAX(d.read_at)"
+                                 " FROM stations s LEFT JOIN reads d ON d.station = s.phone"
+                                 " WHERE s.phone = ? GROUP BY s.phone, s.name"));
     query.addBindValue(station);
     if (!query.exec()) {
-        reads.error = query.lastError().text();
+        reads.error = StatementFailure(query);
         return reads;
     }
     if (!query.next()) {
-        reads.error = QStringLiteral("the history holds no station %1").arg(station);
+        reads.error = QueryError(query);
+        if (reads.error.isEmpty()) {
+            reads.error = UnknownStationText(station);
+        }
         return reads;
     }
     const auto optional = [&query](int column) {
@@ -119,7 +161,6 @@ StationReads ReadsOfStation(HistoryDb& db, const QString& station) {
     reads.reads = query.value(1).toLongLong();
     reads.firstRead = optional(2);
     reads.lastRead = optional(3);
-    reads.archivePeriod = optional(4);
     return reads;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
-// What the history holds: the stations with their figures, and a station's records.
+// What the history holds: the stations with their figures, and a station's records. A query
+// that breaks off (a damaged file, a connection lost) is an error, never a shorter answer:
+// the rows read before it are dropped and the error says why.
 
 #include "proto/archive/DatedRecord.h"
 #include "store/HistoryDb.h"
@@ -28,30 +30,34 @@ struct StationList {
 
 StationList ListStations(HistoryDb& db);
 
+// Why a station is not found: its number, and how to list the stations there are.
+QString UnknownStationText(const QString& station);
+
 // Gives a station of the history its name (an empty text takes the name away). Empty on
 // success, else why not; a station the history does not hold is refused.
 QString NameStation(HistoryDb& db, const QString& station, const QString& name);
 
 struct StationRecords {
     std::vector<DatedRecord> records; // each once, in time order
+    bool stationKnown = false;        // the history holds the station (with or without records)
+    QString name;                     // the station's name; empty when none was given
     QString error;                    // empty on success
 };
 
 // The records of a station from the start of day `from` to the end of day `to`, both
-// included; an open end when not given.
+// included; an open end when not given. A station the history does not hold is no error:
+// stationKnown tells it.
 StationRecords ReadStationRecords(HistoryDb& db, const QString& station,
                                   std::optional<std::chrono::local_days> from = std::nullopt,
                                   std::optional<std::chrono::local_days> to = std::nullopt);
 
-// What a report says of a station's reads: how many, the first and the last, and the archiving
-// period of the latest read that knew it.
+// What a report says of a station's reads: how many, the first and the last.
 struct StationReads {
     QString name; // empty when none was given
     qint64 reads = 0;
     std::optional<qint64> firstRead; // seconds since 1970, UTC
     std::optional<qint64> lastRead;
-    std::optional<qint64> archivePeriod; // seconds
-    QString error;                       // empty on success
+    QString error; // empty on success; UnknownStationText for a station not held
 };
 
 StationReads ReadsOfStation(HistoryDb& db, const QString& station);

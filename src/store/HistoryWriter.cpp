@@ -50,9 +50,18 @@ HistoryWriter::HistoryWriter(HistoryDb& db, ReadInfo info, std::chrono::millisec
 
 void HistoryWriter::Add(const DatedRecord& record) {
     ++counts_.received;
+    if (!timesOfRead_.insert(StoredTime(record.time)).second) {
+        ++counts_.rejected;
+        return;
+    }
     if (!Failed()) {
         pending_.push_back(record);
     }
+}
+
+void HistoryWriter::SetImported(qint64 readAt, const QString& contentSha256) {
+    readAt_ = readAt;
+    contentSha256_ = contentSha256;
 }
 
 void HistoryWriter::CountRejected(int count) {
@@ -92,13 +101,15 @@ bool HistoryWriter::InsertRead(QSqlQuery& query) {
     if (!query.exec()) {
         return false;
     }
-    query.prepare(QStringLiteral("INSERT INTO reads (station, read_at, read_day, program, file)"
-                                 " VALUES (?, ?, ?, ?, ?) RETURNING id"));
+    query.prepare(QStringLiteral("INSERT INTO reads (station, read_at, read_day, program, file,"
+                                 " content_sha256) VALUES (?, ?, ?, ?, ?, ?) RETURNING id"));
     query.addBindValue(info_.station);
-    query.addBindValue(QDateTime::currentSecsSinceEpoch());
+    query.addBindValue(readAt_.value_or(QDateTime::currentSecsSinceEpoch()));
     query.addBindValue(DayText(info_.readDay));
     query.addBindValue(info_.program);
     query.addBindValue(info_.file);
+    query.addBindValue(contentSha256_.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
+                                                : QVariant(contentSha256_));
     if (!query.exec() || !query.next()) {
         return false;
     }

@@ -2,10 +2,11 @@
 
 // One read stored in the history: the station (added when new), a row of the read with its
 // counts, and each record as it arrives. A record of a station and a time is stored once:
-// one already there counts as known and keeps its first values. Records wait in memory until
-// the next commit: CommitIfDue commits once a second has passed, Finish commits the rest.
-// The first failure stops the writer for the rest of the read (the read itself goes on, its
-// file complete): Problem() says why, once.
+// one already there counts as known and keeps its first values. A record whose time the same
+// read has already brought is rejected: the history cannot tell which of the two is true. Records
+// wait in memory until the next commit: CommitIfDue commits once a second has passed, Finish
+// commits the rest. The first failure stops the writer for the rest of the read (the read itself
+// goes on, its file complete): Problem() says why, once.
 
 #include "proto/archive/DatedRecord.h"
 #include "store/HistoryDb.h"
@@ -15,6 +16,7 @@
 #include <QString>
 #include <chrono>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 namespace skz::store {
@@ -30,7 +32,8 @@ struct ReadCounts {
     int received = 0; // records handed in, stored or not yet
     int newRecords = 0;
     int known = 0;
-    int rejected = 0; // lines or frames that were not records, and futureDated
+    // Lines or frames that were not records, records of a time read twice, and futureDated.
+    int rejected = 0;
     // Records the live dating put after the day after the read: not stored.
     int futureDated = 0;
 };
@@ -48,6 +51,9 @@ public:
     void Add(const DatedRecord& record);
     void CountRejected(int count = 1);
     void SetArchivePeriod(int seconds) { period_ = seconds; }
+    // The read of an imported file: made at `readAt` (seconds since 1970, UTC) rather than
+    // now, its content known by its SHA-256 (hex).
+    void SetImported(qint64 readAt, const QString& contentSha256);
     // Commits when a second or more has passed since the last commit.
     void CommitIfDue();
     // Commits what waits; false when the history was not kept.
@@ -67,8 +73,11 @@ private:
     HistoryDb& db_;
     ReadInfo info_;
     std::optional<int> period_;
+    std::optional<qint64> readAt_;
+    QString contentSha256_;
     qint64 readId_ = 0;
     std::vector<DatedRecord> pending_;
+    std::unordered_set<qint64> timesOfRead_; // as stored
     ReadCounts counts_;
     std::chrono::milliseconds commitInterval_;
     QElapsedTimer sinceCommit_;

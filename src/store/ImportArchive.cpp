@@ -2,17 +2,74 @@
 
 #include "proto/archive/ArchiveLineParser.h"
 
+#include <QCryptographicHash>
+#include <QSqlQuery>
+#include <QVariant>
+
 namespace skz::store {
 
-ImportResult ImportArchiveText(HistoryDb& db, const ReadInfo& read, std::string_view text) {
+namespace {
+
+QString ContentHash(std::string_view text) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())),
+                                 QCryptographicHash::Sha256)
+            .toHex());
+}
+
+struct ImportLookup {
+    std::optional<EarlierImport> earlier;
+    QString error; // empty when the history could be asked
+};
+
+ImportLookup EarlierImportOf(HistoryDb& db, const QString& station, const QString& hash) {
+    ImportLookup lookup;
+    QSqlQuery query(db.Sql());
+    query.setForwardOnly(true);
+    if (!query.prepare(QStringLiteral("SELECT read_at, file FROM reads"
+                                      " WHERE station = ? AND content_sha256 = ?"))) {
+        lookup.error = StatementFailure(query);
+        return lookup;
+    }
+    query.addBindValue(station);
+    query.addBindValue(hash);
+    if (!query.exec()) {
+        lookup.error = StatementFailure(query);
+    } else if (query.next()) {
+        lookup.earlier = EarlierImport{query.value(0).toLongLong(), query.value(1).toString()};
+    } else if (query.lastError().isValid()) {
+        lookup.error = ErrorText(query.lastError());
+    }
+    return lookup;
+}
+
+} // namespace
+
+ImportResult ImportArchiveText(HistoryDb& db, const ReadInfo& read, qint64 readAt,
+                               std::string_view text) {
+    ImportResult result;
+    const QString hash = ContentHash(text);
+    ImportLookup lookup = EarlierImportOf(db, read.station, hash);
+    if (!lookup.error.isEmpty() || lookup.earlier) {
+        result.error = lookup.error;
+        result.already = lookup.earlier;
+        return result;
+    }
     const ArchiveText archive = ParseArchiveText(text);
     HistoryWriter writer(db, read);
+    writer.SetImported(readAt, hash);
     writer.CountRejected(static_cast<int>(archive.skipped));
     for (const DatedRecord& record : DateRecords(archive.records, read.readDay)) {
         writer.Add(record);
     }
-    ImportResult result;
+    result.notRecords = static_cast<int>(archive.skipped);
     if (!writer.Finish()) {
+        // Another program importing the same content at the same moment stored it first.
+        lookup = EarlierImportOf(db, read.station, hash);
+        if (lookup.earlier) {
+            result.already = lookup.earlier;
+            return result;
+        }
         result.error = writer.Problem();
     }
     result.counts = writer.Counts();

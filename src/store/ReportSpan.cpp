@@ -82,6 +82,7 @@ ReportSpan ReadReportSpan(HistoryDb& db, const QString& station,
         span.error = span.reads.error;
         return span;
     }
+    span.stationKnown = true;
     span.error = RecordsOfSpan(db, station, start, end, span.records);
     if (span.error.isEmpty()) {
         span.error = PeriodsOfSpan(db, station, start, end, span.periods);

@@ -23,7 +23,9 @@ struct ReportSpan {
     // The distinct periods, in seconds, read from or written to the station with the reads
     // whose records fall in the span, ascending; empty when none of them knew it.
     std::vector<qint64> periods;
-    QString error; // empty on success
+    bool stationKnown = false; // the history holds the station
+    // Empty on success; UnknownStationText for a station the history does not hold.
+    QString error;
 };
 
 // An open end (none) takes the station's first or last record.

@@ -43,6 +43,15 @@ QStringList NamesAndReadDetails() {
     };
 }
 
+// An imported file's content is known by its SHA-256 (hex), so that the same content is never
+// a second read of the station; a live read has none.
+QStringList ImportedContent() {
+    return {
+        QStringLiteral("ALTER TABLE reads ADD COLUMN content_sha256 TEXT"),
+        QStringLiteral("CREATE UNIQUE INDEX reads_by_content ON reads (station, content_sha256)"),
+    };
+}
+
 } // namespace
 
 QStringList MigrationTo(int version, bool postgres) {
@@ -51,6 +60,8 @@ QStringList MigrationTo(int version, bool postgres) {
         return FirstSchema(postgres);
     case 2:
         return NamesAndReadDetails();
+    case 3:
+        return ImportedContent();
     default:
         return {};
     }

@@ -429,6 +429,25 @@ TEST_F(Skzctl, ArchiveWithRejectedRecordsIsNotCleared) {
     EXPECT_EQ(sim.Received().find("--cleare"), std::string::npos);
 }
 
+TEST_F(Skzctl, ArchiveWithATimeRepeatedInTheReadIsNotCleared) {
+    // A period of 0: every record of the archive carries the same time.
+    StationSim sim({"--records", "3", "--set", "41=0", "--dial-delay-ms", "20"});
+    const Result run = Skz(Call(sim) << "archive"
+                                     << "--out"
+                                     << "a.txt"
+                                     << "--clear");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("3 records written to \"a.txt\""), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("History: 1 new records, 0 already known, 2 not stored"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("skzctl: the archive is not cleared: 2 records of the file are not in "
+                           "the history"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(sim.Received().find("--cleare"), std::string::npos);
+}
+
 TEST_F(Skzctl, SyncClockWritesThePcsTimeAndDateAndReadsThemBack) {
     StationSim sim({"--set", "62=0", "--set", "63=0", "--dial-delay-ms", "20"});
     const Result run = Skz(Call(sim) << "sync-clock");
@@ -1026,6 +1045,44 @@ TEST_F(Sweep, AnArchiveIsClearedAfterAllOfItWasStored) {
     EXPECT_EQ(rows.Cell(0, "records_new"), "3");
     EXPECT_EQ(rows.Cell(0, "clear"), "cleared");
     EXPECT_TRUE(sim.Received().ends_with("history\r\nhistory --cleare\r\n" + kHangUp));
+}
+
+TEST_F(Sweep, RowsAreAppendedOnlyUnderTheirOwnHeader) {
+    StationSim sim({"--dial-delay-ms", "20"});
+    Write("stations.csv", "name,phone\nNorth,0501\n");
+    for (int sweep = 0; sweep < 2; ++sweep) {
+        const Result run = Skz(SweepArgs({&sim}, {"--out", "rows.csv"}));
+        EXPECT_EQ(run.status, 0) << run.err;
+    }
+    const std::string appended = Read("rows.csv");
+    EXPECT_EQ(SweepRows(appended).rows.size(), 2u) << appended;
+
+    // An older program's rows: a column this one lacks, and none of the newer ones.
+    const std::string older = "timestamp,name,phone,outcome,records,problem\n"
+                              "2026-01-01T00:00:00+02:00,North,0501,ok,3,\n";
+    Write("old.csv", older);
+    const std::string received = sim.Received();
+    const Result refused = Skz(SweepArgs({&sim}, {"--out", "old.csv"}));
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("skzctl: \"old.csv\" holds rows of other columns than this sweep "
+                               "writes (it lacks "),
+              std::string::npos)
+        << refused.err;
+    EXPECT_NE(refused.err.find(", modem, attempts,"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("; it has records, which this sweep does not write); give another "
+                               "--out file"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_EQ(Read("old.csv"), older);
+    EXPECT_EQ(sim.Received(), received) << "no station called";
+
+    // The same columns in another order are no header of this sweep either.
+    std::string reordered = appended.substr(0, appended.find('\n'));
+    reordered = "name,timestamp" + reordered.substr(std::string("timestamp,name").size()) + "\n";
+    Write("reordered.csv", reordered);
+    const Result moved = Skz(SweepArgs({&sim}, {"--out", "reordered.csv"}));
+    EXPECT_EQ(moved.status, 2);
+    EXPECT_NE(moved.err.find("(its columns are in another order)"), std::string::npos) << moved.err;
 }
 
 TEST_F(Sweep, ABusyStationIsCalledAgainLaterWhileTheOthersGoOn) {

@@ -6,6 +6,7 @@
 #include "graphic/window/TArchGraph.h"
 #include "graphic/window/TStationChooser.h"
 #include "graphic/window/TTrendPanel.h"
+#include "store/HistoryQueries.h"
 #include "store/ImportArchive.h"
 
 #include <QAction>
@@ -28,6 +29,8 @@ namespace {
 
 const QString kStation = QStringLiteral("0501234567");
 constexpr year_month_day kReadDay{year{2026} / January / 10};
+// 10 January 2026, 10:00 UTC.
+constexpr qint64 kReadAt = 1'768'039'200;
 
 // Three weeks of hourly records across a new year.
 std::string ThreeWeeks() {
@@ -66,7 +69,7 @@ private slots:
         QVERIFY2(opened.db, qPrintable(opened.error));
         const store::ReadInfo read{kStation, QStringLiteral("test"), QStringLiteral("TextRes.txt"),
                                    kReadDay};
-        const auto imported = store::ImportArchiveText(*opened.db, read, ThreeWeeks());
+        const auto imported = store::ImportArchiveText(*opened.db, read, kReadAt, ThreeWeeks());
         QVERIFY2(imported.error.isEmpty(), qPrintable(imported.error));
         QCOMPARE(imported.counts.newRecords, 21 * 24);
     }
@@ -92,9 +95,19 @@ private slots:
         QVERIFY(window.OpenStation(kStation, local_days{year{2025} / December / 31},
                                    local_days{year{2026} / January / 1}));
         QCOMPARE(window.Archive().records.size(), std::size_t{48});
-        QVERIFY(window.OpenStation(QStringLiteral("0000")));
+        QVERIFY(window.OpenStation(kStation, local_days{year{2030} / January / 1},
+                                   local_days{year{2030} / January / 2}));
         QVERIFY(window.Archive().Empty());
-        QCOMPARE(window.StatusLine(), "В истории нет записей станции 0000 — график пуст.");
+        QCOMPARE(window.StatusLine(), "В истории нет записей станции 0501234567 — график пуст.");
+    }
+
+    void aStationTheHistoryDoesNotHoldIsNamedAsUnknown() {
+        TArchGraph window(folder_.filePath(QStringLiteral("TextRes.txt")));
+        window.SetHistory(history_);
+        QVERIFY(!window.OpenStation(QStringLiteral("0999")));
+        QVERIFY(window.Archive().Empty());
+        QCOMPARE(window.StatusLine(), "В базе истории нет станции 0999 — её станции перечисляет "
+                                      "«Открыть станцию…» (или skzctl history).");
     }
 
     void aStationsReportComesFromItsHistory() {
@@ -153,6 +166,23 @@ private slots:
         QVERIFY2(items[0].startsWith("0501234567 — записей: 504"), qPrintable(items[0]));
         // From 2 January to the last record's day, 9 January, both whole.
         QCOMPARE(window.Archive().records.size(), std::size_t{8 * 24});
+    }
+
+    // Last: the name shows in the chooser's list too.
+    void aNamedStationShowsItsNameAndNumber() {
+        {
+            auto opened = store::HistoryDb::Open(history_.location);
+            QVERIFY2(opened.db, qPrintable(opened.error));
+            QCOMPARE(store::NameStation(*opened.db, kStation, QStringLiteral("СКЗ-7 «Северная»")),
+                     QString());
+        }
+        TArchGraph window(folder_.filePath(QStringLiteral("TextRes.txt")));
+        window.SetHistory(history_);
+        QVERIFY(window.OpenStation(kStation));
+        QVERIFY2(window.windowTitle().endsWith("станция СКЗ-7 «Северная» (0501234567)"),
+                 qPrintable(window.windowTitle()));
+        QCOMPARE(window.StatusLine(),
+                 "Станция СКЗ-7 «Северная» (0501234567) из базы истории, записей: 504.");
     }
 
     void aHistoryThatCannotBeOpenedLeavesTheViewEmpty() {

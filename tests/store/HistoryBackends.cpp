@@ -3,6 +3,7 @@
 #include "PgCluster.h"
 #include "proto/archive/ArchiveLineText.h"
 
+#include <QFile>
 #include <atomic>
 #include <memory>
 
@@ -43,6 +44,34 @@ bool SignalPostgres(int signal) {
 
 void PgEnvironment::TearDown() {
     Cluster().reset();
+}
+
+std::string DamageTheMiddle(const QString& sqliteFile) {
+    QFile file(sqliteFile);
+    if (!file.open(QIODevice::ReadWrite)) {
+        return file.errorString().toStdString();
+    }
+    // The page size: two bytes at offset 16, big-endian, 1 standing for 65536.
+    const QByteArray header = file.read(100);
+    if (header.size() < 100) {
+        return "no SQLite header";
+    }
+    qint64 pageSize =
+        (static_cast<unsigned char>(header[16]) << 8) | static_cast<unsigned char>(header[17]);
+    if (pageSize == 1) {
+        pageSize = 65536;
+    }
+    const qint64 pages = file.size() / pageSize;
+    if (pageSize < 512 || pages < 16) {
+        return "too few pages to damage the middle: " + std::to_string(pages);
+    }
+    const QByteArray garbage(static_cast<qsizetype>(pageSize), '\xff');
+    for (qint64 page = pages / 2 - 1; page <= pages / 2 + 1; ++page) {
+        if (!file.seek(page * pageSize) || file.write(garbage) != pageSize) {
+            return file.errorString().toStdString();
+        }
+    }
+    return {};
 }
 
 ArchiveLine SampleLine(int day, int month, int hours, int minutes, int seconds, int seed) {

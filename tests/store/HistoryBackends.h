@@ -35,6 +35,11 @@ public:
     void TearDown() override;
 };
 
+// Overwrites pages in the middle of a closed SQLite file with bytes no page holds, keeping
+// its first page (the header and the schema) whole; in a history of many records they are
+// pages of the records' tree. Empty when done, else why not.
+std::string DamageTheMiddle(const QString& sqliteFile);
+
 // An archive record of day.month at hh:mm:ss, its values derived from `seed`.
 ArchiveLine SampleLine(int day, int month, int hours, int minutes, int seconds, int seed = 0);
 // The lines as the archive window writes them, each with CR LF.

@@ -34,6 +34,9 @@ local_seconds At(int year, int month, int day, int hours, int minutes, int secon
            std::chrono::minutes{minutes} + std::chrono::seconds{seconds};
 }
 
+// 5 January 2027, 09:00 UTC.
+constexpr qint64 READ_AT = 1'799'139'600;
+
 ReadInfo Read(int year, int month, int day) {
     return {STATION, QStringLiteral("test"), QStringLiteral("TextRes.txt"),
             std::chrono::year{year} / month / day};
@@ -100,10 +103,12 @@ TEST_P(HistoryTest, ImportKeepsTheRecordsOfADamagedFileAcrossTheNewYearOnce) {
     text += "Дата-31.12-12:30:00  Напряжение = 48,0\r\n"; // cut off in the middle
     text += SampleFile({SampleLine(1, 1, 1, 0, 0, 3), SampleLine(2, 1, 2, 0, 0, 4)});
 
-    const ImportResult imported = ImportArchiveText(*db, Read(2027, 1, 5), text);
+    const ImportResult imported = ImportArchiveText(*db, Read(2027, 1, 5), READ_AT, text);
     ASSERT_TRUE(imported.error.isEmpty()) << imported.error.toStdString();
     EXPECT_EQ(imported.counts.newRecords, 4);
     EXPECT_EQ(imported.counts.rejected, 1);
+    EXPECT_EQ(imported.notRecords, 1);
+    EXPECT_FALSE(imported.already.has_value());
 
     const StationRecords stored = ReadStationRecords(*db, STATION);
     ASSERT_EQ(stored.records.size(), 4u);
@@ -113,9 +118,6 @@ TEST_P(HistoryTest, ImportKeepsTheRecordsOfADamagedFileAcrossTheNewYearOnce) {
     EXPECT_EQ(stored.records[3].time, At(2027, 1, 2, 2, 0, 0));
     EXPECT_EQ(stored.records[3].record, SampleLine(2, 1, 2, 0, 0, 4));
 
-    const ImportResult twice = ImportArchiveText(*db, Read(2027, 1, 5), text);
-    EXPECT_EQ(twice.counts.newRecords, 0);
-    EXPECT_EQ(twice.counts.known, 4);
     EXPECT_EQ(ReadStationRecords(*db, STATION).records.size(), 4u);
 }
 
@@ -161,7 +163,7 @@ TEST_P(HistoryTest, AClockSetBackAnHourKeepsItsYearReadLiveOrImported) {
     const test::FreshHistory other(GetParam());
     auto imported = OpenHistory(other.address);
     ASSERT_TRUE(imported);
-    const ImportResult result = ImportArchiveText(*imported, read, file);
+    const ImportResult result = ImportArchiveText(*imported, read, READ_AT, file);
     ASSERT_TRUE(result.error.isEmpty()) << result.error.toStdString();
 
     auto db = OpenHistory(fresh_.address);
@@ -174,6 +176,63 @@ TEST_P(HistoryTest, AClockSetBackAnHourKeepsItsYearReadLiveOrImported) {
     ASSERT_EQ(liveRecords.records.size(), lines.size() - 2);
     EXPECT_EQ(liveRecords.records.front().time, At(2026, 10, 10, 0, 0, 0));
     EXPECT_EQ(liveRecords.records.back().time, At(2026, 11, 9, 23, 0, 0));
+}
+
+TEST_P(HistoryTest, AnImportIsDatedByItsReadAndTheSameContentIsNoSecondRead) {
+    auto db = OpenHistory(fresh_.address);
+    ASSERT_TRUE(db);
+    const std::string text =
+        SampleFile({SampleLine(30, 12, 23, 0, 0, 1), SampleLine(31, 12, 12, 0, 0, 2)});
+    ASSERT_TRUE(ImportArchiveText(*db, Read(2027, 1, 5), READ_AT, text).error.isEmpty());
+    EXPECT_EQ(ListStations(*db).stations.at(0).lastRead, READ_AT);
+    const StationReads first = ReadsOfStation(*db, STATION);
+    EXPECT_EQ(first.reads, 1);
+    EXPECT_EQ(first.firstRead, READ_AT);
+
+    const ImportResult twice = ImportArchiveText(*db, Read(2027, 2, 1), READ_AT + 86'400, text);
+    EXPECT_TRUE(twice.error.isEmpty()) << twice.error.toStdString();
+    ASSERT_TRUE(twice.already.has_value());
+    EXPECT_EQ(twice.already->readAt, READ_AT);
+    EXPECT_EQ(twice.already->file, QStringLiteral("TextRes.txt"));
+    EXPECT_EQ(twice.counts.received, 0);
+    EXPECT_EQ(ReadsOfStation(*db, STATION).reads, 1);
+
+    // The same content is a read of another station; more content a new read.
+    ReadInfo other = Read(2027, 1, 5);
+    other.station = QStringLiteral("0509999999");
+    EXPECT_FALSE(ImportArchiveText(*db, other, READ_AT, text).already.has_value());
+    const ImportResult more = ImportArchiveText(*db, Read(2027, 1, 5), READ_AT,
+                                                text + SampleFile({SampleLine(1, 1, 1, 0, 0, 3)}));
+    EXPECT_FALSE(more.already.has_value());
+    EXPECT_EQ(more.counts.newRecords, 1);
+    EXPECT_EQ(more.counts.known, 2);
+    EXPECT_EQ(ReadsOfStation(*db, STATION).reads, 2);
+}
+
+TEST_P(HistoryTest, ATimeReadTwiceInOneReadIsRejectedAndTheFirstKept) {
+    auto db = OpenHistory(fresh_.address);
+    ASSERT_TRUE(db);
+    const DatedRecord first{At(2026, 12, 10, 8, 0, 0), SampleLine(10, 12, 8, 0, 0, 1)};
+    const DatedRecord second{At(2026, 12, 10, 9, 0, 0), SampleLine(10, 12, 9, 0, 0, 2)};
+    DatedRecord repeated = first;
+    repeated.record.outputVoltage += 1;
+    HistoryWriter read(*db, Read(2026, 12, 17));
+    read.Add(first);
+    read.Add(second);
+    read.Add(repeated);
+    ASSERT_TRUE(read.Finish()) << read.Problem().toStdString();
+    EXPECT_EQ(read.Counts().received, 3);
+    EXPECT_EQ(read.Counts().newRecords, 2);
+    EXPECT_EQ(read.Counts().known, 0);
+    EXPECT_EQ(read.Counts().rejected, 1);
+    EXPECT_EQ(ReadStationRecords(*db, STATION).records, (std::vector{first, second}));
+
+    // In the next read the same time is known, not rejected.
+    HistoryWriter again(*db, Read(2026, 12, 18));
+    again.Add(repeated);
+    ASSERT_TRUE(again.Finish());
+    EXPECT_EQ(again.Counts().known, 1);
+    EXPECT_EQ(again.Counts().rejected, 0);
 }
 
 TEST_P(HistoryTest, ADateRangeTakesWholeDaysAtBothEnds) {
@@ -192,7 +251,27 @@ TEST_P(HistoryTest, ADateRangeTakesWholeDaysAtBothEnds) {
     EXPECT_EQ(range.front().time, At(2026, 12, 2, 0, 0, 0));
     EXPECT_EQ(range.back().time, At(2026, 12, 3, 23, 59, 59));
     EXPECT_EQ(ReadStationRecords(*db, STATION, std::nullopt, to).records.size(), 6u);
-    EXPECT_EQ(ReadStationRecords(*db, QStringLiteral("other")).records.size(), 0u);
+    const auto none = ReadStationRecords(*db, STATION, local_days{2027y / 1 / 1});
+    EXPECT_TRUE(none.stationKnown);
+    EXPECT_TRUE(none.error.isEmpty());
+    EXPECT_TRUE(none.records.empty());
+}
+
+TEST_P(HistoryTest, AStationTheHistoryDoesNotHoldIsToldApart) {
+    auto db = OpenHistory(fresh_.address);
+    ASSERT_TRUE(db);
+    HistoryWriter read(*db, Read(2026, 12, 31));
+    read.Add({At(2026, 12, 1, 0, 0, 0), SampleLine(1, 12, 0, 0, 0)});
+    ASSERT_TRUE(read.Finish());
+    const auto unknown = ReadStationRecords(*db, QStringLiteral("0999"));
+    EXPECT_FALSE(unknown.stationKnown);
+    EXPECT_TRUE(unknown.error.isEmpty()) << unknown.error.toStdString();
+    EXPECT_TRUE(unknown.records.empty());
+    const StationReads reads = ReadsOfStation(*db, QStringLiteral("0999"));
+    EXPECT_EQ(reads.error, UnknownStationText(QStringLiteral("0999")));
+    EXPECT_NE(reads.error.indexOf(QStringLiteral("0999")), -1);
+    EXPECT_NE(reads.error.indexOf(QStringLiteral("skzctl history")), -1);
+    EXPECT_EQ(NameStation(*db, QStringLiteral("0999"), QStringLiteral("x")), reads.error);
 }
 
 // A connection to the database as it stands, without the program's migration.
@@ -248,6 +327,10 @@ TEST_P(HistoryTest, TheFirstSchemaIsUpgradedAndANewerOneRefused) {
         read.CountRejected();
         read.Add({At(2026, 1, 1, 1, 0, 0), SampleLine(1, 1, 1, 0, 0)});
         ASSERT_TRUE(read.Finish()) << read.Problem().toStdString();
+        const std::string file = SampleFile({SampleLine(1, 1, 2, 0, 0)});
+        const ImportResult imported = ImportArchiveText(*db, Read(2026, 1, 2), READ_AT, file);
+        ASSERT_TRUE(imported.error.isEmpty()) << imported.error.toStdString();
+        EXPECT_TRUE(ImportArchiveText(*db, Read(2026, 1, 2), READ_AT, file).already);
     }
     {
         RawDatabase raw(fresh_.address);
@@ -257,7 +340,44 @@ TEST_P(HistoryTest, TheFirstSchemaIsUpgradedAndANewerOneRefused) {
     EXPECT_FALSE(newer.db);
     EXPECT_NE(newer.error.indexOf(QStringLiteral("schema version 7")), -1)
         << newer.error.toStdString();
-    EXPECT_NE(newer.error.indexOf(QStringLiteral("version 2")), -1);
+    EXPECT_NE(newer.error.indexOf(QStringLiteral("version %1").arg(HISTORY_SCHEMA_VERSION)), -1);
+}
+
+// Enough records for the records' tree to span many pages.
+void WriteManyRecords(HistoryDb& db) {
+    HistoryWriter read(db, Read(2026, 12, 31));
+    for (int i = 0; i < 10'000; ++i) {
+        read.Add({At(2026, 1, 1, 0, 0, 0) + minutes{10 * i}, SampleLine(1, 1, 0, 0, 0, i)});
+    }
+    ASSERT_TRUE(read.Finish()) << read.Problem().toStdString();
+}
+
+// SQLite: a page in the middle of the records damaged. PostgreSQL: the server ends the
+// connection.
+TEST_P(HistoryTest, AQueryThatBreaksOffIsAnErrorNotAShortAnswer) {
+    auto db = OpenHistory(fresh_.address);
+    ASSERT_TRUE(db);
+    WriteManyRecords(*db);
+    if (GetParam() == Backend::SQLite) {
+        db.reset();
+        ASSERT_EQ(test::DamageTheMiddle(fresh_.address), "");
+        db = OpenHistory(fresh_.address);
+        ASSERT_TRUE(db);
+    } else {
+        QSqlQuery pid(db->Sql());
+        ASSERT_TRUE(pid.exec(QStringLiteral("SELECT pg_backend_pid()")) && pid.next());
+        RawDatabase other(fresh_.address);
+        other.Run(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid.value(0).toInt()));
+    }
+    const StationList list = ListStations(*db);
+    EXPECT_FALSE(list.error.isEmpty());
+    EXPECT_TRUE(list.stations.empty());
+    const StationRecords records = ReadStationRecords(*db, STATION);
+    EXPECT_FALSE(records.error.isEmpty());
+    EXPECT_TRUE(records.records.empty());
+    if (GetParam() == Backend::PostgreSQL) {
+        EXPECT_FALSE(ReadsOfStation(*db, STATION).error.isEmpty());
+    }
 }
 
 TEST(HistoryDuringARead, AnotherWriterHoldingSqliteDelaysTheRecordsToTheNextCommit) {
@@ -293,30 +413,52 @@ TEST(HistoryLocationTest, AddressesAndFiles) {
         bool postgres;
         const char* host;
         int port;
-        bool error;
+        // Empty when the text is taken; else a part of the refusal.
+        const char* refusal;
     };
     const Case cases[] = {
-        {"file", "/var/lib/skz/history.sqlite", false, "", 0, false},
-        {"postgres", "postgresql://skz@db.example.org/fleet", true, "db.example.org", 0, false},
-        {"postgresPort", "postgresql://skz@db:5433/fleet", true, "db", 5433, false},
-        {"socketFolder", "postgresql://skz@%2Frun%2Fpg/fleet", true, "/run/pg", 0, false},
-        {"password", "postgresql://skz:secret@db/fleet", true, "", 0, true},
-        {"noName", "postgresql://skz@db/", true, "", 0, true},
-        {"noUser", "postgresql://db/fleet", true, "", 0, true},
-        {"badPort", "postgresql://skz@db:99999/fleet", true, "", 0, true},
-        {"empty", "  ", false, "", 0, true},
+        {"file", "/var/lib/skz/history.sqlite", false, "", 0, ""},
+        {"windowsFile", "C://skz/history.sqlite", false, "", 0, ""},
+        {"postgres", "postgresql://skz@db.example.org/fleet", true, "db.example.org", 0, ""},
+        {"postgresPort", "postgresql://skz@db:5433/fleet", true, "db", 5433, ""},
+        {"shortScheme", "postgres://skz@db:5433/fleet", true, "db", 5433, ""},
+        {"shortSchemeCapitals", "Postgres://skz@db/fleet", true, "db", 0, ""},
+        {"schemeCapitals", "PostgreSQL://skz@db/fleet", true, "db", 0, ""},
+        {"socketFolder", "postgresql://skz@%2Frun%2Fpg/fleet", true, "/run/pg", 0, ""},
+        {"password", "postgresql://skz:secret@db/fleet", true, "", 0, "skz:***@db/fleet"},
+        {"emptyPassword", "postgresql://skz:@db/fleet", true, "", 0, "skz:***@db/fleet"},
+        {"shortSchemePassword", "postgres://skz:secret@db/fleet", true, "", 0, "skz:***@db"},
+        {"passwordWithSlashAndAt", "postgresql://skz:se/c@ret@db/fleet", true, "", 0,
+         "postgresql://skz:***@db/fleet"},
+        {"passwordParameter", "postgresql://skz@db/fleet?password=secret", true, "", 0,
+         "fleet?password=***"},
+        {"keywordForm", "host=db user=skz password=secret dbname=fleet", false, "", 0,
+         "password=*** dbname"},
+        {"otherScheme", "mysql://skz@db/fleet", false, "", 0, "not mysql://"},
+        {"otherSchemePassword", "mysql://root:secret@db/fleet", false, "", 0,
+         "mysql://root:***@db"},
+        {"fileScheme", "file:///var/lib/skz/history.sqlite", false, "", 0, "not file://"},
+        {"noName", "postgresql://skz@db/", true, "", 0, "is not postgresql://"},
+        {"noUser", "postgresql://db/fleet", true, "", 0, "is not postgresql://"},
+        {"badPort", "postgresql://skz@db:99999/fleet", true, "", 0, "not a TCP port"},
+        {"empty", "  ", false, "", 0, "no database named"},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         const LocationChoice choice = ParseHistoryLocation(QString::fromUtf8(row.text));
-        EXPECT_EQ(!choice.error.isEmpty(), row.error) << choice.error.toStdString();
-        if (row.error) {
+        const std::string refusal = row.refusal;
+        EXPECT_EQ(choice.error.isEmpty(), refusal.empty()) << choice.error.toStdString();
+        if (!refusal.empty()) {
+            EXPECT_NE(choice.error.toStdString().find(refusal), std::string::npos)
+                << choice.error.toStdString();
             EXPECT_EQ(choice.error.indexOf(QStringLiteral("secret")), -1);
+            EXPECT_EQ(choice.error.indexOf(QStringLiteral("ret@")), -1);
             continue;
         }
         EXPECT_EQ(choice.location.kind == HistoryLocation::Kind::PostgreSQL, row.postgres);
         EXPECT_EQ(choice.location.host.toStdString(), row.host);
         EXPECT_EQ(choice.location.port, row.port);
+        EXPECT_EQ(choice.location.Describe().indexOf(QStringLiteral("postgres://")), -1);
     }
 }
 

@@ -72,6 +72,8 @@ TEST(ImportReadDay, TheFilesModificationDayUnlessToldOtherwise) {
                                                    test::SampleLine(31, 12, 10, 0, 0),
                                                    test::SampleLine(1, 1, 10, 0, 0)});
         out.write(text.data(), static_cast<qint64>(text.size()));
+        // Written out first: a write at the close would make the file's time now.
+        ASSERT_TRUE(out.flush());
         ASSERT_TRUE(out.setFileTime(QDateTime(QDate(2026, 1, 2), QTime(12, 0)),
                                     QFileDevice::FileModificationTime));
     }

@@ -176,28 +176,38 @@ bool TArchGraph::OpenStation(const QString& station, std::optional<std::chrono::
     follower_.Stop();
     view_ = TimeView{};
     loaded_ = LoadedArchive{FileState::Read, {}};
-    const QString title = QStringLiteral("станция %1").arg(station);
+    store::StationRecords stored;
     QString problem = history_.error;
     if (problem.isEmpty()) {
         const auto opened = store::HistoryDb::Open(history_.location);
         problem = opened.error;
         if (opened.db) {
-            const auto stored = store::ReadStationRecords(*opened.db, station, from, to);
+            stored = store::ReadStationRecords(*opened.db, station, from, to);
             problem = stored.error;
             loaded_.series = MakeStationSeries(stored.records);
         }
     }
     if (!problem.isEmpty()) {
-        ShowLoaded(title, QStringLiteral("Историю станции %1 не удалось прочитать: %2 — график "
-                                         "пуст.")
-                              .arg(station, problem));
+        ShowLoaded(QStringLiteral("станция %1").arg(station),
+                   QStringLiteral("Историю станции %1 не удалось прочитать: %2 — график "
+                                  "пуст.")
+                       .arg(station, problem));
         return false;
     }
-    ShowLoaded(title,
+    if (!stored.stationKnown) {
+        ShowLoaded(QStringLiteral("станция %1").arg(station),
+                   QStringLiteral("В базе истории нет станции %1 — её станции перечисляет "
+                                  "«Открыть станцию…» (или skzctl history).")
+                       .arg(station));
+        return false;
+    }
+    const QString named =
+        stored.name.isEmpty() ? station : QStringLiteral("%1 (%2)").arg(stored.name, station);
+    ShowLoaded(QStringLiteral("станция %1").arg(named),
                loaded_.series.Empty()
-                   ? QStringLiteral("В истории нет записей станции %1 — график пуст.").arg(station)
+                   ? QStringLiteral("В истории нет записей станции %1 — график пуст.").arg(named)
                    : QStringLiteral("Станция %1 из базы истории, записей: %2.")
-                         .arg(station)
+                         .arg(named)
                          .arg(loaded_.series.records.size()));
     return true;
 }

@@ -1,0 +1,217 @@
+// skzctl against the history as it goes wrong: a damaged file, a station it does not hold,
+// an address it must refuse, a file imported twice; and the export to standard output.
+
+#include "HistoryBackends.h"
+#include "store/HistoryDb.h"
+#include "store/HistoryQueries.h"
+#include "store/HistoryWriter.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace skz::store {
+namespace {
+
+using namespace std::chrono;
+using test::Backend;
+
+const QString STATION = QStringLiteral("0501234567");
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+Outcome Skzctl(const QString& folder, const QStringList& arguments) {
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral(SKZCTL), arguments);
+    EXPECT_TRUE(process.waitForFinished(120000));
+    return {process.exitCode(), process.readAllStandardOutput().toStdString(),
+            process.readAllStandardError().toStdString()};
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+std::string Bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "<missing>";
+}
+
+// Records every ten minutes from 1 January 2026 into the history at `address`.
+void StoreRecords(const QString& address, int count) {
+    HistoryDb::Opened opened = HistoryDb::Open(ParseHistoryLocation(address).location);
+    ASSERT_TRUE(opened.db) << opened.error.toStdString();
+    HistoryWriter read(*opened.db, {STATION, QStringLiteral("test"), QStringLiteral("TextRes.txt"),
+                                    year{2026} / December / 31});
+    for (int i = 0; i < count; ++i) {
+        const local_seconds at = local_days{year{2026} / January / 1} + minutes{10 * i};
+        const year_month_day day{floor<days>(at)};
+        const hh_mm_ss time{at - floor<days>(at)};
+        read.Add({at, test::SampleLine(static_cast<int>(static_cast<unsigned>(day.day())),
+                                       static_cast<int>(static_cast<unsigned>(day.month())),
+                                       static_cast<int>(time.hours().count()),
+                                       static_cast<int>(time.minutes().count()), 0, i)});
+    }
+    ASSERT_TRUE(read.Finish()) << read.Problem().toStdString();
+}
+
+TEST(SkzctlHistoryTest, ADamagedFileIsAnErrorAndNoExportIsClaimed) {
+    test::FreshHistory history(Backend::SQLite);
+    StoreRecords(history.address, 10'000);
+    ASSERT_EQ(test::DamageTheMiddle(history.address), "");
+    const QString folder = history.folder.path();
+    const struct {
+        const char* name;
+        QStringList arguments;
+    } cases[] = {
+        {"csv", {"history", "--phone", STATION, "--csv", "f.csv"}},
+        {"textres", {"history", "--phone", STATION, "--textres", "f.txt"}},
+        {"list", {"history"}},
+        {"report", {"--phone", STATION, "report", "--pdf", "f.pdf"}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const Outcome run = Skzctl(folder, QStringList(row.arguments) << "--db" << history.address);
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_TRUE(Contains(run.err, "cannot read the history: ")) << run.err;
+        EXPECT_TRUE(Contains(run.err, "malformed")) << run.err;
+        EXPECT_FALSE(Contains(run.err, "written")) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_FALSE(QFile::exists(folder + "/f.csv"));
+    EXPECT_FALSE(QFile::exists(folder + "/f.txt"));
+    EXPECT_FALSE(QFile::exists(folder + "/f.pdf"));
+}
+
+TEST(SkzctlHistoryTest, AddressesWithAPasswordOrAnotherSchemeAreRefusedUnshown) {
+    QTemporaryDir folder;
+    const struct {
+        const char* name;
+        const char* address;
+        const char* shown;
+    } cases[] = {
+        {"password", "postgres://skz:secret@db.invalid/fleet", "postgres://skz:***@db.invalid"},
+        {"otherScheme", "mysql://skz:secret@db.invalid/fleet", "mysql://skz:***@db.invalid"},
+        {"fileScheme", "file:///tmp/history.sqlite", "not file://"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const Outcome run = Skzctl(folder.path(), {"history", "--db", row.address});
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_TRUE(Contains(run.err, row.shown)) << run.err;
+        EXPECT_FALSE(Contains(run.err, "secret")) << run.err;
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+              QStringList());
+}
+
+class SkzctlHistoryOnBoth : public ::testing::TestWithParam<Backend> {
+protected:
+    test::FreshHistory history_{GetParam()};
+};
+
+TEST_P(SkzctlHistoryOnBoth, AStationTheHistoryDoesNotHoldIsAnError) {
+    StoreRecords(history_.address, 3);
+    const QString folder = history_.folder.path();
+    const struct {
+        const char* name;
+        QStringList arguments;
+    } cases[] = {
+        {"csv", {"history", "--phone", "0999", "--csv", "f.csv"}},
+        {"textres", {"history", "--phone", "0999", "--textres", "-"}},
+        {"list", {"history", "--phone", "0999"}},
+        {"name", {"history", "--phone", "0999", "--name", "x"}},
+        {"report", {"--phone", "0999", "report", "--pdf", "f.pdf"}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const Outcome run =
+            Skzctl(folder, QStringList(row.arguments) << "--db" << history_.address);
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_TRUE(Contains(run.err, "the history holds no station 0999; skzctl history lists"))
+            << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_FALSE(QFile::exists(folder + "/f.csv"));
+    EXPECT_FALSE(QFile::exists(folder + "/f.pdf"));
+}
+
+TEST_P(SkzctlHistoryOnBoth, AnExportToStandardOutputIsTheFile) {
+    StoreRecords(history_.address, 30);
+    const QString folder = history_.folder.path();
+    for (const char* form : {"--csv", "--textres"}) {
+        SCOPED_TRACE(form);
+        const QStringList common = {"history", "--phone", STATION, "--db", history_.address, form};
+        const Outcome toFile = Skzctl(folder, QStringList(common) << "export");
+        ASSERT_EQ(toFile.status, 0) << toFile.err;
+        const Outcome toOutput = Skzctl(folder, QStringList(common) << "-");
+        EXPECT_EQ(toOutput.status, 0) << toOutput.err;
+        EXPECT_EQ(toOutput.out, Bytes(folder + "/export"));
+        EXPECT_TRUE(Contains(toOutput.err, "30 records written to standard output"))
+            << toOutput.err;
+        EXPECT_FALSE(QFile::exists(folder + "/-"));
+    }
+}
+
+TEST_P(SkzctlHistoryOnBoth, AnImportIsDatedByItsReadAndNotRepeated) {
+    const QString folder = history_.folder.path();
+    const QString file = folder + "/TextRes.txt";
+    const QDateTime written(QDate(2026, 3, 2), QTime(14, 30));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        const std::string text = test::SampleFile(
+            {test::SampleLine(1, 3, 10, 0, 0, 1), test::SampleLine(2, 3, 10, 0, 0, 2)});
+        out.write(text.data(), static_cast<qint64>(text.size()));
+        // Written out first: a write at the close would make the file's time now.
+        ASSERT_TRUE(out.flush());
+        ASSERT_TRUE(out.setFileTime(written, QFileDevice::FileModificationTime));
+    }
+    const QStringList import = {"import", file, "--phone", STATION, "--db", history_.address};
+    const Outcome first = Skzctl(folder, import);
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_TRUE(Contains(first.err, "2 records in")) << first.err;
+
+    // As skzctl shows a read: in the offset of the present.
+    const std::string when = QDateTime::fromSecsSinceEpoch(written.toSecsSinceEpoch())
+                                 .toOffsetFromUtc(QDateTime::currentDateTime().offsetFromUtc())
+                                 .toString(Qt::ISODate)
+                                 .toStdString();
+    const Outcome again = Skzctl(folder, QStringList(import) << "--read-date"
+                                                             << "2026-03-05");
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_TRUE(Contains(again.err, "already imported: ")) << again.err;
+    EXPECT_TRUE(Contains(again.err, when)) << again.err << " lacks " << when;
+    EXPECT_TRUE(Contains(again.err, "no read added")) << again.err;
+
+    HistoryDb::Opened opened = HistoryDb::Open(ParseHistoryLocation(history_.address).location);
+    ASSERT_TRUE(opened.db);
+    const StationReads reads = ReadsOfStation(*opened.db, STATION);
+    EXPECT_EQ(reads.reads, 1);
+    EXPECT_EQ(reads.lastRead, written.toSecsSinceEpoch());
+
+    // Another content with --read-date: the read is dated at the start of that day.
+    QFile more(file);
+    ASSERT_TRUE(more.open(QIODevice::Append));
+    more.write(test::SampleFile({test::SampleLine(3, 3, 10, 0, 0, 3)}).c_str());
+    more.close();
+    const Outcome dated = Skzctl(folder, QStringList(import) << "--read-date"
+                                                             << "2026-03-05");
+    EXPECT_EQ(dated.status, 0) << dated.err;
+    EXPECT_EQ(ReadsOfStation(*opened.db, STATION).lastRead,
+              QDate(2026, 3, 5).startOfDay().toSecsSinceEpoch());
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, SkzctlHistoryOnBoth,
+                         ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                         test::BackendName);
+
+} // namespace
+} // namespace skz::store
