@@ -40,9 +40,9 @@ Station history:
   Every archive read is kept in a database. The default is the SQLite file
   $XDG_DATA_HOME/skz-remote/history.sqlite (~/.local/share/...). Database= in section
   [HISTORY] of Preset.ini, or --db of archive, import and history, names another file or
-  PostgreSQL: postgresql://user@host[:port]/name (or postgres://). A PostgreSQL password
-  comes from ~/.pgpass or PGPASSWORD only: an address with a password, or of any other
-  scheme, is refused.
+  PostgreSQL: postgresql://user@host[:port]/name (or postgres://).
+  A PostgreSQL password comes from ~/.pgpass or PGPASSWORD only.
+  An address with a password, or of any other scheme, is refused.
 
 Exit status:
   0  done

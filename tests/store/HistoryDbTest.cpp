@@ -3,6 +3,7 @@
 #include "store/HistoryDb.h"
 
 #include "HistoryBackends.h"
+#include "proto/archive/ArchiveLineText.h"
 #include "store/HistoryQueries.h"
 #include "store/ImportArchive.h"
 #include "store/ReadRecorder.h"
@@ -400,6 +401,27 @@ TEST(HistoryDuringARead, AnotherWriterHoldingSqliteDelaysTheRecordsToTheNextComm
     EXPECT_EQ(read.Counts().newRecords, 2);
     ASSERT_TRUE(read.Finish());
     EXPECT_EQ(ReadStationRecords(*db, STATION).records.size(), 2u);
+}
+
+// What skzctl archive weighs before a clear: every line of the file stored, new or known.
+TEST(HistoryOfARead, ALineNoCalendarHasAndATimeReadTwiceAreNotStored) {
+    test::FreshHistory fresh(Backend::SQLite);
+    ReadRecorder recorder(ParseHistoryLocation(fresh.address), Read(2026, 5, 2));
+    std::string noDay = ArchiveFileLine(SampleLine(30, 4, 11, 0, 0), ",");
+    noDay.replace(noDay.find("30.04"), 5, "31.04");
+    const std::vector<std::string> lines = {ArchiveFileLine(SampleLine(30, 4, 10, 0, 0, 1), ","),
+                                            noDay,
+                                            ArchiveFileLine(SampleLine(30, 4, 10, 0, 0, 3), ","),
+                                            ArchiveFileLine(SampleLine(1, 5, 10, 0, 0, 2), ",")};
+    for (const std::string& line : lines) {
+        recorder.AddFileLine(line);
+    }
+    ASSERT_TRUE(recorder.Finish()) << recorder.Problem().toStdString();
+    const ReadCounts counts = recorder.Counts();
+    EXPECT_EQ(counts.newRecords, 2);
+    EXPECT_EQ(counts.known, 0);
+    EXPECT_EQ(counts.rejected, 2);
+    EXPECT_LT(counts.newRecords + counts.known, static_cast<int>(lines.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, HistoryTest,
