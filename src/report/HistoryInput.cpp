@@ -40,15 +40,14 @@ ReportInput HistoryReportInput(std::span<const DatedRecord> records, const Histo
     if (reads.spanPeriods.size() == 1) {
         input.stationPeriod = reads.spanPeriods.front();
     } else if (reads.spanPeriods.empty()) {
-        input.source.periodNote = "в чтениях этих записей не записан";
+        input.source.periodNote = "в чтениях не записан";
     } else {
         QStringList periods;
         for (const std::int64_t period : reads.spanPeriods) {
             periods << ArchivePeriodText(period);
         }
-        input.source.periodNote = QStringLiteral("чтения этих записей расходятся: %1")
-                                      .arg(periods.join(", "))
-                                      .toStdString();
+        input.source.periodNote =
+            QStringLiteral("в чтениях: %1").arg(periods.join(", ")).toStdString();
     }
     input.source.kind = ReportSource::Kind::History;
     input.source.description = ReadsText(reads);

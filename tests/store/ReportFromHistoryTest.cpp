@@ -108,10 +108,9 @@ TEST_P(ReportPeriod, ComesFromTheReadsOfTheSpansRecords) {
     const Outcome both = report("both", {});
     ASSERT_EQ(both.status, 0) << both.err;
     EXPECT_EQ(SummaryField(folder + "/both/summary.csv", "period_s"), "600");
-    EXPECT_NE(Bytes(folder + "/both.html")
-                  .find("медиана шагов между записями; чтения этих "
-                        "записей расходятся: 10 мин, 1 ч"),
-              std::string::npos);
+    EXPECT_NE(
+        Bytes(folder + "/both.html").find("медиана шагов между записями; в чтениях: 10 мин, 1 ч"),
+        std::string::npos);
 }
 
 // Hourly records from 1 to 5 November with 23:00 of the 3rd missing: the report to the 3rd
