@@ -16,8 +16,8 @@
 namespace skz::store {
 
 // The schema this program writes. Version 1 had no station names and no rejected count or
-// archiving period in the reads.
-inline constexpr int HISTORY_SCHEMA_VERSION = 2;
+// archiving period in the reads; version 2 had no sweep queue.
+inline constexpr int HISTORY_SCHEMA_VERSION = 3;
 // How long a SQLite writer waits for another one before the write fails.
 inline constexpr int SQLITE_BUSY_TIMEOUT_MS = 5000;
 

@@ -199,7 +199,7 @@ TEST_P(HistoryTest, TheFirstSchemaIsUpgradedAndANewerOneRefused) {
     EXPECT_FALSE(newer.db);
     EXPECT_NE(newer.error.indexOf(QStringLiteral("schema version 7")), -1)
         << newer.error.toStdString();
-    EXPECT_NE(newer.error.indexOf(QStringLiteral("version 2")), -1);
+    EXPECT_NE(newer.error.indexOf(QStringLiteral("version %1").arg(HISTORY_SCHEMA_VERSION)), -1);
 }
 
 TEST(HistoryDuringARead, AnotherWriterHoldingSqliteDelaysTheRecordsToTheNextCommit) {
