@@ -28,11 +28,12 @@ constexpr int RECORDS = 50;
 constexpr int END_STATIONS = 12;
 constexpr int MODEMS_A_SWEEP = 4;
 
-void WriteStations(const QString& path, int stations) {
+// Stations `first` .. `first + count - 1` of the fleet.
+void WriteStations(const QString& path, int count, int first = 0) {
     QFile list(path);
     list.open(QIODevice::WriteOnly | QIODevice::Truncate);
     list.write("name,phone\n");
-    for (int i = 0; i < stations; ++i) {
+    for (int i = first; i < first + count; ++i) {
         list.write(
             QStringLiteral("Station %1,05%2\n").arg(i + 1).arg(i + 1, 8, 10, QChar('0')).toUtf8());
     }
@@ -91,8 +92,11 @@ double QueueMilliseconds(const QByteArray& err) {
     return match.hasMatch() ? match.captured(2).toDouble() : -1;
 }
 
+// With range(1) 1 the two sweeps share one queue; with 0 each sweeps half of the fleet from
+// a stations file of its own, as before the queue, for the wall time without it.
 void QueueFleet(benchmark::State& state) {
     const auto stations = static_cast<int>(state.range(0));
+    const bool queue = state.range(1) == 1;
     skz::test::PgCluster cluster;
     const QString db = cluster.NewDatabase(QStringLiteral("fleet"));
     if (db.isEmpty()) {
@@ -141,15 +145,18 @@ void QueueFleet(benchmark::State& state) {
         state.SetIterationTime(wall);
     }
     state.counters["wall_s"] = wall;
-    state.counters["queue_s"] = queueMs / 1000;
-    // Each sweep's statements hold up its own loop only: the share of two sweeps' time.
-    state.counters["queue_share_pct"] = queueMs / 1000 / (2 * wall) * 100;
+    if (queue) {
+        state.counters["queue_s"] = queueMs / 1000;
+        // Each sweep's statements hold up its own loop only: the share of two sweeps' time.
+        state.counters["queue_share_pct"] = queueMs / 1000 / (2 * wall) * 100;
+    }
 }
 
 BENCHMARK(SweepEnds)->Arg(0)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(QueueFleet)
-    ->Arg(1000)
-    ->Arg(200)
+    ->Args({200, 0})
+    ->Args({200, 1})
+    ->Args({1000, 1})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);

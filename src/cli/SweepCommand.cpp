@@ -1,5 +1,5 @@
-// skzctl sweep: every station of a list called over a pool of modems, one CSV row a station
-// in the list's order.
+// skzctl sweep: every station of a list or of a shared queue's round called over a pool of
+// modems, one CSV row a station: in the list's order, or for a queue as the calls end.
 
 #include "cli/ArchiveRun.h"
 #include "cli/Commands.h"
