@@ -221,6 +221,33 @@ TEST_F(Fleet, TheStationOfAKilledSweepIsReadByTheOtherOnceItsLeaseLapses) {
     EXPECT_NE(rounds.out.find("2 stations, 2 read, 0 not read"), std::string::npos) << rounds.out;
 }
 
+TEST_F(Fleet, TheListIsUpdatedInPlaceAndAPinnedStationWaitsForItsCollector) {
+    StationSim east({"--records", "2", "--dial-delay-ms", "20"});
+    StationSim west({"--records", "2", "--dial-delay-ms", "20"});
+    LoadQueue(3);
+    QFile file(work.filePath("stations.csv"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("name,phone,collector\nStation 1,0501,\nStation 3,0503,west\nStation 4,0504,\n");
+    file.close();
+    const Result load = Skz({"queue", "night", "--stations", "stations.csv", "--db", db});
+    EXPECT_EQ(load.status, 0) << load.err;
+    EXPECT_NE(load.out.find("3 stations (1 new, 2 kept, 1 removed)"), std::string::npos)
+        << load.out;
+
+    const Result first = Skz(SweepArgs("east", {&east}));
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(Occurrences(east.Received(), "ATD"), 2u) << "not the station pinned to west";
+    const Result waiting = Skz({"queue", "night", "--db", db});
+    EXPECT_NE(waiting.out.find("done 2, failed 0, waiting 1, in progress 0"), std::string::npos)
+        << waiting.out;
+
+    const Result second = Skz(SweepArgs("west", {&west}));
+    EXPECT_EQ(second.status, 0) << second.err;
+    EXPECT_NE(second.err.find("round 1 joined"), std::string::npos) << second.err;
+    EXPECT_EQ(Rows("SELECT phone, collector FROM sweep_calls ORDER BY phone"),
+              (std::vector<std::string>{"0501|east", "0503|west", "0504|east"}));
+}
+
 TEST_F(Fleet, TheRoundsSayWhichStationsWereNotReadAndWhy) {
     StationSim sim({"--busy-number", "0502", "--dial-delay-ms", "20"});
     LoadQueue(2);
