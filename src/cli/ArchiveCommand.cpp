@@ -149,6 +149,10 @@ int RunArchive(const Invocation& invocation, const Console& console) {
         keep = [&history](const ArchRecordLines& record) { history->AddFileLine(record.fileLine); };
     }
     ArchiveSession session(outPath, console.decimalSeparator, keep, DriveWaitUntilStop);
+    const auto silenceEnd = SilenceEndOf(invocation, {});
+    if (silenceEnd) {
+        session.EndAfterSilence(*silenceEnd);
+    }
     ReadWholeArchive(session, [&](const ArchReadSummary& summary) { progress.Show(summary); });
     progress.Clear();
     const ArchReadSummary& summary = session.Summary();
@@ -164,6 +168,11 @@ int RunArchive(const Invocation& invocation, const Console& console) {
         status = EXIT_FAILED;
     } else {
         console.err << summary.records << " records written to " << Quoted(outPath);
+        if (summary.end == ArchReadEnd::SilenceEnded) {
+            console.err << "; the read ended at a silence of "
+                        << std::chrono::duration_cast<std::chrono::seconds>(*silenceEnd).count()
+                        << " s (what the station still held comes with the next read)";
+        }
         if (summary.rejected > 0) {
             console.err << "; " << summary.rejected << " records rejected (wrong length or LRC)";
             status = EXIT_FAILED;

@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "cli/ArchiveRun.h"
 #include "cli/ReportOptions.h"
 #include "proto/text/Decimal.h"
 
@@ -43,7 +44,12 @@ const std::vector<CommandSpec>& Commands() {
         {Command::Settings, "settings", {{"format", true}}, {"port", "phone"}},
         {Command::Archive,
          "archive",
-         {{"out", true}, {"csv", true}, {"clear", false}, {"db", true}, {"no-store", false}},
+         {{"out", true},
+          {"csv", true},
+          {"clear", false},
+          {"db", true},
+          {"no-store", false},
+          {"end-after-silence", true}},
          {"port", "phone"}},
         {Command::SyncClock, "sync-clock", {}, {"port", "phone"}},
         {Command::Sweep,
@@ -56,12 +62,21 @@ const std::vector<CommandSpec>& Commands() {
           {"clear", false},
           {"retries", true},
           {"retry-after", true},
+          {"end-after-silence", true},
           {"lock", true},
-          {"db", true}},
-         {"stations"}},
+          {"db", true},
+          {"queue", true},
+          {"collector", true},
+          {"lease", true},
+          {"new-round-after", true}},
+         {}},
         {Command::SweepWorker,
          "sweep-worker",
-         {{"archive", false}, {"archive-dir", true}, {"sync-clock", false}, {"clear", false}},
+         {{"archive", false},
+          {"archive-dir", true},
+          {"sync-clock", false},
+          {"clear", false},
+          {"end-after-silence", true}},
          {"port"}},
         {Command::Import, "import", {{"read-date", true}, {"db", true}}, {"phone"}, 1},
         {Command::History,
@@ -90,6 +105,11 @@ const std::vector<CommandSpec>& Commands() {
          {}},
         {Command::Set, "set", {}, {"port", "phone"}, 0, true},
         {Command::Ussd, "ussd", {{"code", true}}, {"port"}},
+        {Command::Queue,
+         "queue",
+         {{"stations", true}, {"rounds", false}, {"new-round", false}, {"db", true}},
+         {},
+         1},
     };
     return commands;
 }
@@ -153,6 +173,43 @@ std::string CheckValues(const Invocation& invocation) {
                    invocation.Value(name) + "\"";
         }
     }
+    if (invocation.command == Command::Sweep) {
+        if (invocation.Has("stations") == invocation.Has("queue")) {
+            return "sweep needs either --stations (a file) or --queue (a shared queue)";
+        }
+        for (const auto* name : {"collector", "lease", "new-round-after"}) {
+            if (invocation.Has(name) && !invocation.Has("queue")) {
+                return std::string("--") + name + " needs --queue";
+            }
+        }
+        for (const auto* name : {"lease", "new-round-after"}) {
+            if (invocation.Has(name) &&
+                DigitsValue(invocation.Value(name), 1'000'000).value_or(0) == 0) {
+                return std::string("--") + name + " needs a whole number above 0, not \"" +
+                       invocation.Value(name) + "\"";
+            }
+        }
+    }
+    if (invocation.command == Command::Queue) {
+        if (invocation.Has("stations") + invocation.Has("rounds") + invocation.Has("new-round") >
+            1) {
+            return "queue takes one of --stations, --rounds and --new-round at a time";
+        }
+        if (!invocation.operands.empty() && !IsPlainText(invocation.operands.front())) {
+            return "the queue's name needs text without control characters";
+        }
+    }
+    if (invocation.Has("end-after-silence")) {
+        if (!DigitsValue(invocation.Value("end-after-silence"), MAX_SILENCE_SECONDS)) {
+            return "--end-after-silence needs a whole number of seconds up to " +
+                   std::to_string(MAX_SILENCE_SECONDS) + ", not \"" +
+                   invocation.Value("end-after-silence") + "\"";
+        }
+        if (invocation.Has("clear")) {
+            return "--clear reads to the station's own end of the archive; "
+                   "--end-after-silence cannot go with it";
+        }
+    }
     if (invocation.Has("clear") && invocation.command == Command::Sweep &&
         !invocation.Has("archive") && !invocation.Has("archive-dir")) {
         return "--clear needs --archive";
@@ -189,8 +246,10 @@ std::string CheckValues(const Invocation& invocation) {
     }
     const CommandSpec& command = SpecOf(invocation.command);
     if (!command.takesArguments && invocation.operands.size() != command.operands) {
-        return std::string(command.name) + " needs " +
-               (command.operands == 1 ? std::string("one file") : std::string("no operand"));
+        const std::string operand = invocation.command == Command::Queue ? "one queue name"
+                                    : command.operands == 1              ? "one file"
+                                                                         : "no operand";
+        return std::string(command.name) + " needs " + operand;
     }
     for (const auto required : command.required) {
         if (!invocation.Has(required)) {

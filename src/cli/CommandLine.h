@@ -27,6 +27,7 @@ enum class Command {
     Report,
     Set,
     Ussd,
+    Queue,
     SweepWorker
 };
 

@@ -13,6 +13,10 @@ int RunSettings(const Invocation& invocation, const Console& console);
 int RunSyncClock(const Invocation& invocation, const Console& console);
 int RunArchive(const Invocation& invocation, const Console& console);
 int RunSweep(const Invocation& invocation, const Console& console);
+// The collector's name when --collector is not given: the machine's host name.
+std::string DefaultCollector();
+
+int RunQueue(const Invocation& invocation, const Console& console);
 int RunSweepWorker(const Invocation& invocation, const Console& console);
 int RunImport(const Invocation& invocation, const Console& console);
 int RunHistory(const Invocation& invocation, const Console& console);

@@ -18,6 +18,7 @@ Commands:
   archive      read the measurement archive into a file (and a CSV); optionally clear it
   sync-clock   write the PC's time and date to the station and read them back
   sweep        read the live values of every station of a list into a CSV
+  queue        a sweep queue shared by several machines: its list, round and rounds
   import       store an archive file in the station history
   history      list the stations of the history, or export a station's records
   report       judge a station from its archive: protection, outages, battery time,
@@ -101,7 +102,8 @@ Options:
 )";
 
 constexpr std::string_view ARCHIVE =
-    R"(Usage: skzctl --port NAME --phone NUMBER archive [--out FILE] [--csv FILE] [--clear]
+    R"(Usage: skzctl --port NAME --phone NUMBER archive [--out FILE] [--csv FILE]
+         [--clear | --end-after-silence SECONDS]
 
 Reads the station's measurement archive exactly as the archive window does: creates
 the file, sends "history", receives one record after the other in answer-only mode,
@@ -120,7 +122,14 @@ Options:
   --clear      clear the station's archive, but only when the whole archive was read to
                its end, written and put on the disk, no record was rejected and every
                record of the file is in the history (unless --no-store);
-               otherwise the clear is refused with the reason and the exit status is 1
+               otherwise the clear is refused with the reason and the exit status is 1;
+               a read that clears always waits for the 11 record waits
+  --end-after-silence SECONDS
+               end the read at the first silence of SECONDS (counted in record waits
+               of about 2 s) once a record has come, instead of the 11 waits; without
+               a record the read still waits the 11. The station may hold records it
+               has not sent yet: the next read brings them, each stored once. Never
+               with --clear; 0 waits for the 11 as without it
 
 Every record also goes into the station history as it arrives (station = the number
 dialled; committed at least once a second and at the end); a record already there
@@ -186,9 +195,11 @@ registers back. Exit status 1 when a write or the read-back fails or differs.
 )";
 
 constexpr std::string_view SWEEP =
-    R"(Usage: skzctl --port NAME [--port NAME ...] [--speed N] sweep --stations FILE
-         [--out FILE] [--archive] [--archive-dir DIR] [--sync-clock] [--clear]
-         [--retries N] [--retry-after SECONDS] [--lock FILE] [--db WHERE]
+    R"(Usage: skzctl --port NAME [--port NAME ...] [--speed N] sweep
+         (--stations FILE | --queue NAME [--collector NAME] [--lease SECONDS]
+          [--new-round-after HOURS]) [--out FILE] [--archive] [--archive-dir DIR] [--sync-clock]
+         [--clear | --end-after-silence SECONDS] [--retries N] [--retry-after SECONDS]
+         [--lock FILE] [--db WHERE]
 
 Calls every station of the list over a pool of modems, one modem for each --port: each
 modem works through the list on its own, one call at a time, taking the next station
@@ -199,8 +210,9 @@ station's archive (as "archive" does), and hangs up. Each station gets one CSV r
 the list's order whatever order the calls ended in: the time of its last call (ISO 8601
 with the time-zone offset), name, phone, the outcome, the values, the modem that made
 the call, the calls made, the last call's duration in seconds, the archive records new
-to the history, already known and rejected, the clock and clear results, and the
-problem. The outcome is ok, no-connection (the dial failed), no-answer (a request went
+to the history, already known and rejected, how the archive read ended (full: the
+station's own end after 11 silent record waits; silence: --end-after-silence; stopped;
+file-failed), the clock and clear results, and the problem. The outcome is ok, no-connection (the dial failed), no-answer (a request went
 unanswered), rejected (an answer failed its checks), file-failed (an archive file could
 not be written) or stopped; the values are empty unless they were read. One station's
 failure never stops the sweep.
@@ -218,8 +230,22 @@ with # are skipped. A line that cannot be used (a wrong number of fields, an emp
 or phone, a control character, a bad speed, no port) is reported with its line number
 and skipped.
 
+With --queue the stations come from a queue shared through a PostgreSQL history instead
+of a file (see "skzctl queue --help"): each free modem claims the next station of the
+queue's round that no machine holds, under a lease renewed while the call runs, so that
+no station is called by two machines at once; a machine that dies lets its leases lapse
+and another machine takes its stations. The sweep ends when the round holds nothing it
+may call (it waits for the other machines' calls, whose leases could lapse). Its rows go
+to the CSV as the calls end; every call's outcome is also kept in the round.
+
 Options:
   --stations FILE      the list of stations
+  --queue NAME         take the stations from the shared queue NAME (PostgreSQL only)
+  --collector NAME     this machine's name in the queue (default: the host name)
+  --lease SECONDS      how long a claim holds without renewal (default 180)
+  --new-round-after HOURS
+                       a sweep that finds the last round ended opens a new one only this
+                       long after that round opened (default 12)
   --out FILE           the CSV the rows are appended to (a header row when the file is
                        new; a file whose header names other columns is refused, exit
                        status 2); without it the rows go to standard output
@@ -230,7 +256,13 @@ Options:
                        other than digits, letters, +, *, # and - become _)
   --sync-clock         write the PC's time and date to each station
   --clear              clear a station's archive, but only when the whole archive was
-                       read, every record was stored and none was rejected
+                       read, every record was stored and none was rejected; the reads
+                       then wait for the station's own end (the 11 record waits)
+  --end-after-silence SECONDS
+                       end each archive read at the first silence of SECONDS once a
+                       record has come (default 2; 0: the 11 record waits); a read
+                       without a record still waits the 11. What a station had not
+                       sent comes with its next call, each record stored once
   --retries N          calls again after the first (default 2)
   --retry-after SECONDS
                        the wait before a station is called again (default 300)
@@ -246,6 +278,38 @@ standard error when it is a terminal (else a line per station with its outcome),
 summary at the end. Exit status 1 when any
 station failed, any line was skipped or a modem was left out; 3 when no modem's port
 could be opened.
+)";
+
+constexpr std::string_view QUEUE =
+    R"(Usage: skzctl queue NAME [--db WHERE]
+       skzctl queue NAME --stations FILE [--speed N] [--db WHERE]
+       skzctl queue NAME --rounds [--db WHERE]
+       skzctl queue NAME --new-round [--db WHERE]
+
+A queue shares a fleet's stations among the sweeps of several machines through one
+PostgreSQL history ("sweep --queue NAME" on each machine). A round is one pass over the
+queue's list: the first sweep that finds no open round opens one (unless the last round
+opened less than its --new-round-after ago, 12 h by default: one round a night however
+many sweeps start); every sweep then claims the next station no one holds, calls it, and
+keeps the call's outcome in the round; a station that was busy or silent waits its
+--retry-after and goes back to any machine. The round closes when every station is done
+or failed.
+
+Without options: the queue's round, with its stations done, failed, waiting and in
+progress, in all and per collector (the machine that called or calls them).
+
+Options:
+  --stations FILE   load or update the queue's list from a CSV with a header row:
+                    name and phone, optionally speed and collector (the collector
+                    name of the one machine that may call the station; see sweep
+                    --collector); a port column is refused, since each machine has
+                    its own modems. The list replaces the old one; the open round
+                    keeps its stations, the next round takes the new list
+  --rounds          the last rounds, and every station the last one did not read
+                    and why, call by call (collector, modem, outcome, problem)
+  --new-round       close the open round, whatever it still holds, and open a new one
+  --db WHERE        the PostgreSQL history (postgresql://user@host[:port]/name), or
+                    Database= of Preset.ini; a SQLite history has no queue
 )";
 
 constexpr std::string_view REPORT =
@@ -363,6 +427,8 @@ std::string_view CommandHelp(Command command) {
         return SET;
     case Command::Ussd:
         return USSD;
+    case Command::Queue:
+        return QUEUE;
     case Command::None:
         break;
     }

@@ -46,6 +46,8 @@ int Dispatch(const Invocation& invocation, const Console& console) {
         return RunSweep(invocation, console);
     case Command::SweepWorker:
         return RunSweepWorker(invocation, console);
+    case Command::Queue:
+        return RunQueue(invocation, console);
     case Command::Import:
         return RunImport(invocation, console);
     case Command::History:

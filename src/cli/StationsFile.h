@@ -1,7 +1,8 @@
 #pragma once
 
 // The list of stations of a sweep: CSV with a header row naming the columns name and phone,
-// optionally port and speed, in any order. Lines end in LF or CR LF; a UTF-8 byte-order
+// optionally port, speed and collector (the machine a shared queue's station is pinned
+// to), in any order. Lines end in LF or CR LF; a UTF-8 byte-order
 // mark is read past; fields may be quoted ("a, b", "" for a quote); blanks around unquoted
 // fields are dropped; blank lines and lines starting with # are skipped.
 
@@ -19,9 +20,10 @@ struct StationEntry {
     std::size_t line = 0; // counted from 1
     std::string name;
     std::string phone;
-    std::string port;    // the file's, else the default given
-    std::string speed;   // the file's, else the default given
-    bool pinned = false; // the port is the file's: only that modem may call the station
+    std::string port;      // the file's, else the default given
+    std::string speed;     // the file's, else the default given
+    bool pinned = false;   // the port is the file's: only that modem may call the station
+    std::string collector; // the file's; empty: any
 };
 
 struct SkippedLine {

@@ -74,8 +74,12 @@ void ReadArchive(const SweepCallOptions& options, const std::string& phone,
     const std::string path =
         QDir(folder).filePath(QString::fromStdString(ArchiveFileName(phone))).toStdString();
     ArchiveSession session(path, options.decimalSeparator, onRecord, DriveWaitUntilStop);
+    if (options.endAfterSilence && !options.clear) {
+        session.EndAfterSilence(*options.endAfterSilence);
+    }
     ReadWholeArchive(session);
     const ArchReadSummary& summary = session.Summary();
+    report.readEnd = ReadEndName(summary.end);
     report.records = summary.records;
     report.rejected = summary.rejected;
     if (summary.end == ArchReadEnd::FileFailed) {

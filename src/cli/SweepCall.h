@@ -8,8 +8,10 @@
 
 #include "link/archive/ArchiveSession.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +40,8 @@ struct SweepCallOptions {
     std::string archiveDir;
     bool syncClock = false;
     bool clear = false;
+    // The read ends at this silence once a record has come; none: the station's own end.
+    std::optional<std::chrono::milliseconds> endAfterSilence;
     std::string decimalSeparator = ".";
 };
 
@@ -47,8 +51,9 @@ struct SweepCallReport {
     std::int64_t durationMs = 0;
     std::int32_t records = 0;
     std::int32_t rejected = 0;
-    std::string clock; // "set", the failure, or empty when not asked
-    std::string clear; // "cleared", why not, or empty when not asked
+    std::string clock;   // "set", the failure, or empty when not asked
+    std::string clear;   // "cleared", why not, or empty when not asked
+    std::string readEnd; // how the archive read ended (ReadEndName), empty without one
     // The station number then the live values; empty unless they were read.
     std::vector<std::string> values;
 };

@@ -1,10 +1,13 @@
-// skzctl sweep: every station of a list called over a pool of modems, one CSV row a station
-// in the list's order.
+// skzctl sweep: every station of a list or of a shared queue's round called over a pool of
+// modems, one CSV row a station: in the list's order, or for a queue as the calls end.
 
+#include "cli/ArchiveRun.h"
 #include "cli/Commands.h"
 #include "cli/ExitStatus.h"
 #include "cli/HistoryAccess.h"
 #include "cli/HistoryRecordStore.h"
+#include "cli/QueueDb.h"
+#include "cli/SharedQueue.h"
 #include "cli/StationReads.h"
 #include "cli/StationsFile.h"
 #include "cli/StopSignals.h"
@@ -22,6 +25,7 @@
 #include <csignal>
 #include <cstdio>
 #include <map>
+#include <memory>
 
 namespace skz::cli {
 
@@ -47,7 +51,7 @@ std::vector<std::string> HeaderCells() {
         cells.push_back(field.key);
     }
     for (const char* cell : {"modem", "attempts", "duration_s", "records_new", "records_known",
-                             "records_rejected", "clock", "clear", "problem"}) {
+                             "records_rejected", "read_end", "clock", "clear", "problem"}) {
         cells.emplace_back(cell);
     }
     return cells;
@@ -221,6 +225,11 @@ QStringList WorkerArguments(const Invocation& invocation) {
         arguments << QStringLiteral("--archive-dir")
                   << QString::fromStdString(invocation.Value("archive-dir"));
     }
+    if (!invocation.Has("clear")) {
+        arguments << QStringLiteral("--end-after-silence")
+                  << QString::fromStdString(
+                         invocation.Value("end-after-silence", DEFAULT_SWEEP_SILENCE_SECONDS));
+    }
     return arguments;
 }
 
@@ -242,8 +251,8 @@ std::vector<std::string> RowCells(const StationEntry& station, const SweepResult
     for (std::string cell :
          {result.modem, std::to_string(result.attempts),
           dialled ? Seconds(result.durationMs) : std::string(), std::to_string(result.recordsNew),
-          std::to_string(result.recordsKnown), std::to_string(result.rejected), result.clock,
-          result.clear, result.problem}) {
+          std::to_string(result.recordsKnown), std::to_string(result.rejected), result.readEnd,
+          result.clock, result.clear, result.problem}) {
         cells.push_back(std::move(cell));
     }
     return cells;
@@ -265,7 +274,11 @@ std::string ProgressLine(const StationEntry& station, const SweepResult& result,
     }
     line += "; records " + std::to_string(result.recordsNew) + " new, " +
             std::to_string(result.recordsKnown) + " known, " + std::to_string(result.rejected) +
-            " rejected; " + Seconds(result.durationMs) + " s";
+            " rejected";
+    if (!result.readEnd.empty()) {
+        line += ", read end " + result.readEnd;
+    }
+    line += "; " + Seconds(result.durationMs) + " s";
     if (again) {
         line += "; called again in " +
                 std::to_string(std::chrono::duration_cast<std::chrono::seconds>(*again).count()) +
@@ -277,10 +290,16 @@ std::string ProgressLine(const StationEntry& station, const SweepResult& result,
 // The rows go out in the stations file's order, each as soon as the rows before it are out.
 class RowsInOrder {
 public:
-    RowsInOrder(const std::vector<StationEntry>& stations, RowSink& rows, const Console& console)
-        : stations_(stations), rows_(rows), console_(console), finished_(stations.size()) {}
+    RowsInOrder(const std::vector<StationEntry>& stations, RowSink& rows, const Console& console,
+                bool inOrder)
+        : stations_(stations), rows_(rows), console_(console), finished_(stations.size()),
+          inOrder_(inOrder) {}
 
     void Finished(std::size_t station, const std::vector<SweepResult>& results) {
+        if (!inOrder_) {
+            Write(station, results);
+            return;
+        }
         finished_[station] = true;
         while (next_ < finished_.size() && finished_[next_]) {
             Write(next_++, results);
@@ -290,7 +309,7 @@ public:
     // After the pool has ended: the rows still held back (a stop left earlier stations
     // uncalled), without the stations never called.
     void WriteRest(const std::vector<SweepResult>& results) {
-        for (; next_ < finished_.size(); ++next_) {
+        for (; inOrder_ && next_ < finished_.size(); ++next_) {
             if (results[next_].called) {
                 Write(next_, results);
             }
@@ -310,6 +329,7 @@ private:
     const Console& console_;
     std::vector<bool> finished_;
     std::size_t next_ = 0;
+    bool inOrder_;
     bool failed_ = false;
 };
 
@@ -343,32 +363,108 @@ SweepTotals Totals(const std::vector<SweepResult>& results) {
     return totals;
 }
 
-} // namespace
-
-int RunSweep(const Invocation& invocation, const Console& console) {
-    const std::string path = invocation.Value("stations");
+// The stations file's list; false after a usage error was reported.
+bool ReadStationsFile(const std::string& path, const Invocation& invocation,
+                      const std::vector<std::string>& ports, const Console& console,
+                      StationsList& list) {
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly)) {
         console.Error("cannot read " + Quoted(path) + ": " + file.errorString().toStdString());
-        return EXIT_USAGE;
+        return false;
     }
     if (static_cast<std::size_t>(file.size()) > MAX_STATIONS_FILE) {
         console.Error(Quoted(path) + " is too large to be a stations file");
-        return EXIT_USAGE;
+        return false;
     }
     const QByteArray text = file.readAll();
-    const std::vector<std::string> ports = PoolPorts(invocation.ports);
-    const StationsList list = ParseStations(std::string_view(text.data(), text.size()),
-                                            ports.empty() ? std::string() : ports.front(),
-                                            invocation.Value("speed", DEFAULT_SPEED));
+    list = ParseStations(std::string_view(text.data(), text.size()),
+                         ports.empty() ? std::string() : ports.front(),
+                         invocation.Value("speed", DEFAULT_SPEED));
     if (!list.error.empty()) {
         console.Error(Quoted(path) + ": " + list.error);
+        return false;
+    }
+    return true;
+}
+
+SweepRules RulesOf(const Invocation& invocation) {
+    SweepRules rules;
+    rules.retries =
+        static_cast<int>(DigitsValue(invocation.Value("retries", "2"), 1'000'000).value_or(2));
+    rules.retryAfter = std::chrono::seconds(
+        DigitsValue(invocation.Value("retry-after", "300"), 1'000'000).value_or(300));
+    return rules;
+}
+
+struct RoundOfQueue {
+    std::unique_ptr<SharedQueue> queue;
+    int status = EXIT_DONE; // without a queue: the sweep's exit status
+};
+
+// The queue's round this sweep works on, joined or opened.
+RoundOfQueue JoinQueue(QueueDb& db, const Invocation& invocation, const SweepRules& rules,
+                       const std::vector<std::string>& ports, const Console& console) {
+    RoundOfQueue joined;
+    const std::string name = invocation.Value("queue");
+    SharedQueueSettings settings;
+    settings.collector = invocation.Value("collector", DefaultCollector());
+    settings.lease = std::chrono::seconds(
+        DigitsValue(invocation.Value("lease", "180"), 1'000'000).value_or(180));
+    settings.rules = rules;
+    const auto newRoundAfter = std::chrono::hours(
+        DigitsValue(invocation.Value("new-round-after", "12"), 1'000'000).value_or(12));
+    const RoundChoice round = db.JoinRound(name, settings.collector, newRoundAfter);
+    if (round.round == 0) {
+        if (round.ended) {
+            console.err << round.why << "\n" << std::flush;
+        } else {
+            console.Error(round.why);
+            joined.status = EXIT_FAILED;
+        }
+        return joined;
+    }
+    std::string why;
+    auto stations = db.Stations(round.round, why);
+    if (!why.empty()) {
+        console.Error("the round's stations cannot be read: " + why);
+        joined.status = EXIT_FAILED;
+        return joined;
+    }
+    console.err << "Queue " << Quoted(name) << ": round " << round.round
+                << (round.opened ? " opened" : " joined") << " by " << Quoted(settings.collector)
+                << ", " << stations.size() << " stations\n"
+                << std::flush;
+    settings.round = round.round;
+    settings.modems = ports;
+    joined.queue =
+        std::make_unique<SharedQueue>(db, std::move(stations), std::move(settings), console);
+    return joined;
+}
+
+} // namespace
+
+int RunSweep(const Invocation& invocation, const Console& console) {
+    const std::vector<std::string> ports = PoolPorts(invocation.ports);
+    const bool shared = invocation.Has("queue");
+    const std::string path = invocation.Value("stations");
+    StationsList list;
+    if (!shared && !ReadStationsFile(path, invocation, ports, console, list)) {
         return EXIT_USAGE;
     }
     const store::LocationChoice history = HistoryLocationOf(invocation);
     if (!history.error.isEmpty()) {
         console.Error(history.error.toStdString());
         return EXIT_USAGE;
+    }
+    std::unique_ptr<QueueDb> queueDb;
+    if (shared) {
+        std::string why;
+        queueDb = QueueDb::Open(history.location, why);
+        if (!queueDb) {
+            console.Error(why);
+            return history.location.kind == store::HistoryLocation::Kind::PostgreSQL ? EXIT_FAILED
+                                                                                     : EXIT_USAGE;
+        }
     }
     const SweepLock lock(invocation.Value("lock", DefaultSweepLockPath()));
     if (!lock.Held()) {
@@ -378,6 +474,16 @@ int RunSweep(const Invocation& invocation, const Console& console) {
     for (const auto& skipped : list.skipped) {
         console.Error(Quoted(path) + ":" + std::to_string(skipped.line) + ": " + skipped.why +
                       "; line skipped");
+    }
+    const SweepRules rules = RulesOf(invocation);
+    std::unique_ptr<SharedQueue> queue;
+    if (shared) {
+        RoundOfQueue joined = JoinQueue(*queueDb, invocation, rules, ports, console);
+        if (!joined.queue) {
+            return joined.status;
+        }
+        queue = std::move(joined.queue);
+        list.stations = queue->Entries();
     }
     RowSink rows(invocation, console);
     if (!rows.Refusal().empty()) {
@@ -396,15 +502,13 @@ int RunSweep(const Invocation& invocation, const Console& console) {
 #endif
     PoolSettings settings;
     settings.modems = PoolModems(ports, list.stations);
-    settings.rules.retries =
-        static_cast<int>(DigitsValue(invocation.Value("retries", "2"), 1'000'000).value_or(2));
-    settings.rules.retryAfter = std::chrono::seconds(
-        DigitsValue(invocation.Value("retry-after", "300"), 1'000'000).value_or(300));
+    settings.rules = rules;
     settings.workerArguments = WorkerArguments(invocation);
     settings.archiveDir = invocation.Value("archive-dir");
     HistoryRecordStore store(history);
-    SweepPool pool(list.stations, settings, store, console, IsoTimestamp);
-    RowsInOrder ordered(list.stations, rows, console);
+    SweepPool pool(list.stations, settings, store, console, IsoTimestamp, queue.get());
+    // A shared queue's rows go out as the calls end: the other stations are other machines'.
+    RowsInOrder ordered(list.stations, rows, console, !shared);
     std::size_t finished = 0;
     pool.Run([&](std::size_t station, const SweepResult& result,
                  std::optional<std::chrono::milliseconds> again) {
@@ -427,22 +531,33 @@ int RunSweep(const Invocation& invocation, const Console& console) {
     ordered.WriteRest(pool.Results());
 
     const SweepTotals totals = Totals(pool.Results());
-    console.err << "Sweep: " << totals.called << " of " << list.stations.size()
-                << " stations called";
+    if (shared) {
+        console.err << "Sweep of queue " << Quoted(invocation.Value("queue")) << ": "
+                    << totals.called << " of the round's " << list.stations.size()
+                    << " stations called by this sweep";
+    } else {
+        console.err << "Sweep: " << totals.called << " of " << list.stations.size()
+                    << " stations called";
+    }
     for (const auto& [outcome, count] : totals.outcomes) {
         console.err << ", " << count << " " << outcome;
     }
     console.err << "; " << list.skipped.size() << " lines skipped; " << settings.modems.size()
                 << " modems, " << pool.ModemsLeftOut() << " left out; " << pool.Calls()
                 << " calls; records: " << totals.recordsNew << " new, " << totals.recordsKnown
-                << " known, " << totals.rejected << " rejected\n"
-                << std::flush;
+                << " known, " << totals.rejected << " rejected\n";
+    if (queue) {
+        console.err << "Queue: " << queue->Cost().statements << " statements, "
+                    << queue->Cost().microseconds / 1000 << " ms in the database\n";
+    }
+    console.err << std::flush;
     if (!list.stations.empty() && !pool.AnyModemOpened() && pool.ModemsLeftOut() > 0 &&
         StopSignal() == 0) {
         return EXIT_PORT;
     }
-    const bool allOk = totals.allOk && totals.called == list.stations.size() &&
-                       list.skipped.empty() && pool.ModemsLeftOut() == 0 && rows.Problem().empty();
+    const bool allCalled = shared ? !queue->Failed() : totals.called == list.stations.size();
+    const bool allOk = totals.allOk && allCalled && list.skipped.empty() &&
+                       pool.ModemsLeftOut() == 0 && rows.Problem().empty();
     return AfterStop(allOk ? EXIT_DONE : EXIT_FAILED);
 }
 

@@ -27,7 +27,7 @@ namespace {
 
 constexpr int STOP_POLL_MS = 50;
 constexpr std::size_t MAX_WORKER_LINE = 64 * 1024;
-constexpr std::size_t DONE_FIELDS = 9; // "done" up to the clear; the values follow
+constexpr std::size_t DONE_FIELDS = 10; // "done" up to the read's end; the values follow
 
 std::int64_t Number(const std::string& text) {
     return static_cast<std::int64_t>(DigitsValue(text, INT32_MAX).value_or(0));
@@ -43,15 +43,58 @@ struct Worker {
     bool ready = false; // its port could be opened
 };
 
+std::vector<QueuedStation> Queued(const std::vector<StationEntry>& stations,
+                                  const std::vector<PoolModem>& modems) {
+    std::vector<QueuedStation> queued;
+    for (const auto& station : stations) {
+        QueuedStation entry;
+        for (std::size_t m = 0; station.pinned && m < modems.size(); ++m) {
+            if (modems[m].port == station.port) {
+                entry.pinnedTo = m;
+            }
+        }
+        queued.push_back(entry);
+    }
+    return queued;
+}
+
+// The stations file's queue, in this process alone.
+class FileQueue final : public PoolQueue {
+public:
+    FileQueue(const std::vector<StationEntry>& stations, const PoolSettings& settings)
+        : queue_(Queued(stations, settings.modems), settings.modems, settings.rules) {}
+
+    std::optional<std::size_t> Take(std::size_t modem, Time now) override {
+        return queue_.Take(modem, now);
+    }
+    void Finished(std::size_t station, const SweepResult&, bool retry, Time now) override {
+        queue_.Finished(station, retry, now);
+    }
+    void PutBack(std::size_t station) override { queue_.PutBack(station); }
+    std::vector<std::size_t> ModemLost(std::size_t modem) override {
+        return queue_.ModemLost(modem);
+    }
+    bool Done() const override { return queue_.Done(); }
+    std::optional<Time> NextDue() const override { return queue_.NextDue(); }
+    int Attempts(std::size_t station) const override { return queue_.Attempts(station); }
+    bool Waiting(std::size_t station) const override { return queue_.Waiting(station); }
+    void Tick(Time) override {}
+
+private:
+    SweepQueue queue_;
+};
+
 // The pool's event loop over its workers.
 class PoolRun {
 public:
     PoolRun(const std::vector<StationEntry>& stations, const PoolSettings& settings,
             RecordStore& store, const Console& console, const SweepPool::Timestamp& timestamp,
-            std::vector<SweepResult>& results, const SweepPool::CallEnded& onCallEnded)
+            std::vector<SweepResult>& results, const SweepPool::CallEnded& onCallEnded,
+            PoolQueue* shared)
         : stations_(stations), settings_(settings), store_(store), console_(console),
           timestamp_(timestamp), results_(results), onCallEnded_(onCallEnded),
-          queue_(Queued(stations, settings.modems), settings.modems, settings.rules) {}
+          ownQueue_(shared ? nullptr : std::make_unique<FileQueue>(stations, settings)),
+          queue_(shared ? *shared : *ownQueue_) {}
 
     void Run() {
         if (stations_.empty()) {
@@ -63,7 +106,10 @@ public:
         }
         QObject::connect(&dueTimer_, &QTimer::timeout, [this] { Dispatch(); });
         dueTimer_.setSingleShot(true);
-        QObject::connect(&stopPoll_, &QTimer::timeout, [this] { CheckStop(); });
+        QObject::connect(&stopPoll_, &QTimer::timeout, [this] {
+            CheckStop();
+            queue_.Tick(Now());
+        });
         stopPoll_.start(STOP_POLL_MS);
         Dispatch();
         if (Running() > 0) {
@@ -76,21 +122,6 @@ public:
     int calls = 0;
 
 private:
-    static std::vector<QueuedStation> Queued(const std::vector<StationEntry>& stations,
-                                             const std::vector<PoolModem>& modems) {
-        std::vector<QueuedStation> queued;
-        for (const auto& station : stations) {
-            QueuedStation entry;
-            for (std::size_t m = 0; station.pinned && m < modems.size(); ++m) {
-                if (modems[m].port == station.port) {
-                    entry.pinnedTo = m;
-                }
-            }
-            queued.push_back(entry);
-        }
-        return queued;
-    }
-
     SweepQueue::Time Now() const { return SweepQueue::Time(clock_.elapsed()); }
 
     void StartWorker(const std::string& port) {
@@ -301,9 +332,10 @@ private:
         FinishRead(station, fields[6]);
         result.clock = fields[7];
         result.clear = fields[8];
+        result.readEnd = fields[9];
         result.values.assign(fields.begin() + DONE_FIELDS, fields.end());
         const bool retry = !stopping_ && WorthRetrying(result.outcome);
-        queue_.Finished(station, retry, Now());
+        queue_.Finished(station, result, retry, Now());
         const bool again = queue_.Waiting(station);
         onCallEnded_(station, result,
                      again ? std::optional(settings_.rules.retryAfter) : std::nullopt);
@@ -349,7 +381,7 @@ private:
             result.outcome = OUTCOME_NO_ANSWER;
             result.problem = "the worker for " + worker.port + " ended during the call";
             FinishRead(station, "0");
-            queue_.Finished(station, false, Now());
+            queue_.Finished(station, result, false, Now());
             onCallEnded_(station, result, std::nullopt);
         }
         if (!queue_.Done() && !stopping_) {
@@ -369,7 +401,8 @@ private:
     const SweepPool::Timestamp& timestamp_;
     std::vector<SweepResult>& results_;
     const SweepPool::CallEnded& onCallEnded_;
-    SweepQueue queue_;
+    std::unique_ptr<PoolQueue> ownQueue_;
+    PoolQueue& queue_;
     std::vector<Worker> workers_;
     QElapsedTimer clock_;
     QEventLoop loop_;
@@ -382,12 +415,13 @@ private:
 } // namespace
 
 SweepPool::SweepPool(const std::vector<StationEntry>& stations, PoolSettings settings,
-                     RecordStore& store, const Console& console, Timestamp timestamp)
+                     RecordStore& store, const Console& console, Timestamp timestamp,
+                     PoolQueue* shared)
     : stations_(stations), settings_(std::move(settings)), store_(store), console_(console),
-      timestamp_(std::move(timestamp)), results_(stations.size()) {}
+      timestamp_(std::move(timestamp)), shared_(shared), results_(stations.size()) {}
 
 void SweepPool::Run(const CallEnded& onCallEnded) {
-    PoolRun run(stations_, settings_, store_, console_, timestamp_, results_, onCallEnded);
+    PoolRun run(stations_, settings_, store_, console_, timestamp_, results_, onCallEnded, shared_);
     run.Run();
     anyOpened_ = run.anyOpened;
     leftOut_ = run.leftOut;

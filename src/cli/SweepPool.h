@@ -42,7 +42,27 @@ struct SweepResult {
     std::int32_t storeFailures = 0;
     std::string clock;
     std::string clear;
+    std::string readEnd; // how the archive read ended: full, silence, ...; empty without one
     std::vector<std::string> values; // the station number and the live values, when read
+};
+
+// Where the pool takes its stations from: the stations file's own queue, or one shared
+// with other machines. Indexes are the stations' places in the pool's list.
+class PoolQueue {
+public:
+    using Time = SweepQueue::Time;
+    virtual ~PoolQueue() = default;
+    virtual std::optional<std::size_t> Take(std::size_t modem, Time now) = 0;
+    // The call ended with `result`; `retry` when its outcome is worth another call later.
+    virtual void Finished(std::size_t station, const SweepResult& result, bool retry, Time now) = 0;
+    virtual void PutBack(std::size_t station) = 0;
+    virtual std::vector<std::size_t> ModemLost(std::size_t modem) = 0;
+    virtual bool Done() const = 0;
+    virtual std::optional<Time> NextDue() const = 0;
+    virtual int Attempts(std::size_t station) const = 0;
+    virtual bool Waiting(std::size_t station) const = 0;
+    // Called often while the pool runs: keeps what the queue holds for this pool alive.
+    virtual void Tick(Time now) = 0;
 };
 
 struct PoolSettings {
@@ -63,8 +83,10 @@ public:
     // Returns "now" on the pool's clock; ISO time of the local clock for the rows.
     using Timestamp = std::function<std::string()>;
 
+    // Without `shared` the stations are called in the list's order (SweepQueue); with it,
+    // `shared` says which of `stations` to call.
     SweepPool(const std::vector<StationEntry>& stations, PoolSettings settings, RecordStore& store,
-              const Console& console, Timestamp timestamp);
+              const Console& console, Timestamp timestamp, PoolQueue* shared = nullptr);
 
     // Calls every station; returns once each has its final result, or after a stop once
     // every worker has ended.
@@ -82,6 +104,7 @@ private:
     RecordStore& store_;
     const Console& console_;
     Timestamp timestamp_;
+    PoolQueue* shared_;
     std::vector<SweepResult> results_;
     bool anyOpened_ = false;
     int leftOut_ = 0;

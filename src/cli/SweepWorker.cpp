@@ -5,6 +5,7 @@
 // WorkerLine.h). It first opens its port once and says "ready", or why the port cannot be
 // opened. It ends when its input ends or a stop signal came.
 
+#include "cli/ArchiveRun.h"
 #include "cli/Commands.h"
 #include "cli/ExitStatus.h"
 #include "cli/StopSignals.h"
@@ -29,6 +30,7 @@ int RunSweepWorker(const Invocation& invocation, const Console& console) {
     options.archiveDir = invocation.Value("archive-dir");
     options.syncClock = invocation.Has("sync-clock");
     options.clear = invocation.Has("clear");
+    options.endAfterSilence = SilenceEndOf(invocation, {});
     options.decimalSeparator = console.decimalSeparator;
     const auto send = [&console](const std::vector<std::string>& fields) {
         console.out << WorkerLine(fields) << std::flush;
@@ -69,7 +71,8 @@ int RunSweepWorker(const Invocation& invocation, const Console& console) {
                                          std::to_string(report.records),
                                          std::to_string(report.rejected),
                                          report.clock,
-                                         report.clear};
+                                         report.clear,
+                                         report.readEnd};
         done.insert(done.end(), report.values.begin(), report.values.end());
         send(done);
     }

@@ -17,8 +17,9 @@
 namespace skz::store {
 
 // The schema this program writes. Version 1 had no station names and no rejected count or
-// archiving period in the reads; version 2 no hash of an imported file's content.
-inline constexpr int HISTORY_SCHEMA_VERSION = 3;
+// archiving period in the reads; version 2 no hash of an imported file's content; version 3
+// had no sweep queue.
+inline constexpr int HISTORY_SCHEMA_VERSION = 4;
 // How long a SQLite writer waits for another one before the write fails.
 inline constexpr int SQLITE_BUSY_TIMEOUT_MS = 5000;
 

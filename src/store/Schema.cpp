@@ -52,6 +52,51 @@ QStringList ImportedContent() {
     };
 }
 
+// The sweep's queue shared by several machines: the stations of each queue, its rounds,
+// each station's state in a round and every call made. Times are milliseconds since 1970
+// of the database's clock, so that the machines' clocks need not agree.
+QStringList SweepQueueTables(bool postgres) {
+    const QString serialKey =
+        postgres ? QStringLiteral("BIGSERIAL PRIMARY KEY") : QStringLiteral("INTEGER PRIMARY KEY");
+    return {
+        QStringLiteral("CREATE TABLE sweep_queues (name TEXT PRIMARY KEY,"
+                       " created_ms BIGINT NOT NULL)"),
+        QStringLiteral("CREATE TABLE sweep_queue_stations ("
+                       " queue TEXT NOT NULL REFERENCES sweep_queues (name),"
+                       " phone TEXT NOT NULL, name TEXT NOT NULL, speed TEXT NOT NULL,"
+                       " collector TEXT, position INTEGER NOT NULL,"
+                       " PRIMARY KEY (queue, phone))"),
+        QStringLiteral("CREATE TABLE sweep_rounds (id %1,"
+                       " queue TEXT NOT NULL REFERENCES sweep_queues (name),"
+                       " opened_ms BIGINT NOT NULL, opened_by TEXT NOT NULL,"
+                       " closed_ms BIGINT)")
+            .arg(serialKey),
+        QStringLiteral("CREATE INDEX sweep_rounds_by_queue ON sweep_rounds (queue, id)"),
+        QStringLiteral("CREATE TABLE sweep_round_stations ("
+                       " round_id BIGINT NOT NULL REFERENCES sweep_rounds (id),"
+                       " phone TEXT NOT NULL, name TEXT NOT NULL, speed TEXT NOT NULL,"
+                       " collector TEXT, position INTEGER NOT NULL,"
+                       " state TEXT NOT NULL, attempts INTEGER NOT NULL DEFAULT 0,"
+                       " due_ms BIGINT NOT NULL DEFAULT 0,"
+                       " claimed_by TEXT, modem TEXT, claim TEXT, claimed_ms BIGINT,"
+                       " lease_until_ms BIGINT,"
+                       " outcome TEXT, problem TEXT,"
+                       " PRIMARY KEY (round_id, phone))"),
+        QStringLiteral("CREATE TABLE sweep_calls (id %1,"
+                       " round_id BIGINT NOT NULL REFERENCES sweep_rounds (id),"
+                       " phone TEXT NOT NULL, attempt INTEGER NOT NULL,"
+                       " collector TEXT NOT NULL, modem TEXT NOT NULL,"
+                       " started_ms BIGINT NOT NULL, ended_ms BIGINT NOT NULL,"
+                       " outcome TEXT NOT NULL, problem TEXT NOT NULL,"
+                       " records_new INTEGER NOT NULL DEFAULT 0,"
+                       " records_known INTEGER NOT NULL DEFAULT 0,"
+                       " records_rejected INTEGER NOT NULL DEFAULT 0,"
+                       " read_end TEXT NOT NULL DEFAULT '')")
+            .arg(serialKey),
+        QStringLiteral("CREATE INDEX sweep_calls_by_round ON sweep_calls (round_id, phone)"),
+    };
+}
+
 } // namespace
 
 QStringList MigrationTo(int version, bool postgres) {
@@ -62,6 +107,8 @@ QStringList MigrationTo(int version, bool postgres) {
         return NamesAndReadDetails();
     case 3:
         return ImportedContent();
+    case 4:
+        return SweepQueueTables(postgres);
     default:
         return {};
     }

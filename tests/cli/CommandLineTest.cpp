@@ -113,7 +113,7 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
         {{"status"}, "unknown command \"status\""},
         {{"live", "--port", "COM1"}, "live needs --phone"},
         {{"live", "--phone", "1"}, "live needs --port"},
-        {{"sweep"}, "sweep needs --stations"},
+        {{"sweep"}, "sweep needs either --stations (a file) or --queue (a shared queue)"},
         {{"live", "--port"}, "--port needs a value"},
         {{"live", "--port", "p", "--phone", "1", "--out", "x"}, "unknown option --out for live"},
         {{"--format", "json", "live"}, "unknown option --format"},
@@ -155,6 +155,21 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
          "--from needs a day written YYYY-MM-DD, not \"1.1.2026\""},
         {{"archive", "--port", "p", "--phone", "1", "--no-store", "--db", "h.sqlite"},
          "--no-store and --db: the one leaves the database alone, the other names it"},
+        {{"archive", "--port", "p", "--phone", "1", "--end-after-silence", "2", "--clear"},
+         "--clear reads to the station's own end of the archive; --end-after-silence cannot go "
+         "with it"},
+        {{"sweep", "--stations", "s", "--archive", "--end-after-silence", "2s"},
+         "--end-after-silence needs a whole number of seconds up to 600, not \"2s\""},
+        {{"sweep", "--stations", "s", "--end-after-silence", "601"},
+         "--end-after-silence needs a whole number of seconds up to 600, not \"601\""},
+        {{"sweep", "--stations", "s", "--queue", "night"},
+         "sweep needs either --stations (a file) or --queue (a shared queue)"},
+        {{"sweep", "--stations", "s", "--lease", "60"}, "--lease needs --queue"},
+        {{"sweep", "--queue", "night", "--lease", "0"},
+         "--lease needs a whole number above 0, not \"0\""},
+        {{"queue"}, "queue needs one queue name"},
+        {{"queue", "night", "--rounds", "--stations", "s"},
+         "queue takes one of --stations, --rounds and --new-round at a time"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));

@@ -371,6 +371,21 @@ TEST_F(Skzctl, ReportFromTheHistoryMatchesTheReportFromTheFile) {
     EXPECT_NE(unknown.err.find("0509999999"), std::string::npos) << unknown.err;
 }
 
+TEST_F(Skzctl, ArchiveEndsAtASilenceOnceRecordsCameKeepingEveryOneAndSaysSo) {
+    StationSim sim({"--records", "4", "--dial-delay-ms", "20"});
+    const Result run = Skz(Call(sim) << "archive"
+                                     << "--end-after-silence"
+                                     << "2"
+                                     << "--db" << work.filePath("history.sqlite"));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("4 records written to \"TextRes.txt\"; the read ended at a silence "
+                           "of 2 s"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("History: 4 new records"), std::string::npos) << run.err;
+    EXPECT_EQ(Read("TextRes.txt"), test::LinesOf(test::SimulatedRecords(1, 4, 3600), ".").file);
+}
+
 TEST_F(Skzctl, ArchiveKeepsEachRecordOnceInTheHistoryWhoseExportIsTheFile) {
     StationSim sim({"--records", "5", "--seed", "3", "--dial-delay-ms", "20"});
     const Result first = Skz(Call(sim) << "archive");
@@ -1083,6 +1098,48 @@ TEST_F(Sweep, RowsAreAppendedOnlyUnderTheirOwnHeader) {
     const Result moved = Skz(SweepArgs({&sim}, {"--out", "reordered.csv"}));
     EXPECT_EQ(moved.status, 2);
     EXPECT_NE(moved.err.find("(its columns are in another order)"), std::string::npos) << moved.err;
+}
+
+TEST_F(Sweep, AShortEndKeepsWhatCameTheNextCallBringsTheRestAndAClearWaitsForTheFullEnd) {
+    const QStringList paused = {"--records",  "6",    "--pause-after",   "2",
+                                "--pause-ms", "3000", "--dial-delay-ms", "20"};
+    const std::string archive = test::LinesOf(test::SimulatedRecords(1, 6, 3600), ".").file;
+    StationSim sim(paused);
+    Write("stations.csv", "name,phone\nPaused,0501\n");
+    struct Call {
+        const char* name;
+        std::string readEnd;
+        std::string recordsNew;
+        std::string recordsKnown;
+    };
+    // The station holds back 3 s after its second record in the first call only.
+    const std::vector<Call> calls = {
+        {"the first call ends at the pause", "silence", "2", "0"},
+        {"the next call brings the rest, the first two known", "silence", "4", "2"},
+    };
+    for (const auto& call : calls) {
+        SCOPED_TRACE(call.name);
+        const Result run = Skz(SweepArgs({&sim}, {"--archive"}));
+        EXPECT_EQ(run.status, 0) << run.err;
+        const SweepRows rows(run.out);
+        EXPECT_EQ(rows.Cell(0, "read_end"), call.readEnd);
+        EXPECT_EQ(rows.Cell(0, "records_new"), call.recordsNew);
+        EXPECT_EQ(rows.Cell(0, "records_known"), call.recordsKnown);
+        EXPECT_EQ(rows.Cell(0, "clear"), "");
+    }
+    EXPECT_EQ(History("0501"), archive) << "every record once";
+    EXPECT_EQ(Occurrences(sim.Received(), "history --cleare"), 0u);
+
+    // With --clear the read waits out the pause and the 11 waits, and then clears.
+    StationSim clearing(paused);
+    Write("stations.csv", "name,phone\nCleared,0502\n");
+    const Result cleared = Skz(SweepArgs({&clearing}, {"--archive", "--clear"}));
+    EXPECT_EQ(cleared.status, 0) << cleared.err;
+    const SweepRows rows(cleared.out);
+    EXPECT_EQ(rows.Cell(0, "read_end"), "full");
+    EXPECT_EQ(rows.Cell(0, "records_new"), "6");
+    EXPECT_EQ(rows.Cell(0, "clear"), "cleared");
+    EXPECT_EQ(History("0502"), archive);
 }
 
 TEST_F(Sweep, ABusyStationIsCalledAgainLaterWhileTheOthersGoOn) {

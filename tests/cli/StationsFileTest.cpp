@@ -7,11 +7,11 @@ namespace {
 
 TEST(StationsFile, ColumnsInAnyOrderDefaultsForEmptyCellsQuotesAndComments) {
     const auto list =
-        ParseStations("\xEF\xBB\xBFPhone, NAME ,port,speed\r\n"
+        ParseStations("\xEF\xBB\xBFPhone, NAME ,port,speed,Collector\r\n"
                       "# the northern line\r\n"
-                      "0501111111,Kyiv-1,,\r\n"
+                      "0501111111,Kyiv-1,,,\r\n"
                       "\r\n"
-                      "  0502222222 , \"Lviv, depot \"\"B\"\"\" ,/dev/ttyUSB1,19200\r\n",
+                      "  0502222222 , \"Lviv, depot \"\"B\"\"\" ,/dev/ttyUSB1,19200,west\r\n",
                       "COM1", "9600");
     ASSERT_EQ(list.error, "");
     EXPECT_TRUE(list.skipped.empty());
@@ -22,12 +22,14 @@ TEST(StationsFile, ColumnsInAnyOrderDefaultsForEmptyCellsQuotesAndComments) {
     EXPECT_EQ(list.stations[0].port, "COM1");
     EXPECT_EQ(list.stations[0].speed, "9600");
     EXPECT_FALSE(list.stations[0].pinned);
+    EXPECT_EQ(list.stations[0].collector, "");
     EXPECT_EQ(list.stations[1].line, 5u);
     EXPECT_EQ(list.stations[1].name, "Lviv, depot \"B\"");
     EXPECT_EQ(list.stations[1].phone, "0502222222");
     EXPECT_EQ(list.stations[1].port, "/dev/ttyUSB1");
     EXPECT_EQ(list.stations[1].speed, "19200");
     EXPECT_TRUE(list.stations[1].pinned) << "the file's port pins the station to its modem";
+    EXPECT_EQ(list.stations[1].collector, "west");
 }
 
 TEST(StationsFile, ABadLineIsSkippedWithItsNumberAndTheReason) {
@@ -72,7 +74,7 @@ TEST(StationsFile, AHeaderThatCannotBeUsedRefusesTheWholeFile) {
         {"# nothing\n\n", "no header row (name,phone[,port][,speed])"},
         {"name\nKyiv\n", "line 1: the header row has no column \"phone\""},
         {"name,phone,spede\n", "line 1: unknown column \"spede\" in the header row (name, phone, "
-                               "port, speed)"},
+                               "port, speed, collector)"},
         {"\n\nname,phone,Name\n", "line 3: column \"name\" appears twice in the header row"},
     };
     for (const auto& [text, error] : cases) {

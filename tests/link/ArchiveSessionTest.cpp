@@ -132,6 +132,90 @@ TEST_F(ArchiveRead, ARecordStartsTheCountOfFailedWaitsAgain) {
     EXPECT_EQ(progress.size(), 2u + 10 + 1 + 10 + 1 + 11);
 }
 
+// A read that may end at a shorter silence: each row's frames arrive `after` the command,
+// each a record unless marked rejected.
+struct SilenceCase {
+    const char* name;
+    std::chrono::milliseconds silence;
+    std::vector<std::pair<std::chrono::milliseconds, bool>> frames; // when; rejected
+    ArchReadEnd end;
+    int records;
+    std::chrono::milliseconds readTime;
+};
+
+TEST_F(ArchiveRead, ASilenceEndComesAfterTheFirstRecordAndNeverLosesOne) {
+    const std::vector<SilenceCase> cases = {
+        {"a two-second silence is one record wait",
+         2s,
+         {{0ms, false}, {0ms, false}},
+         ArchReadEnd::SilenceEnded,
+         2,
+         kWaitTime},
+        {"five seconds take three record waits",
+         5s,
+         {{0ms, false}},
+         ArchReadEnd::SilenceEnded,
+         1,
+         3 * kWaitTime},
+        {"no record: the eleven waits as ever",
+         2s,
+         {},
+         ArchReadEnd::ArchiveEnded,
+         0,
+         11 * kWaitTime},
+        {"a pause of three seconds ends a read of two seconds",
+         2s,
+         {{0ms, false}, {3s, false}},
+         ArchReadEnd::SilenceEnded,
+         1,
+         kWaitTime},
+        {"a pause of three seconds inside a read of four",
+         4s,
+         {{0ms, false}, {3s, false}},
+         ArchReadEnd::SilenceEnded,
+         2,
+         3s + 2 * kWaitTime},
+        {"a rejected frame is no silence",
+         2s,
+         {{0ms, false}, {1s, true}, {2500ms, false}},
+         ArchReadEnd::SilenceEnded,
+         2,
+         2500ms + kWaitTime},
+    };
+    const auto records = SimulatedArchive(3);
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        MemoryPort line;
+        std::size_t next = 0;
+        std::vector<ArchiveRecord> sent;
+        line.line().OnWrite([&](std::string_view chunk) {
+            if (chunk == "\n" && line.line().Written().ends_with("history\r\n")) {
+                for (const auto& [after, rejected] : row.frames) {
+                    line.line().Send(RecordFrame(records[next], rejected), after);
+                    if (!rejected) {
+                        sent.push_back(records[next]);
+                    }
+                    ++next;
+                }
+            }
+        });
+        line.Open();
+        auto session = Session();
+        session.EndAfterSilence(row.silence);
+        ASSERT_TRUE(session.Start());
+        for (int step = 0; step < 100 && !session.Ended(); ++step) {
+            session.Step();
+        }
+        EXPECT_EQ(session.Summary().end, row.end);
+        EXPECT_EQ(session.Summary().records, row.records);
+        EXPECT_EQ(line.line().Now(), row.readTime);
+        EXPECT_EQ(FileBytes(), Decoded(std::vector(sent.begin(), sent.begin() + row.records)).file);
+        EXPECT_EQ(ArchiveMayStillStream(), row.end == ArchReadEnd::SilenceEnded)
+            << "after a silence end the next command waits for a quiet line";
+        ClosePort();
+    }
+}
+
 TEST_F(ArchiveRead, AnArchiveTheStationDoesNotSendLeavesAnEmptyFile) {
     port.Open();
     auto session = Session();

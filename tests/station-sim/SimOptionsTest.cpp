@@ -44,6 +44,10 @@ TEST(SimOptions, EverySwitchIsUnderstood) {
                                "3",
                                "--record-gap-ms",
                                "0",
+                               "--pause-after",
+                               "7",
+                               "--pause-ms",
+                               "3000",
                                "--seed",
                                "4000000000",
                                "--no-modem",
@@ -79,6 +83,8 @@ TEST(SimOptions, EverySwitchIsUnderstood) {
     EXPECT_EQ(o.modem.ussdDelay, Milliseconds{20});
     EXPECT_EQ(o.station.records, 3);
     EXPECT_EQ(o.station.recordGap, Milliseconds{0});
+    EXPECT_EQ(o.station.pauseAfter, 7);
+    EXPECT_EQ(o.station.pause, Milliseconds{3000});
     EXPECT_EQ(o.station.seed, 4000000000u);
     EXPECT_TRUE(o.modem.noModem);
     EXPECT_EQ(o.modem.errorOn, (std::vector<std::string>{"ATE0", "at&d1"}));

@@ -189,6 +189,23 @@ TEST(Simulator, HistoryStreamsEveryRecordWithTheGapThenFallsSilent) {
     EXPECT_EQ(line.RunFor(seconds{30}), "");
 }
 
+TEST(Simulator, TheFirstStreamPausesOnceAfterItsRecordsThenSendsTheRest) {
+    SimOptions options;
+    options.station.records = 5;
+    options.station.pauseAfter = 2;
+    options.station.pause = seconds{3};
+    Line line(options);
+    line.Connect();
+    line.Send("history\r\n");
+    const auto firstPart = SplitLines(line.RunFor(seconds{2}));
+    EXPECT_EQ(firstPart.size(), 2u) << "the stream holds back after two records";
+    EXPECT_TRUE(HasEvent(line, "pause after 2 records"));
+    EXPECT_EQ(SplitLines(line.RunUntilQuiet()).size(), 3u) << "the rest after the pause";
+    const TimePoint again = line.Now();
+    EXPECT_EQ(SplitLines(line.Exchange("history\r\n")).size(), 5u);
+    EXPECT_LT(line.Now() - again, seconds{1}) << "a later stream runs without the pause";
+}
+
 TEST(Simulator, ClearEchoesTheCommandAndEmptiesTheArchive) {
     Line line;
     line.Connect();

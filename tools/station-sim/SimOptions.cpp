@@ -108,6 +108,12 @@ constexpr Switch SWITCHES[] = {
      [](SimOptions& o, std::string_view v) {
          return ParseNumber(v, 0, MAX_RECORDS, o.station.records);
      }},
+    {"--pause-after", nullptr,
+     [](SimOptions& o, std::string_view v) {
+         return ParseNumber(v, 0, MAX_RECORDS, o.station.pauseAfter);
+     }},
+    {"--pause-ms", nullptr,
+     [](SimOptions& o, std::string_view v) { return ParseDelay(v, o.station.pause); }},
     {"--seed", nullptr,
      [](SimOptions& o, std::string_view v) {
          return ParseNumber(v, std::uint32_t{0}, std::numeric_limits<std::uint32_t>::max(),
@@ -259,6 +265,9 @@ Terminal and timing:
                        "Balance 12.50 UAH, bonus 3.00 UAH"; no quote, CR or LF)
   --records N          archive records sent on "history" (default 20)
   --record-gap-ms N    pause between archive records on the line (default 20)
+  --pause-after N      the first "history" of the run stops after N records for
+                       --pause-ms, then sends the rest (default 0: no pause)
+  --pause-ms N         the length of that pause (default 0)
   --seed N             seed of the measured values, noise and archive (default 1)
   --log FILE           traffic log, see below
   --set REG=VALUE      hold register REG at VALUE (decimal, or hexadecimal after 0x)

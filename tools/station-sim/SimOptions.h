@@ -40,6 +40,10 @@ struct StationOptions {
     std::uint32_t seed = 1;
     std::int32_t records = 20;
     Milliseconds recordGap{20};
+    // The first archive stream of the run stops after this many records for `pause`, as a
+    // station held up mid-stream; 0 never pauses.
+    std::int32_t pauseAfter = 0;
+    Milliseconds pause{0};
     bool mute = false;
     // The station behind a dial of one of these numbers never answers.
     std::vector<std::string> muteNumbers;

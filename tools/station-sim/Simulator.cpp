@@ -207,6 +207,11 @@ void Simulator::SendNextRecord(TimePoint now) {
     SendStation(AsciiFrame(frame.bytes, frame.length, options_.station.badLrc), now);
     // The next record follows this one's last character after the gap.
     nextRecordDue_ = pacer_.DrainedAt(now) + options_.station.recordGap;
+    if (!paused_ && options_.station.pauseAfter > 0 && nextRecord_ == options_.station.pauseAfter) {
+        paused_ = true;
+        *nextRecordDue_ += options_.station.pause;
+        onEvent_("pause after " + std::to_string(nextRecord_) + " records");
+    }
 }
 
 void Simulator::SendModem(std::string_view text, TimePoint now) {

@@ -74,6 +74,7 @@ private:
     std::vector<PendingAnswer> pendingAnswers_;
     std::int32_t nextRecord_ = 0;
     std::optional<TimePoint> nextRecordDue_;
+    bool paused_ = false; // the one pause of --pause-after has been made
     std::int32_t requestsReceived_ = 0;
     bool hangupPending_;
     // The call goes to a number whose station never answers.

@@ -121,6 +121,7 @@ std::vector<std::string> ArchiveSession::EndMemoLines() const {
 
 void ArchiveSession::WriteRecord(std::span<const std::int32_t> registers) {
     summary_.WaitArch = 0;
+    summary_.silence = std::chrono::milliseconds{0};
     std::string LineStr;
     std::string MsgStr;
     ConvDataArch(registers, decimalSeparator_, LineStr, MsgStr);
@@ -139,9 +140,15 @@ void ArchiveSession::WriteRecord(std::span<const std::int32_t> registers) {
 void ArchiveSession::CountFailedWait(std::int32_t result) {
     if (result == 0) {
         ++summary_.rejected;
+        summary_.silence = std::chrono::milliseconds{0};
+    } else {
+        summary_.silence += SILENT_RECORD_WAIT;
     }
     if (++summary_.WaitArch > NUMWAITACH) {
         End(ArchReadEnd::ArchiveEnded);
+    } else if (endAfterSilence_ && summary_.records > 0 && result != 0 &&
+               summary_.silence >= *endAfterSilence_) {
+        End(ArchReadEnd::SilenceEnded);
     }
 }
 

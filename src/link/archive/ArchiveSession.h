@@ -36,8 +36,10 @@
 #include "link/modbus/MbusRequest.h"
 
 #include <QFile>
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -47,6 +49,9 @@ namespace skz {
 
 // A read ends when the failed record waits in a row exceed this.
 inline constexpr std::int32_t NUMWAITACH = 10;
+// How long a record wait that ends in silence has waited: the answer wait's empty reads.
+inline constexpr std::chrono::milliseconds SILENT_RECORD_WAIT{
+    (ModBusDef::TIMEWAIT / PERIOD_TMR.count() + 1) * ModBusDef::WAIT_BYTE};
 // The device argument of a record wait; it plays no part in the answer-only mode.
 inline constexpr std::int32_t ARCH_WAIT_DEVICE = 8;
 // The file the archive window writes, in the working folder.
@@ -62,6 +67,8 @@ inline constexpr std::int32_t ARCH_PROGRESS_STEP = 10;
 enum class ArchReadEnd {
     Running,      // the read goes on
     ArchiveEnded, // NUMWAITACH + 1 failed waits in a row: the station has sent its archive
+    SilenceEnded, // records came, then the silence set by EndAfterSilence: the station may
+                  // not have sent all it holds
     Cancelled,    // Cancel(), or the record wait was cancelled (Escape in the request window)
     FileFailed,   // the file could not be created or written
 };
@@ -73,9 +80,10 @@ struct ArchFileProblem {
 };
 
 struct ArchReadSummary {
-    std::int32_t records = 0;  // records written to the file
-    std::int32_t rejected = 0; // frames that failed their checks
-    std::int32_t WaitArch = 0; // failed record waits in a row
+    std::int32_t records = 0;             // records written to the file
+    std::int32_t rejected = 0;            // frames that failed their checks
+    std::int32_t WaitArch = 0;            // failed record waits in a row
+    std::chrono::milliseconds silence{0}; // of the silent record waits since the last frame
     ArchReadEnd end = ArchReadEnd::Running;
     ArchFileProblem fileProblem; // set when end is FileFailed
 };
@@ -105,6 +113,11 @@ public:
     ~ArchiveSession();
     ArchiveSession(const ArchiveSession&) = delete;
     ArchiveSession& operator=(const ArchiveSession&) = delete;
+
+    // Ends the read at the first silence of `silence` or longer (counted in whole record
+    // waits of SILENT_RECORD_WAIT, at least one) once a record has come; without records
+    // the read still waits for the NUMWAITACH + 1 failed waits. Call it before Start.
+    void EndAfterSilence(std::chrono::milliseconds silence) { endAfterSilence_ = silence; }
 
     // The send step, once: waits for a quiet line when an earlier read on this call ended
     // early (QuietLine.h), creates or truncates the file, then writes "history" CR LF to the
@@ -152,6 +165,7 @@ private:
     bool started_ = false;
     bool sent_ = false; // "history" went to the station
     std::int32_t progress_ = 0;
+    std::optional<std::chrono::milliseconds> endAfterSilence_;
     ArchReadSummary summary_;
 };
 
