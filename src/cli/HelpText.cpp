@@ -38,10 +38,11 @@ Global options:
 
 Station history:
   Every archive read is kept in a database. The default is the SQLite file
-  $XDG_DATA_HOME/skz-remote/history.sqlite (~/.local/share/...). Database= in section
-  [HISTORY] of Preset.ini, or --db of archive, import and history, names another file or
-  PostgreSQL: postgresql://user@host[:port]/name. A PostgreSQL password comes from
-  ~/.pgpass or PGPASSWORD only.
+  $XDG_DATA_HOME/skz-remote/history.sqlite (~/.local/share/...; on Windows
+  %LOCALAPPDATA%\skz-remote\history.sqlite). Database= in section [HISTORY] of
+  Preset.ini, or --db of archive, import and history, names another file or
+  PostgreSQL: postgresql://user@host[:port]/name (not on Windows, which has no
+  PostgreSQL client here). A PostgreSQL password comes from ~/.pgpass or PGPASSWORD only.
 
 Exit status:
   0  done
@@ -49,7 +50,8 @@ Exit status:
      file that could not be written, a clear refused)
   2  usage error
   3  the port cannot be opened
-  128+N  stopped by signal N (SIGINT, SIGTERM) after hanging up
+  128+N  stopped by signal N (SIGINT, SIGTERM; on Windows Ctrl+C is 2, Ctrl+Break 21,
+         closing the console 15) after hanging up
 
 Examples:
   skzctl --port /dev/ttyUSB0 --phone 0501234567 live

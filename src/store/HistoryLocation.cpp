@@ -1,8 +1,8 @@
 #include "store/HistoryLocation.h"
 
 #include "proto/presets/PresetFile.h"
+#include "store/HistoryPlatform.h"
 
-#include <QDir>
 #include <QRegularExpression>
 #include <QUrl>
 #include <exception>
@@ -60,7 +60,11 @@ QString HistoryLocation::Describe() const {
 
 LocationChoice ParseHistoryLocation(const QString& text) {
     if (text.startsWith(POSTGRES_SCHEME, Qt::CaseInsensitive)) {
-        return ParsePostgres(text);
+        LocationChoice choice = ParsePostgres(text);
+        if (choice.error.isEmpty()) {
+            choice.error = PostgresUnavailable();
+        }
+        return choice;
     }
     LocationChoice choice;
     if (text.trimmed().isEmpty()) {
@@ -72,11 +76,7 @@ LocationChoice ParseHistoryLocation(const QString& text) {
 }
 
 QString DefaultHistoryFile() {
-    QString folder = qEnvironmentVariable("XDG_DATA_HOME");
-    if (folder.isEmpty() || QDir::isRelativePath(folder)) {
-        folder = QDir::homePath() + QStringLiteral("/.local/share");
-    }
-    return folder + QStringLiteral("/skz-remote/history.sqlite");
+    return UserDataFolder() + QStringLiteral("/skz-remote/history.sqlite");
 }
 
 LocationChoice ChooseHistoryLocation(const QString& option, const QString& presetFile) {

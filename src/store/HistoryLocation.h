@@ -29,10 +29,12 @@ struct LocationChoice {
 };
 
 // A postgresql:// address (its parts may be percent-encoded: %2Ftmp%2Fpg for a socket
-// folder) or a file path.
+// folder) or a file path. A build without a PostgreSQL client refuses the address with
+// the reason.
 LocationChoice ParseHistoryLocation(const QString& text);
 
-// $XDG_DATA_HOME/skz-remote/history.sqlite (~/.local/share/… when it is not set).
+// skz-remote/history.sqlite in the user's data folder: $XDG_DATA_HOME (~/.local/share/…
+// when it is not set) on Linux, the local application data folder on Windows.
 QString DefaultHistoryFile();
 
 // The database to use: `option` (--db) when given, else Database= of section HISTORY of the

@@ -3,6 +3,7 @@
 #include "store/HistoryDb.h"
 
 #include "HistoryBackends.h"
+#include "store/HistoryPlatform.h"
 #include "store/HistoryQueries.h"
 #include "store/ImportArchive.h"
 #include "store/Schema.h"
@@ -224,8 +225,7 @@ TEST(HistoryDuringARead, AnotherWriterHoldingSqliteDelaysTheRecordsToTheNextComm
     EXPECT_EQ(ReadStationRecords(*db, STATION).records.size(), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Databases, HistoryTest,
-                         ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
+INSTANTIATE_TEST_SUITE_P(Databases, HistoryTest, ::testing::ValuesIn(test::ReachableBackends()),
                          test::BackendName);
 
 TEST(HistoryLocationTest, AddressesAndFiles) {
@@ -251,6 +251,11 @@ TEST(HistoryLocationTest, AddressesAndFiles) {
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         const LocationChoice choice = ParseHistoryLocation(QString::fromUtf8(row.text));
+        // A build without a PostgreSQL client refuses a sound address with the reason.
+        if (row.postgres && !row.error && !PostgresUnavailable().isEmpty()) {
+            EXPECT_EQ(choice.error, PostgresUnavailable());
+            continue;
+        }
         EXPECT_EQ(!choice.error.isEmpty(), row.error) << choice.error.toStdString();
         if (row.error) {
             EXPECT_EQ(choice.error.indexOf(QStringLiteral("secret")), -1);

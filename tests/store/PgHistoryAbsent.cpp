@@ -1,0 +1,14 @@
+#include "HistoryBackends.h"
+#include "PgHistory.h"
+#include "store/HistoryPlatform.h"
+
+namespace skz::test {
+
+QString NewPgHistory() {
+    ADD_FAILURE() << store::PostgresUnavailable().toStdString();
+    return {};
+}
+
+void PgEnvironment::TearDown() {}
+
+} // namespace skz::test
