@@ -77,10 +77,17 @@ wine reg add 'HKLM\Software\Wine\Ports' /v COM1 /d "$work/ttySKZ" /f >/dev/null
 wineserver -k || true
 wineserver -w
 wine_user_folder="$WINEPREFIX/drive_c/users/$(id -un)"
+# Wine links Documents, Desktop and the like to the Linux home folder: here they are folders
+# of the Wine folder, so that the tests leave the home folder alone.
+find "$wine_user_folder" -maxdepth 1 -type l -exec sh -c 'rm "$1" && mkdir "$1"' _ {} \;
 
 # 1. The layers' tests.
 ctest_start=$(date +%s)
-check "layer tests under Wine" ctest --test-dir "$build" --output-on-failure --parallel 2
+# Reading a PDF back takes Poppler's pdftotext, a Linux program that cannot open the
+# Windows paths the test gives it, and Qt's offscreen platform on Windows embeds no
+# TrueType font: the two PDF tests run on Linux only.
+check "layer tests under Wine" ctest --test-dir "$build" --output-on-failure --parallel 2 \
+    -E '^ReportPdfTest\.(FiguresAndCyrillicComeBackOutOfThePdf|IsPdfAWithItsFontsInside)$'
 ctest_end=$(date +%s)
 
 # The simulator on a pseudo-terminal, its traffic logged; Wine's COM1 leads there.
@@ -165,25 +172,25 @@ check "the windows' TextRes.txt equals the Linux skzctl's" \
 
 # 4. The installer, silently, for this user; the programs from the Start menu; the uninstaller.
 install_start=$(date +%s)
-wine "$dist/skz-remote-$version-setup.exe" /S
-wineserver -w
+timeout 300 wine "$dist/skz-remote-$version-setup.exe" /S || true
+timeout 300 wineserver -w || true
 installed="$wine_user_folder/AppData/Local/Programs/skz-remote"
 menu="$wine_user_folder/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/skz-remote"
 check "installed" test -x "$installed/skz-remote.exe" -a -f "$installed/uninstall.exe"
 check "Start-menu entries" test -f "$menu/skz-remote.lnk" -a -f "$menu/Graphic.lnk"
 check "registered in Programs and Features" \
     wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\skz-remote' /v UninstallString
-wine start /unix "$menu/skz-remote.lnk"
+timeout 60 wine start /unix "$menu/skz-remote.lnk" || true
 check "skz-remote starts from the Start menu" window_shown "$main_title" 60
 check "its working folder Documents\\skz-remote was made" test -d "$wine_user_folder/Documents/skz-remote"
 wineserver -k || true
 wineserver -w
-wine start /unix "$menu/Graphic.lnk"
+timeout 60 wine start /unix "$menu/Graphic.lnk" || true
 check "Graphic starts from the Start menu" window_shown "График архива измерений" 60
 wineserver -k || true
 wineserver -w
-wine "$installed/uninstall.exe" /CurrentUser /S
-wineserver -w
+timeout 300 wine "$installed/uninstall.exe" /CurrentUser /S || true
+timeout 300 wineserver -w || true
 check "the uninstaller removed the programs" test ! -e "$installed/skz-remote.exe" -a ! -e "$menu"
 check "and its registration" \
     bash -c "! wine reg query 'HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\skz-remote' >/dev/null 2>&1"

@@ -4,7 +4,8 @@
 ; For the user alone or for all users (/CurrentUser, /AllUsers); /S installs silently, and
 ; /AddToPath then puts skzctl on the PATH.
 
-Unicode true
+; A 64-bit installer for 64-bit programs (Wine without its 32-bit half runs it too).
+Target amd64-unicode
 !define APP "skz-remote"
 ; The longest PATH value changed here, safely short of the installer's longest string.
 !define /math LONGEST_PATH ${NSIS_MAX_STRLEN} - 8
