@@ -39,11 +39,12 @@ Global options:
 
 Station history:
   Every archive read is kept in a database. The default is the SQLite file
-  $XDG_DATA_HOME/skz-remote/history.sqlite (~/.local/share/...). Database= in section
-  [HISTORY] of Preset.ini, or --db of archive, import and history, names another file or
-  PostgreSQL: postgresql://user@host[:port]/name (or postgres://).
-  A PostgreSQL password comes from ~/.pgpass or PGPASSWORD only.
-  An address with a password, or of any other scheme, is refused.
+  $XDG_DATA_HOME/skz-remote/history.sqlite (~/.local/share/...; on Windows
+  %LOCALAPPDATA%\skz-remote\history.sqlite). Database= in section [HISTORY] of
+  Preset.ini, or --db of archive, import and history, names another file or
+  PostgreSQL: postgresql://user@host[:port]/name (or postgres://; not on Windows, which
+  has no PostgreSQL client here). A PostgreSQL password comes from ~/.pgpass or
+  PGPASSWORD only. An address with a password, or of any other scheme, is refused.
 
 Exit status:
   0  done
@@ -51,7 +52,8 @@ Exit status:
      file that could not be written, a clear refused)
   2  usage error
   3  the port cannot be opened
-  128+N  stopped by signal N (SIGINT, SIGTERM) after hanging up
+  128+N  stopped by signal N (SIGINT, SIGTERM; on Windows Ctrl+C is 2, Ctrl+Break 21,
+         closing the console 15) after hanging up
 
 Examples:
   skzctl --port /dev/ttyUSB0 --phone 0501234567 live

@@ -7,7 +7,7 @@
 #include "cli/StopSignals.h"
 #include "link/serial/DataRead.h"
 #include "link/serial/PortTrace.h"
-#include "link/serial/QtSerialDevice.h"
+#include "link/serial/SystemSerialDevice.h"
 
 #include <QLocale>
 #include <cstdio>
@@ -80,9 +80,8 @@ int RunSkzctl(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const Console console{out, err, StandardErrorIsATerminal(),
                           QLocale::system().decimalPoint().toStdString()};
     CatchStopSignals();
-    SetDeviceFactory([] {
-        return std::make_unique<StopAwareDevice>(std::make_unique<QtSerialDevice>(), LineWaitsCut);
-    });
+    SetDeviceFactory(
+        [] { return std::make_unique<StopAwareDevice>(MakeSystemSerialDevice(), LineWaitsCut); });
     SetTraceFile(invocation.Value("trace"));
     SetTraceProblemHandler([&console](const std::string& problem) { console.Error(problem); });
     return Dispatch(invocation, console);

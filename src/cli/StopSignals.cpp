@@ -10,17 +10,10 @@ namespace {
 volatile std::sig_atomic_t stopSignal = 0;
 std::atomic<bool> hangingUp{false};
 
-extern "C" void OnStopSignal(int signal) {
-    stopSignal = signal;
-    // The next one takes its default course and ends the program.
-    std::signal(signal, SIG_DFL);
-}
-
 } // namespace
 
-void CatchStopSignals() {
-    std::signal(SIGINT, OnStopSignal);
-    std::signal(SIGTERM, OnStopSignal);
+void NoteStopSignal(int signal) {
+    stopSignal = signal;
 }
 
 int StopSignal() {

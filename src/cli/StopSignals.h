@@ -1,13 +1,18 @@
 #pragma once
 
-// SIGINT and SIGTERM ask skzctl to stop: the wait on the line in progress ends at once, the
+// SIGINT and SIGTERM (on Windows: Ctrl+C, Ctrl+Break and the console's closing) ask skzctl
+// to stop: the wait on the line in progress ends at once, the
 // command hangs up (a call must not stay up and cost money), keeps what it has received,
 // and exits with 128 + the signal. A second signal while hanging up ends the program at
 // once.
 
 namespace skz::cli {
 
+// The platform's part: installs the handlers, which call NoteStopSignal.
 void CatchStopSignals();
+
+// Records the stop asked by `signal`; safe in a signal handler.
+void NoteStopSignal(int signal);
 
 // The signal that asked to stop; 0 while none has.
 int StopSignal();

@@ -1,8 +1,8 @@
 #include "store/HistoryLocation.h"
 
 #include "proto/presets/PresetFile.h"
+#include "store/HistoryPlatform.h"
 
-#include <QDir>
 #include <QRegularExpression>
 #include <QUrl>
 #include <exception>
@@ -108,7 +108,11 @@ LocationChoice ParseHistoryLocation(const QString& text) {
     }
     if (postgres) {
         const qsizetype schemeEnd = text.indexOf(QStringLiteral("://")) + 3;
-        return ParsePostgres(POSTGRES_SCHEME + text.mid(schemeEnd), text);
+        LocationChoice parsed = ParsePostgres(POSTGRES_SCHEME + text.mid(schemeEnd), text);
+        if (parsed.error.isEmpty()) {
+            parsed.error = PostgresUnavailable();
+        }
+        return parsed;
     }
     if (text.trimmed().isEmpty()) {
         choice.error = QStringLiteral("no database named");
@@ -119,11 +123,7 @@ LocationChoice ParseHistoryLocation(const QString& text) {
 }
 
 QString DefaultHistoryFile() {
-    QString folder = qEnvironmentVariable("XDG_DATA_HOME");
-    if (folder.isEmpty() || QDir::isRelativePath(folder)) {
-        folder = QDir::homePath() + QStringLiteral("/.local/share");
-    }
-    return folder + QStringLiteral("/skz-remote/history.sqlite");
+    return UserDataFolder() + QStringLiteral("/skz-remote/history.sqlite");
 }
 
 LocationChoice ChooseHistoryLocation(const QString& option, const QString& presetFile) {

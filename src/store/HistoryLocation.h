@@ -30,13 +30,15 @@ struct LocationChoice {
 
 // A postgresql:// (or postgres://) address, its parts perhaps percent-encoded (%2Ftmp%2Fpg
 // for a socket folder), or a file path. Any other scheme:// is refused, and so is any
-// address with a password in it.
+// address with a password in it. A build without a PostgreSQL client refuses a PostgreSQL
+// address with the reason.
 LocationChoice ParseHistoryLocation(const QString& text);
 
 // The text with every password in it replaced by ***, for any message that shows it.
 QString MaskedAddress(const QString& text);
 
-// $XDG_DATA_HOME/skz-remote/history.sqlite (~/.local/share/… when it is not set).
+// skz-remote/history.sqlite in the user's data folder: $XDG_DATA_HOME (~/.local/share/…
+// when it is not set) on Linux, the local application data folder on Windows.
 QString DefaultHistoryFile();
 
 // The database to use: `option` (--db) when given, else Database= of section HISTORY of the

@@ -355,7 +355,10 @@ TEST_F(ArchiveRead, AFileThatCannotBeCreatedEndsTheReadBeforeAnythingIsSent) {
     const auto& summary = session.Summary();
     EXPECT_EQ(summary.end, ArchReadEnd::FileFailed);
     EXPECT_EQ(summary.fileProblem.file, path);
-    EXPECT_EQ(summary.fileProblem.reason, "No such file or directory");
+    QFile missing(QString::fromStdString(path));
+    EXPECT_FALSE(missing.open(QIODevice::WriteOnly));
+    EXPECT_EQ(summary.fileProblem.reason, missing.errorString().toStdString())
+        << "the system's words (No such file or directory)";
     EXPECT_EQ(session.EndMemoLines(), std::vector<std::string>{});
     EXPECT_EQ(session.Progress(), 100);
 }

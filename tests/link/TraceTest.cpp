@@ -2,6 +2,7 @@
 
 #include "link/modbus/MbusRequest.h"
 #include "link/serial/DataRead.h"
+#include "link/serial/PortName.h"
 #include "link/serial/PortTrace.h"
 #include "support/LineAnswerer.h"
 #include "support/MemoryLine.h"
@@ -21,6 +22,9 @@ using namespace test;
 using namespace ModBusDef;
 
 // The date and time with milliseconds that opens every trace line.
+// The device COM1 opens: /dev/ttyS0 on Linux, COM1 itself on Windows.
+const std::string kOpenCom1 = "-- open " + ResolvePortDevice("COM1");
+
 const std::regex kStamp(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} )");
 
 struct Trace : ::testing::Test {
@@ -67,7 +71,7 @@ TEST_F(Trace, OneExchangeALineForEachDirectionWithTheFrameInWords) {
     ASSERT_EQ(RunRequest(STATION_ADDRESS, HOLDING_REG_READ, 1, 5, values), 1);
     SerialPort->DTR(false);
     EXPECT_EQ(Lines(), (std::vector<std::string>{
-                           "-- open /dev/ttyS0",
+                           kOpenCom1,
                            "-- line 19200 8N1",
                            "TX \":0A0300010005ED\\r\\n\" | slave 10, read holding registers (3), "
                            "address 1, count 5, LRC ok",
@@ -91,7 +95,7 @@ TEST_F(Trace, BurstsEndAtSilenceAtACompleteLineAndAtTheirLargestSize) {
         GetOneByte(byte);
     }
     EXPECT_EQ(Lines(), (std::vector<std::string>{
-                           "-- open /dev/ttyS0",
+                           kOpenCom1,
                            "-- line 9600 8N1",
                            "TX \"AT\\r\\n\\rATD1\\r\"",
                            // A line holding nothing but its end does not end the burst.
@@ -112,7 +116,7 @@ TEST_F(Trace, AFailedDeviceIsTracedOnceAndNothingItDidNotSendIsShown) {
     EXPECT_EQ(GetOneByte(byte), 0);
     EXPECT_EQ(GetOneByte(byte), 0);
     EXPECT_EQ(Lines(), (std::vector<std::string>{
-                           "-- open /dev/ttyS0",
+                           kOpenCom1,
                            "-- line 9600 8N1",
                            "-- write of 1 bytes failed",
                            "-- device failed",
@@ -127,11 +131,11 @@ TEST_F(Trace, EveryOpeningAppendsToTheFile) {
     port.Open();
     PutOneByte('B');
     EXPECT_EQ(Lines(), (std::vector<std::string>{
-                           "-- open /dev/ttyS0",
+                           kOpenCom1,
                            "-- line 9600 8N1",
                            "TX \"A\"",
                            "-- close",
-                           "-- open /dev/ttyS0",
+                           kOpenCom1,
                            "-- line 9600 8N1",
                            "TX \"B\"",
                            "-- close",

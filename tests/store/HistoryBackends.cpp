@@ -1,25 +1,22 @@
 #include "HistoryBackends.h"
 
-#include "PgCluster.h"
+#include "PgHistory.h"
 #include "proto/archive/ArchiveLineText.h"
+#include "store/HistoryPlatform.h"
 
 #include <QFile>
-#include <atomic>
-#include <memory>
 
 namespace skz::test {
 
-namespace {
-
-std::unique_ptr<PgCluster>& Cluster() {
-    static std::unique_ptr<PgCluster> cluster;
-    return cluster;
-}
-
-} // namespace
-
 std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
     return info.param == Backend::SQLite ? "SQLite" : "PostgreSQL";
+}
+
+std::vector<Backend> ReachableBackends() {
+    if (!store::PostgresUnavailable().isEmpty()) {
+        return {Backend::SQLite};
+    }
+    return {Backend::SQLite, Backend::PostgreSQL};
 }
 
 FreshHistory::FreshHistory(Backend backend) {
@@ -27,23 +24,7 @@ FreshHistory::FreshHistory(Backend backend) {
         address = folder.filePath(QStringLiteral("history.sqlite"));
         return;
     }
-    auto& cluster = Cluster();
-    if (!cluster) {
-        cluster = std::make_unique<PgCluster>();
-    }
-    static std::atomic<int> counter{0};
-    address = cluster->NewDatabase(QStringLiteral("history%1").arg(counter.fetch_add(1)));
-    if (address.isEmpty()) {
-        ADD_FAILURE() << "PostgreSQL: " << cluster->Error().toStdString();
-    }
-}
-
-bool SignalPostgres(int signal) {
-    return Cluster() && Cluster()->SignalServer(signal);
-}
-
-void PgEnvironment::TearDown() {
-    Cluster().reset();
+    address = NewPgHistory();
 }
 
 std::string DamageTheMiddle(const QString& sqliteFile) {

@@ -1,8 +1,8 @@
 #pragma once
 
 // The two databases every history test runs against: a SQLite file in a temporary folder and
-// a database in the test program's private PostgreSQL cluster. Neither is ever skipped: a
-// cluster that cannot start fails the test.
+// a database in the test program's private PostgreSQL cluster. Neither is ever skipped where
+// the build has a PostgreSQL client: a cluster that cannot start fails the test.
 
 #include "proto/archive/DatedRecord.h"
 
@@ -10,12 +10,16 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace skz::test {
 
 enum class Backend { SQLite, PostgreSQL };
 
 std::string BackendName(const ::testing::TestParamInfo<Backend>& info);
+
+// Both, or SQLite alone in a build that has no PostgreSQL client (Windows).
+std::vector<Backend> ReachableBackends();
 
 // A new empty history: its address (a file path or postgresql://…) in `address`.
 class FreshHistory {

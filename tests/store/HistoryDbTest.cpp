@@ -4,6 +4,7 @@
 
 #include "HistoryBackends.h"
 #include "proto/archive/ArchiveLineText.h"
+#include "store/HistoryPlatform.h"
 #include "store/HistoryQueries.h"
 #include "store/ImportArchive.h"
 #include "store/ReadRecorder.h"
@@ -425,7 +426,7 @@ TEST(HistoryOfARead, ALineNoCalendarHasAndATimeReadTwiceAreNotStored) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, HistoryTest,
-                         ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                         ::testing::ValuesIn(test::ReachableBackends()),
                          test::BackendName);
 
 TEST(HistoryLocationTest, AddressesAndFiles) {
@@ -469,6 +470,11 @@ TEST(HistoryLocationTest, AddressesAndFiles) {
         SCOPED_TRACE(row.name);
         const LocationChoice choice = ParseHistoryLocation(QString::fromUtf8(row.text));
         const std::string refusal = row.refusal;
+        // A build without a PostgreSQL client refuses a sound address with the reason.
+        if (row.postgres && refusal.empty() && !PostgresUnavailable().isEmpty()) {
+            EXPECT_EQ(choice.error, PostgresUnavailable());
+            continue;
+        }
         EXPECT_EQ(choice.error.isEmpty(), refusal.empty()) << choice.error.toStdString();
         if (!refusal.empty()) {
             EXPECT_NE(choice.error.toStdString().find(refusal), std::string::npos)

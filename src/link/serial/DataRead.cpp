@@ -1,17 +1,11 @@
 #include "link/serial/DataRead.h"
 
+#include "link/serial/PortAccess.h"
 #include "link/serial/PortName.h"
 #include "link/serial/PortTrace.h"
-#include "link/serial/QtSerialDevice.h"
+#include "link/serial/SystemSerialDevice.h"
 
-#include <algorithm>
 #include <charconv>
-#include <vector>
-
-#ifndef _WIN32
-#include <grp.h>
-#include <sys/stat.h>
-#endif
 
 namespace skz {
 
@@ -30,7 +24,7 @@ std::unique_ptr<ByteDevice> MakeDevice() {
     if (InstalledFactory()) {
         return TracedDevice(InstalledFactory()());
     }
-    return TracedDevice(std::make_unique<QtSerialDevice>());
+    return TracedDevice(MakeSystemSerialDevice());
 }
 
 std::int32_t ParseSpeed(std::string_view speed) {
@@ -43,39 +37,6 @@ std::int32_t ParseSpeed(std::string_view speed) {
 PortOpenFailure& OpenFailure() {
     static PortOpenFailure failure;
     return failure;
-}
-
-std::string OwningGroup(const std::string& device) {
-#ifndef _WIN32
-    struct stat status {};
-    if (::stat(device.c_str(), &status) == 0) {
-        if (const group* owner = ::getgrgid(status.st_gid)) {
-            return owner->gr_name;
-        }
-    }
-#endif
-    (void)device;
-    return {};
-}
-
-// Whether the user of this process belongs to the group named.
-bool InGroup(const std::string& name) {
-#ifndef _WIN32
-    const group* wanted = ::getgrnam(name.c_str());
-    if (wanted == nullptr) {
-        return false;
-    }
-    if (wanted->gr_gid == ::getegid()) {
-        return true;
-    }
-    const int count = ::getgroups(0, nullptr);
-    std::vector<gid_t> groups(static_cast<std::size_t>(std::max(count, 0)));
-    if (count > 0 && ::getgroups(count, groups.data()) == count) {
-        return std::find(groups.begin(), groups.end(), wanted->gr_gid) != groups.end();
-    }
-#endif
-    (void)name;
-    return false;
 }
 
 // Successful OpenPort calls so far.

@@ -1,12 +1,8 @@
 #include "link/serial/QtSerialDevice.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QLockFile>
+#include "link/serial/PortAccess.h"
 
-#ifndef _WIN32
-#include <unistd.h>
-#endif
+#include <QDir>
 
 namespace skz {
 
@@ -14,45 +10,6 @@ namespace {
 
 // How long a write may take to leave the driver's buffer before it counts as failed.
 constexpr std::chrono::milliseconds WRITE_TIMEOUT{1000};
-
-// The program holding the UUCP-style lock file of the device ("LCK..ttyS0" in one of the
-// usual lock folders, as Qt Serial Port and other serial programs write it); empty when
-// there is none or it names no process.
-std::string LockHolder(const QString& device) {
-    QString name = device;
-    if (name.startsWith(QStringLiteral("/dev/"))) {
-        name.remove(0, 5);
-    }
-    name.replace(QLatin1Char('/'), QLatin1Char('_'));
-    for (const char* folder : {"/var/lock", "/run/lock", "/etc/locks", "/var/spool/locks",
-                               "/var/spool/uucp", "/tmp", "/var/tmp", "/var/lock/lockdev"}) {
-        const QString path = QString::fromLatin1(folder) + QStringLiteral("/LCK..") + name;
-        if (!QFileInfo::exists(path)) {
-            continue;
-        }
-        qint64 pid = 0;
-        QString host;
-        QString program;
-        if (QLockFile(path).getLockInfo(&pid, &host, &program) && pid > 0) {
-            const QString who = program.isEmpty()
-                                    ? QStringLiteral("PID %1").arg(pid)
-                                    : QStringLiteral("%1, PID %2").arg(program).arg(pid);
-            return who.toStdString();
-        }
-    }
-    return {};
-}
-
-// Whether this user has the rights to read and write the device. Windows keeps no rights on
-// a COM port: a refused one is held by another program.
-bool MayReadAndWrite(const QString& device) {
-#ifdef _WIN32
-    (void)device;
-    return true;
-#else
-    return ::access(QFile::encodeName(device).constData(), R_OK | W_OK) == 0;
-#endif
-}
 
 } // namespace
 
@@ -106,19 +63,11 @@ std::size_t QtSerialDevice::Read(std::span<Byte> into) {
 
 ByteDevice::Failure QtSerialDevice::LastFailure() const {
     Failure failure{port_.errorString().toStdString(), false, false, {}};
+    // Qt reports a port held by another program as a permission error too.
     if (port_.error() != QSerialPort::PermissionError) {
         return failure;
     }
-    // Qt reports a port held by another program (its lock file, EBUSY) as a permission
-    // error too: with the rights to the device it is in use, not refused.
-    const QString device = QString::fromStdString(device_);
-    if (MayReadAndWrite(device)) {
-        failure.inUse = true;
-        failure.holder = LockHolder(device);
-    } else {
-        failure.accessDenied = true;
-    }
-    return failure;
+    return PermissionFailure(device_, std::move(failure.reason));
 }
 
 bool QtSerialDevice::SetDtr(bool high) {

@@ -1,5 +1,4 @@
 #include "link/serial/PortName.h"
-
 #include "proto/presets/PresetFile.h"
 #include "proto/text/Decimal.h"
 
@@ -8,9 +7,6 @@ namespace skz {
 namespace {
 
 std::string SystemDevice(std::string_view portName) {
-#if defined(_WIN32)
-    return std::string(portName);
-#else
     constexpr std::string_view prefix = "COM";
     constexpr std::uint64_t largestPort = 9999;
     if (portName.starts_with(prefix)) {
@@ -20,7 +16,6 @@ std::string SystemDevice(std::string_view portName) {
         }
     }
     return std::string(portName);
-#endif
 }
 
 } // namespace

@@ -1,0 +1,9 @@
+#include "link/serial/PortName.h"
+
+namespace skz {
+
+std::string ResolvePortDevice(std::string_view portName) {
+    return std::string(portName);
+}
+
+} // namespace skz

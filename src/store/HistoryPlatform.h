@@ -1,0 +1,17 @@
+#pragma once
+
+// What the platform gives the history: the user's data folder, and whether PostgreSQL can
+// be reached at all.
+
+#include <QString>
+
+namespace skz::store {
+
+// The folder where a user's programs keep their data: $XDG_DATA_HOME (~/.local/share when it
+// is not set) on Linux, the user's local application data folder on Windows.
+QString UserDataFolder();
+
+// Why this build cannot use a PostgreSQL history; empty where it can.
+QString PostgresUnavailable();
+
+} // namespace skz::store

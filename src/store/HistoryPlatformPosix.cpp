@@ -1,0 +1,19 @@
+#include "store/HistoryPlatform.h"
+
+#include <QDir>
+
+namespace skz::store {
+
+QString UserDataFolder() {
+    QString folder = qEnvironmentVariable("XDG_DATA_HOME");
+    if (folder.isEmpty() || QDir::isRelativePath(folder)) {
+        folder = QDir::homePath() + QStringLiteral("/.local/share");
+    }
+    return folder;
+}
+
+QString PostgresUnavailable() {
+    return {};
+}
+
+} // namespace skz::store

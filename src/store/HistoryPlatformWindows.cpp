@@ -1,0 +1,16 @@
+#include "store/HistoryPlatform.h"
+
+#include <QStandardPaths>
+
+namespace skz::store {
+
+QString UserDataFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
+QString PostgresUnavailable() {
+    return QStringLiteral("this Windows build has no PostgreSQL client: Debian ships no libpq "
+                          "for MinGW-w64; use a SQLite file");
+}
+
+} // namespace skz::store
