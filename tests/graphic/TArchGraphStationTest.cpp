@@ -40,6 +40,14 @@ std::string ThreeWeeks() {
     return test::SampleArchiveText(sample);
 }
 
+// The text of a PDF file as pdftotext lays it out.
+QString PdfText(const QString& pdf) {
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-layout", pdf, "-"});
+    return pdftotext.waitForFinished(60'000) ? QString::fromUtf8(pdftotext.readAllStandardOutput())
+                                             : QStringLiteral("<pdftotext did not finish>");
+}
+
 // Acts on the station chooser once it is shown.
 void WhenChooserShown(const std::function<void(TStationChooser&)>& act) {
     QTimer::singleShot(10, [act] {
@@ -117,10 +125,7 @@ private slots:
         const QString pdf = folder_.filePath(QStringLiteral("station.pdf"));
         QString error;
         QVERIFY2(window.WriteReport(pdf, analysis::DefaultBand(), error), qPrintable(error));
-        QProcess pdftotext;
-        pdftotext.start("pdftotext", {"-layout", pdf, "-"});
-        QVERIFY(pdftotext.waitForFinished(60'000));
-        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        const QString text = PdfText(pdf);
         QVERIFY2(text.contains("тел. 0501234567"), qPrintable(text));
         QVERIFY2(text.contains("история станции: чтений 1"), qPrintable(text));
         QVERIFY(text.contains("20.12.2025 00:00"));
@@ -135,10 +140,7 @@ private slots:
         const QString pdf = folder_.filePath(QStringLiteral("days.pdf"));
         QString error;
         QVERIFY2(window.WriteReport(pdf, analysis::DefaultBand(), error), qPrintable(error));
-        QProcess pdftotext;
-        pdftotext.start("pdftotext", {"-layout", pdf, "-"});
-        QVERIFY(pdftotext.waitForFinished(60'000));
-        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        const QString text = PdfText(pdf);
         QVERIFY2(text.contains("31.12.2025 00:00 — 02.01.2026 00:00"), qPrintable(text));
         QVERIFY2(!text.contains("20.12.2025"), qPrintable(text));
     }

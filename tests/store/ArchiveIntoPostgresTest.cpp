@@ -2,6 +2,7 @@
 // a second read of the same station adds nothing, and the export is the read's file.
 
 #include "HistoryBackends.h"
+#include "SkzctlRun.h"
 #include "StationSim.h"
 
 #include <QFile>
@@ -10,24 +11,6 @@
 
 namespace skz {
 namespace {
-
-struct Outcome {
-    int status = -1;
-    std::string err;
-};
-
-Outcome Skzctl(const QString& folder, const QStringList& arguments) {
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.start(QStringLiteral(SKZCTL), arguments);
-    EXPECT_TRUE(process.waitForFinished(120000));
-    return {process.exitCode(), process.readAllStandardError().toStdString()};
-}
-
-std::string Bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "<missing>";
-}
 
 TEST(ArchiveIntoPostgres, EachRecordOnceAndTheExportIsTheFile) {
     test::FreshHistory history(test::Backend::PostgreSQL);
@@ -39,20 +22,21 @@ TEST(ArchiveIntoPostgres, EachRecordOnceAndTheExportIsTheFile) {
                               "archive",      "--db",
                               history.address};
 
-    const Outcome first = Skzctl(folder, call);
+    const test::SkzctlOutcome first = test::RunSkzctl(folder, call);
     EXPECT_EQ(first.status, 0) << first.err;
     EXPECT_NE(first.err.find("History: 6 new records, 0 already known"), std::string::npos)
         << first.err;
-    const Outcome second = Skzctl(folder, QStringList(call) << "--out"
-                                                            << "again.txt");
+    const test::SkzctlOutcome second = test::RunSkzctl(folder, QStringList(call) << "--out"
+                                                                                 << "again.txt");
     EXPECT_EQ(second.status, 0) << second.err;
     EXPECT_NE(second.err.find("History: 0 new records, 6 already known"), std::string::npos)
         << second.err;
 
-    const Outcome exported = Skzctl(folder, {"history", "--db", history.address, "--phone",
-                                             "0501234567", "--textres", "export.txt"});
+    const test::SkzctlOutcome exported =
+        test::RunSkzctl(folder, {"history", "--db", history.address, "--phone", "0501234567",
+                                 "--textres", "export.txt"});
     EXPECT_EQ(exported.status, 0) << exported.err;
-    EXPECT_EQ(Bytes(folder + "/export.txt"), Bytes(folder + "/TextRes.txt"));
+    EXPECT_EQ(test::FileBytes(folder + "/export.txt"), test::FileBytes(folder + "/TextRes.txt"));
 }
 
 } // namespace

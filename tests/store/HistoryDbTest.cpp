@@ -425,8 +425,7 @@ TEST(HistoryOfARead, ALineNoCalendarHasAndATimeReadTwiceAreNotStored) {
     EXPECT_LT(counts.newRecords + counts.known, static_cast<int>(lines.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Databases, HistoryTest,
-                         ::testing::ValuesIn(test::ReachableBackends()),
+INSTANTIATE_TEST_SUITE_P(Databases, HistoryTest, ::testing::ValuesIn(test::ReachableBackends()),
                          test::BackendName);
 
 TEST(HistoryLocationTest, AddressesAndFiles) {

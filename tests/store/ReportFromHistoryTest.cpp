@@ -5,6 +5,7 @@
 // step, with the reason in the header, over a span that holds both.
 
 #include "HistoryBackends.h"
+#include "SkzctlRun.h"
 #include "store/HistoryDb.h"
 #include "store/HistoryWriter.h"
 
@@ -22,27 +23,9 @@ using test::Backend;
 
 const QString STATION = QStringLiteral("0501234567");
 
-struct Outcome {
-    int status = -1;
-    std::string err;
-};
-
-Outcome Skzctl(const QString& folder, const QStringList& arguments) {
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.start(QStringLiteral(SKZCTL), arguments);
-    EXPECT_TRUE(process.waitForFinished(120000));
-    return {process.exitCode(), process.readAllStandardError().toStdString()};
-}
-
-std::string Bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "<missing>";
-}
-
 // The field `column` of the second line of a CSV file.
 std::string SummaryField(const QString& path, const std::string& column) {
-    std::istringstream lines(Bytes(path));
+    std::istringstream lines(test::FileBytes(path));
     std::string header;
     std::string row;
     std::getline(lines, header);
@@ -95,22 +78,24 @@ TEST_P(ReportPeriod, ComesFromTheReadsOfTheSpansRecords) {
     }
     const QString folder = history.folder.path();
     const auto report = [&](const QString& out, const QStringList& span) {
-        return Skzctl(folder, QStringList{"--phone", STATION, "report", "--db", history.address,
-                                          "--csv-dir", out, "--html", out + ".html"} +
-                                  span);
+        return test::RunSkzctl(folder,
+                               QStringList{"--phone", STATION, "report", "--db", history.address,
+                                           "--csv-dir", out, "--html", out + ".html"} +
+                                   span);
     };
 
-    const Outcome hourly = report("hourly", {"--from", "01.11.2026", "--to", "10.11.2026"});
+    const test::SkzctlOutcome hourly =
+        report("hourly", {"--from", "01.11.2026", "--to", "10.11.2026"});
     ASSERT_EQ(hourly.status, 0) << hourly.err;
     EXPECT_EQ(SummaryField(folder + "/hourly/summary.csv", "period_s"), "3600");
     EXPECT_EQ(SummaryField(folder + "/hourly/summary.csv", "no_data_s"), "0");
 
-    const Outcome both = report("both", {});
+    const test::SkzctlOutcome both = report("both", {});
     ASSERT_EQ(both.status, 0) << both.err;
     EXPECT_EQ(SummaryField(folder + "/both/summary.csv", "period_s"), "600");
-    EXPECT_NE(
-        Bytes(folder + "/both.html").find("медиана шагов между записями; в чтениях: 10 мин, 1 ч"),
-        std::string::npos);
+    EXPECT_NE(test::FileBytes(folder + "/both.html")
+                  .find("медиана шагов между записями; в чтениях: 10 мин, 1 ч"),
+              std::string::npos);
 }
 
 // Hourly records from 1 to 5 November with 23:00 of the 3rd missing: the report to the 3rd
@@ -133,22 +118,24 @@ TEST_P(ReportPeriod, ToADayBeforeTheLastRecordGivesTheFilesFigures) {
         file.write(text.data(), static_cast<qint64>(text.size()));
     }
     const QStringList readDate = {"--read-date", "2026-11-06"};
-    const Outcome imported = Skzctl(
+    const test::SkzctlOutcome imported = test::RunSkzctl(
         folder, QStringList{"import", "TextRes.txt", "--phone", STATION, "--db", history.address} +
                     readDate);
     ASSERT_EQ(imported.status, 0) << imported.err;
     const QStringList span = {"--from", "02.11.2026", "--to", "03.11.2026"};
-    const Outcome fromFile =
-        Skzctl(folder, QStringList{"report", "--file", "TextRes.txt", "--csv-dir", "file"} +
-                           readDate + span);
+    const test::SkzctlOutcome fromFile = test::RunSkzctl(
+        folder,
+        QStringList{"report", "--file", "TextRes.txt", "--csv-dir", "file"} + readDate + span);
     ASSERT_EQ(fromFile.status, 0) << fromFile.err;
-    const Outcome fromHistory =
-        Skzctl(folder, QStringList{"--phone", STATION, "report", "--db", history.address,
-                                   "--csv-dir", "history"} +
-                           span);
+    const test::SkzctlOutcome fromHistory =
+        test::RunSkzctl(folder, QStringList{"--phone", STATION, "report", "--db", history.address,
+                                            "--csv-dir", "history"} +
+                                    span);
     ASSERT_EQ(fromHistory.status, 0) << fromHistory.err;
-    EXPECT_EQ(Bytes(folder + "/history/summary.csv"), Bytes(folder + "/file/summary.csv"));
-    EXPECT_EQ(Bytes(folder + "/history/daily.csv"), Bytes(folder + "/file/daily.csv"));
+    EXPECT_EQ(test::FileBytes(folder + "/history/summary.csv"),
+              test::FileBytes(folder + "/file/summary.csv"));
+    EXPECT_EQ(test::FileBytes(folder + "/history/daily.csv"),
+              test::FileBytes(folder + "/file/daily.csv"));
     EXPECT_EQ(SummaryField(folder + "/history/summary.csv", "no_data_s"), "0");
 }
 

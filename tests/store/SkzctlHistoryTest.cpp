@@ -2,6 +2,7 @@
 // an address it must refuse, a file imported twice; and the export to standard output.
 
 #include "HistoryBackends.h"
+#include "SkzctlRun.h"
 #include "store/HistoryDb.h"
 #include "store/HistoryQueries.h"
 #include "store/HistoryWriter.h"
@@ -20,28 +21,8 @@ using test::Backend;
 
 const QString STATION = QStringLiteral("0501234567");
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-Outcome Skzctl(const QString& folder, const QStringList& arguments) {
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.start(QStringLiteral(SKZCTL), arguments);
-    EXPECT_TRUE(process.waitForFinished(120000));
-    return {process.exitCode(), process.readAllStandardOutput().toStdString(),
-            process.readAllStandardError().toStdString()};
-}
-
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
-}
-
-std::string Bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "<missing>";
 }
 
 // Records every ten minutes from 1 January 2026 into the history at `address`.
@@ -78,7 +59,8 @@ TEST(SkzctlHistoryTest, ADamagedFileIsAnErrorAndNoExportIsClaimed) {
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        const Outcome run = Skzctl(folder, QStringList(row.arguments) << "--db" << history.address);
+        const test::SkzctlOutcome run =
+            test::RunSkzctl(folder, QStringList(row.arguments) << "--db" << history.address);
         EXPECT_EQ(run.status, 1) << run.err;
         EXPECT_TRUE(Contains(run.err, "cannot read the history: ")) << run.err;
         EXPECT_TRUE(Contains(run.err, "malformed")) << run.err;
@@ -103,7 +85,8 @@ TEST(SkzctlHistoryTest, AddressesWithAPasswordOrAnotherSchemeAreRefusedUnshown) 
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        const Outcome run = Skzctl(folder.path(), {"history", "--db", row.address});
+        const test::SkzctlOutcome run =
+            test::RunSkzctl(folder.path(), {"history", "--db", row.address});
         EXPECT_EQ(run.status, 1) << run.err;
         EXPECT_TRUE(Contains(run.err, row.shown)) << run.err;
         EXPECT_FALSE(Contains(run.err, "secret")) << run.err;
@@ -132,8 +115,8 @@ TEST_P(SkzctlHistoryOnBoth, AStationTheHistoryDoesNotHoldIsAnError) {
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        const Outcome run =
-            Skzctl(folder, QStringList(row.arguments) << "--db" << history_.address);
+        const test::SkzctlOutcome run =
+            test::RunSkzctl(folder, QStringList(row.arguments) << "--db" << history_.address);
         EXPECT_EQ(run.status, 1) << run.err;
         EXPECT_TRUE(Contains(run.err, "the history holds no station 0999; skzctl history lists"))
             << run.err;
@@ -149,11 +132,11 @@ TEST_P(SkzctlHistoryOnBoth, AnExportToStandardOutputIsTheFile) {
     for (const char* form : {"--csv", "--textres"}) {
         SCOPED_TRACE(form);
         const QStringList common = {"history", "--phone", STATION, "--db", history_.address, form};
-        const Outcome toFile = Skzctl(folder, QStringList(common) << "export");
+        const test::SkzctlOutcome toFile = test::RunSkzctl(folder, QStringList(common) << "export");
         ASSERT_EQ(toFile.status, 0) << toFile.err;
-        const Outcome toOutput = Skzctl(folder, QStringList(common) << "-");
+        const test::SkzctlOutcome toOutput = test::RunSkzctl(folder, QStringList(common) << "-");
         EXPECT_EQ(toOutput.status, 0) << toOutput.err;
-        EXPECT_EQ(toOutput.out, Bytes(folder + "/export"));
+        EXPECT_EQ(toOutput.out, test::FileBytes(folder + "/export"));
         EXPECT_TRUE(Contains(toOutput.err, "30 records written to standard output"))
             << toOutput.err;
         EXPECT_FALSE(QFile::exists(folder + "/-"));
@@ -175,7 +158,7 @@ TEST_P(SkzctlHistoryOnBoth, AnImportIsDatedByItsReadAndNotRepeated) {
         ASSERT_TRUE(out.setFileTime(written, QFileDevice::FileModificationTime));
     }
     const QStringList import = {"import", file, "--phone", STATION, "--db", history_.address};
-    const Outcome first = Skzctl(folder, import);
+    const test::SkzctlOutcome first = test::RunSkzctl(folder, import);
     EXPECT_EQ(first.status, 0) << first.err;
     EXPECT_TRUE(Contains(first.err, "2 records in")) << first.err;
 
@@ -184,8 +167,8 @@ TEST_P(SkzctlHistoryOnBoth, AnImportIsDatedByItsReadAndNotRepeated) {
                                  .toOffsetFromUtc(QDateTime::currentDateTime().offsetFromUtc())
                                  .toString(Qt::ISODate)
                                  .toStdString();
-    const Outcome again = Skzctl(folder, QStringList(import) << "--read-date"
-                                                             << "2026-03-05");
+    const test::SkzctlOutcome again = test::RunSkzctl(folder, QStringList(import) << "--read-date"
+                                                                                  << "2026-03-05");
     EXPECT_EQ(again.status, 0) << again.err;
     EXPECT_TRUE(Contains(again.err, "already imported: ")) << again.err;
     EXPECT_TRUE(Contains(again.err, when)) << again.err << " lacks " << when;
@@ -202,8 +185,8 @@ TEST_P(SkzctlHistoryOnBoth, AnImportIsDatedByItsReadAndNotRepeated) {
     ASSERT_TRUE(more.open(QIODevice::Append));
     more.write(test::SampleFile({test::SampleLine(3, 3, 10, 0, 0, 3)}).c_str());
     more.close();
-    const Outcome dated = Skzctl(folder, QStringList(import) << "--read-date"
-                                                             << "2026-03-05");
+    const test::SkzctlOutcome dated = test::RunSkzctl(folder, QStringList(import) << "--read-date"
+                                                                                  << "2026-03-05");
     EXPECT_EQ(dated.status, 0) << dated.err;
     EXPECT_EQ(ReadsOfStation(*opened.db, STATION).lastRead,
               QDate(2026, 3, 5).startOfDay().toSecsSinceEpoch());
