@@ -176,7 +176,7 @@ jobs=$(($(nproc) < 2 ? $(nproc) : 2))
 mkdir -p "$work/qtbase-build"
 (cd "$work/qtbase-build" &&
     nice -n 5 "$qtbase/configure" -prefix "$prefix" "${QTBASE_OPTIONS[@]}" \
-        -qt-host-path /usr -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -qt-host-path /usr -- -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >&2 &&
     nice -n 5 cmake --build . --parallel "$jobs" >&2 &&
     cmake --install . >&2)

@@ -155,7 +155,10 @@ TEST_F(Trace, AFileThatCannotBeWrittenIsReportedOnceAndTheSessionGoesOn) {
     }
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find(file), std::string::npos) << problems[0];
-    EXPECT_NE(problems[0].find("No such file or directory"), std::string::npos) << problems[0];
+    QFile missing(QString::fromStdString(file));
+    EXPECT_FALSE(missing.open(QIODevice::Append));
+    EXPECT_NE(problems[0].find(missing.errorString().toStdString()), std::string::npos)
+        << "the system's words (No such file or directory): " << problems[0];
     EXPECT_FALSE(QFile::exists(QString::fromStdString(file)));
 }
 
