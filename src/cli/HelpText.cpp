@@ -42,9 +42,10 @@ Station history:
   $XDG_DATA_HOME/skz-remote/history.sqlite (~/.local/share/...; on Windows
   %LOCALAPPDATA%\skz-remote\history.sqlite). Database= in section [HISTORY] of
   Preset.ini, or --db of archive, import and history, names another file or
-  PostgreSQL: postgresql://user@host[:port]/name (or postgres://; not on Windows, which
-  has no PostgreSQL client here). A PostgreSQL password comes from ~/.pgpass or
-  PGPASSWORD only. An address with a password, or of any other scheme, is refused.
+  PostgreSQL: postgresql://user@host[:port]/name (or postgres://).
+  Windows has no PostgreSQL client here: there the history is a SQLite file.
+  A PostgreSQL password comes from ~/.pgpass or PGPASSWORD only.
+  An address with a password, or of any other scheme, is refused.
 
 Exit status:
   0  done

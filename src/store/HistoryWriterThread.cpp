@@ -11,11 +11,10 @@ std::shared_ptr<HistoryWriterThread>
 HistoryWriterThread::Start(LocationChoice where, ReadInfo info,
                            std::chrono::milliseconds commitInterval, std::size_t queueBound) {
     auto writer = std::make_shared<HistoryWriterThread>(queueBound);
-    // Detached: a thread held in a statement by a server that stopped answering ends on its
-    // own once its connection is cut, and keeps this object until then.
-    std::thread([writer, where = std::move(where), info = std::move(info), commitInterval] {
-        writer->Run(where, info, commitInterval);
-    }).detach();
+    // The thread shares this object: one given up in a statement of a server that stopped
+    // answering is detached, and keeps the object until it ends.
+    writer->thread_ = std::thread([writer, where = std::move(where), info = std::move(info),
+                                   commitInterval] { writer->Run(where, info, commitInterval); });
     return writer;
 }
 
@@ -96,7 +95,6 @@ void HistoryWriterThread::Run(LocationChoice where, ReadInfo info,
             FailLocked(problem);
         }
         kept_ = problem_.isEmpty() && !abandoned_;
-        socket_ = NO_SOCKET;
         done_ = true;
         ended_.notify_all();
     };
@@ -113,28 +111,35 @@ void HistoryWriterThread::Run(LocationChoice where, ReadInfo info,
         const std::lock_guard lock(mutex_);
         socket_ = ConnectionSocket(opened.db->Sql());
     }
-    QString problem;
+    const QString problem = WriteRead(*opened.db, std::move(info), commitInterval);
     {
-        HistoryWriter writer(*opened.db, std::move(info), commitInterval);
-        bool more = true;
-        while (more) {
-            more = TakeWaiting(writer, commitInterval);
-            if (more) {
-                writer.CommitIfDue();
-                Publish(writer);
-            }
-        }
-        bool abandoned = false;
-        {
-            const std::lock_guard lock(mutex_);
-            abandoned = abandoned_;
-        }
-        if (!abandoned && !writer.Finish()) {
-            problem = writer.Problem();
-        }
+        // Closed only once nothing can cut its socket any more: the number may be reused.
+        const std::lock_guard lock(mutex_);
+        socket_ = NO_SOCKET;
+    }
+    // The connection is gone before the end is told: the program may end right after it.
+    opened.db.reset();
+    end(problem);
+}
+
+QString HistoryWriterThread::WriteRead(HistoryDb& db, ReadInfo info,
+                                       std::chrono::milliseconds commitInterval) {
+    HistoryWriter writer(db, std::move(info), commitInterval);
+    while (TakeWaiting(writer, commitInterval)) {
+        writer.CommitIfDue();
         Publish(writer);
     }
-    end(problem);
+    bool abandoned = false;
+    {
+        const std::lock_guard lock(mutex_);
+        abandoned = abandoned_;
+    }
+    QString problem;
+    if (!abandoned && !writer.Finish()) {
+        problem = writer.Problem();
+    }
+    Publish(writer);
+    return problem;
 }
 
 bool HistoryWriterThread::Finish(std::chrono::milliseconds wait) {
@@ -150,13 +155,22 @@ bool HistoryWriterThread::EndWithin(std::chrono::milliseconds wait, bool commit)
     (commit ? finishing_ : abandoned_) = true;
     wake_.notify_all();
     if (ended_.wait_for(lock, wait, [this] { return done_; })) {
-        return kept_;
+        const bool kept = kept_;
+        lock.unlock();
+        // It has told its end and only returns now.
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+        return kept;
     }
     abandoned_ = true;
     FailLocked(QStringLiteral("the database did not answer within %1 s")
                    .arg(std::chrono::duration_cast<std::chrono::seconds>(wait).count()));
     CutConnection(socket_);
     wake_.notify_all();
+    if (thread_.joinable()) {
+        thread_.detach();
+    }
     return false;
 }
 

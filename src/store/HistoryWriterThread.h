@@ -5,6 +5,7 @@
 // them at least once a commit interval. Handing in never waits on the database.
 
 #include "proto/archive/DatedRecord.h"
+#include "store/HistoryDb.h"
 #include "store/HistoryLocation.h"
 #include "store/HistoryWriter.h"
 
@@ -47,6 +48,8 @@ public:
 
 private:
     void Run(LocationChoice where, ReadInfo info, std::chrono::milliseconds commitInterval);
+    // Stores the read's records until the read ends; why the history was not kept, or empty.
+    QString WriteRead(HistoryDb& db, ReadInfo info, std::chrono::milliseconds commitInterval);
     // Hands what waits to the writer; false when the read has ended and the rest is taken.
     bool TakeWaiting(HistoryWriter& writer, std::chrono::milliseconds commitInterval);
     void Publish(const HistoryWriter& writer);
