@@ -14,4 +14,10 @@ QString UserDataFolder();
 // Why this build cannot use a PostgreSQL history; empty where it can.
 QString PostgresUnavailable();
 
+// Whether a read's history is written from a thread of its own while the read runs. Where it
+// is not (Windows, whose history is a local SQLite file: the Qt SQL connection of a thread of
+// its own crashed there under Wine at the thread's end), the records wait in memory and are
+// written when the read ends.
+bool HistoryWriterHasItsOwnThread();
+
 } // namespace skz::store

@@ -16,4 +16,8 @@ QString PostgresUnavailable() {
     return {};
 }
 
+bool HistoryWriterHasItsOwnThread() {
+    return true;
+}
+
 } // namespace skz::store

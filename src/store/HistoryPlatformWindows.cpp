@@ -13,4 +13,8 @@ QString PostgresUnavailable() {
                           "for MinGW-w64; use a SQLite file");
 }
 
+bool HistoryWriterHasItsOwnThread() {
+    return false;
+}
+
 } // namespace skz::store

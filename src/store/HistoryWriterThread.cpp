@@ -2,6 +2,7 @@
 
 #include "store/ConnectionCut.h"
 #include "store/HistoryDb.h"
+#include "store/HistoryPlatform.h"
 
 #include <utility>
 
@@ -11,6 +12,10 @@ std::shared_ptr<HistoryWriterThread>
 HistoryWriterThread::Start(LocationChoice where, ReadInfo info,
                            std::chrono::milliseconds commitInterval, std::size_t queueBound) {
     auto writer = std::make_shared<HistoryWriterThread>(queueBound);
+    if (!HistoryWriterHasItsOwnThread()) {
+        writer->atEnd_ = AtEnd{std::move(where), std::move(info), commitInterval};
+        return writer;
+    }
     // The thread shares this object: one given up in a statement of a server that stopped
     // answering is detached, and keeps the object until it ends.
     writer->thread_ = std::thread([writer, where = std::move(where), info = std::move(info),
@@ -153,6 +158,15 @@ void HistoryWriterThread::Abandon(std::chrono::milliseconds wait) {
 bool HistoryWriterThread::EndWithin(std::chrono::milliseconds wait, bool commit) {
     std::unique_lock lock(mutex_);
     (commit ? finishing_ : abandoned_) = true;
+    if (atEnd_) {
+        // No thread: everything handed in is written now, in this one.
+        const AtEnd run = std::move(*atEnd_);
+        atEnd_.reset();
+        lock.unlock();
+        Run(run.where, run.info, run.commitInterval);
+        lock.lock();
+        return kept_;
+    }
     wake_.notify_all();
     if (ended_.wait_for(lock, wait, [this] { return done_; })) {
         const bool kept = kept_;

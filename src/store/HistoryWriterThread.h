@@ -72,6 +72,13 @@ private:
     QString problem_;
     ReadCounts counts_;
     std::thread thread_;
+    // Where the writer has no thread of its own: what it writes with when the read ends.
+    struct AtEnd {
+        LocationChoice where;
+        ReadInfo info;
+        std::chrono::milliseconds commitInterval;
+    };
+    std::optional<AtEnd> atEnd_;
 };
 
 } // namespace skz::store
