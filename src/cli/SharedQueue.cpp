@@ -82,7 +82,7 @@ std::optional<std::size_t> SharedQueue::Take(std::size_t modem, Time now) {
     return station;
 }
 
-void SharedQueue::Finished(std::size_t station, const SweepResult& result, bool retry, Time) {
+void SharedQueue::Finished(std::size_t station, const SweepResult& result, bool retry, Time now) {
     const auto found = held_.find(station);
     if (found == held_.end()) {
         return;
@@ -122,9 +122,7 @@ void SharedQueue::Finished(std::size_t station, const SweepResult& result, bool 
     if (end.state == ROUND_WAITING && !stopped) {
         waitingAgain_.insert(station);
     }
-    // The round is looked at again when a free modem finds nothing to claim; until then
-    // this sweep is not done.
-    lookedAt_ = Time{-1};
+    Look(now);
 }
 
 void SharedQueue::PutBack(std::size_t station) {
