@@ -3,9 +3,11 @@
 #include "store/Schema.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QVariant>
 #include <atomic>
 
@@ -16,6 +18,7 @@ namespace {
 // Taken by every migration on PostgreSQL, so that two machines opening a new database at the
 // same moment do not both create its tables.
 constexpr qint64 MIGRATION_LOCK = 0x534B5A0016;
+constexpr unsigned long SQLITE_SET_UP_RETRY_MS = 20;
 
 QString NewConnectionName() {
     static std::atomic<int> counter{0};
@@ -173,10 +176,17 @@ QString Migrate(HistoryDb& db) {
 
 QString SqliteSetUp(HistoryDb& db) {
     QSqlQuery query(db.Sql());
+    // Switching a new file to WAL answers "locked" at once, without the busy wait, while
+    // another connection (a sweep's other modem) opens the same file: it is tried again.
+    QElapsedTimer waited;
+    waited.start();
     for (const auto* pragma :
          {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA foreign_keys=ON"}) {
-        if (!query.exec(QString::fromLatin1(pragma))) {
-            return ErrorText(query.lastError());
+        while (!query.exec(QString::fromLatin1(pragma))) {
+            if (!IsBusy(query.lastError()) || waited.hasExpired(SQLITE_BUSY_TIMEOUT_MS)) {
+                return ErrorText(query.lastError());
+            }
+            QThread::msleep(SQLITE_SET_UP_RETRY_MS);
         }
     }
     return {};

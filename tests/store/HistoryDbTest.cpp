@@ -404,6 +404,27 @@ TEST(HistoryDuringARead, AnotherWriterHoldingSqliteDelaysTheRecordsToTheNextComm
     EXPECT_EQ(ReadStationRecords(*db, STATION).records.size(), 2u);
 }
 
+// A sweep's modems begin their reads at the same moment, each with a connection of its own,
+// on a history file that does not exist yet.
+TEST(HistoryOfARead, ReadsBegunTogetherOnANewFileKeepEveryRecord) {
+    constexpr int kReads = 8;
+    for (int round = 0; round < 5; ++round) {
+        test::FreshHistory fresh(Backend::SQLite);
+        std::vector<std::unique_ptr<ReadRecorder>> reads;
+        for (int i = 0; i < kReads; ++i) {
+            ReadInfo info = Read(2026, 5, 2);
+            info.station = STATION + QString::number(i);
+            reads.push_back(
+                std::make_unique<ReadRecorder>(ParseHistoryLocation(fresh.address), info));
+            reads.back()->AddFileLine(ArchiveFileLine(SampleLine(30, 4, 10, 0, 0, i), ","));
+        }
+        for (auto& read : reads) {
+            ASSERT_TRUE(read->Finish()) << read->Problem().toStdString();
+            EXPECT_EQ(read->Counts().newRecords, 1);
+        }
+    }
+}
+
 // What skzctl archive weighs before a clear: every line of the file stored, new or known.
 TEST(HistoryOfARead, ALineNoCalendarHasAndATimeReadTwiceAreNotStored) {
     test::FreshHistory fresh(Backend::SQLite);
