@@ -70,7 +70,9 @@ for _ in $(seq 100); do
 done
 export DISPLAY=":$(head -n 1 "$work/display")"
 export LC_ALL=C.UTF-8
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Without Wine's debugger a program that crashes ends at once and fails its check, instead of
+# holding the run in a debugger.
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 wineboot --init >"$work/wineboot.log" 2>&1
 # Wine's COM1 is the simulator's link (Wine remakes dosdevices/com1 from this at each start).
 wine reg add 'HKLM\Software\Wine\Ports' /v COM1 /d "$work/ttySKZ" /f >/dev/null

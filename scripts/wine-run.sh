@@ -12,5 +12,6 @@ pthread=$(dirname "$(readlink -f "$(x86_64-w64-mingw32-g++-posix -print-file-nam
 export WINEPATH="Z:$qt/bin;Z:$runtime;Z:$pthread"
 export QT_PLUGIN_PATH="Z:$qt/plugins"
 export WINEDEBUG="${WINEDEBUG:--all}"
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+# No Wine debugger: a crash ends the program at once.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=;winedbg.exe=d}"
 exec wine "$@"
