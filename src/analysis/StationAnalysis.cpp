@@ -1,6 +1,7 @@
 #include "analysis/StationAnalysis.h"
 
 #include "analysis/HeldTime.h"
+#include "proto/station/MainsLoss.h"
 
 #include <algorithm>
 

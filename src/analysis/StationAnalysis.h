@@ -21,10 +21,6 @@ namespace skz::analysis {
 // is not known: the station's usual 10 minutes.
 inline constexpr std::int64_t ASSUMED_PERIOD = 600;
 
-// Mains at or below this (hundredths of a volt) means the station runs on its battery: the
-// threshold at which the live window marks the mains red.
-inline constexpr std::int64_t MAINS_LOST_AT = 10'000;
-
 struct AnalysisRequest {
     // The archiving period read from the station with the archive, in seconds.
     std::optional<std::int64_t> stationPeriod;

@@ -12,6 +12,7 @@
 #include "proto/archive/ArchiveCommands.h"
 #include "proto/text/EscapedText.h"
 #include "store/ReadRecorder.h"
+#include "store/Today.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -60,7 +61,7 @@ std::string WriteCsv(const std::string& archivePath, const std::string& csvPath,
     }
     const QByteArray& text = archive.bytes;
     const ArchiveCsv csv = ArchiveFileToCsv(
-        std::string_view(text.constData(), static_cast<std::size_t>(text.size())), Today());
+        std::string_view(text.constData(), static_cast<std::size_t>(text.size())), store::Today());
     if (csv.skipped > 0) {
         console.Error(std::to_string(csv.skipped) + " lines of " + Quoted(archivePath) +
                       " are not records (a date no calendar has?) and are not in the CSV");
@@ -76,9 +77,9 @@ std::unique_ptr<store::ReadRecorder> HistoryOfRead(const Invocation& invocation,
     }
     return std::make_unique<store::ReadRecorder>(
         HistoryLocationOf(invocation),
-        store::ReadInfo{QString::fromStdString(invocation.Value("phone")),
-                        QStringLiteral("skzctl archive"),
-                        QFileInfo(QString::fromStdString(outPath)).absoluteFilePath(), Today()});
+        store::ReadInfo{
+            QString::fromStdString(invocation.Value("phone")), QStringLiteral("skzctl archive"),
+            QFileInfo(QString::fromStdString(outPath)).absoluteFilePath(), store::Today()});
 }
 
 // What the history took in: kept at all, and how many of the file's records it lacks.

@@ -1,8 +1,8 @@
 #include "cli/HistoryAccess.h"
 
 #include "proto/text/EscapedText.h"
+#include "report/ArchiveFileBytes.h"
 
-#include <QDate>
 #include <QFile>
 #include <QSaveFile>
 
@@ -10,11 +10,6 @@ namespace skz::cli {
 
 store::LocationChoice HistoryLocationOf(const Invocation& invocation) {
     return store::ChooseHistoryLocation(QString::fromStdString(invocation.Value("db")));
-}
-
-std::chrono::year_month_day Today() {
-    const QDate today = QDate::currentDate();
-    return std::chrono::year{today.year()} / today.month() / today.day();
 }
 
 std::unique_ptr<store::HistoryDb> OpenHistory(const Invocation& invocation,
@@ -33,17 +28,20 @@ std::unique_ptr<store::HistoryDb> OpenHistory(const Invocation& invocation,
 }
 
 FileText ReadArchiveFile(const std::string& path) {
+    report::ArchiveFileBytes read = report::ReadArchiveFileBytes(QString::fromStdString(path));
     FileText text;
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) {
-        text.error = "cannot read " + Quoted(path) + ": " + file.errorString().toStdString();
-        return text;
-    }
-    if (file.size() > MAX_ARCHIVE_FILE) {
+    switch (read.fault) {
+    case report::ArchiveFileFault::Missing:
+    case report::ArchiveFileFault::Unreadable:
+        text.error = "cannot read " + Quoted(path) + ": " + read.reason.toStdString();
+        break;
+    case report::ArchiveFileFault::TooLarge:
         text.error = Quoted(path) + " is too large to be an archive file";
-        return text;
+        break;
+    case report::ArchiveFileFault::None:
+        text.bytes = std::move(read.bytes);
+        break;
     }
-    text.bytes = file.read(MAX_ARCHIVE_FILE);
     return text;
 }
 

@@ -22,11 +22,6 @@ store::LocationChoice HistoryLocationOf(const Invocation& invocation);
 // The history opened; none, with the reason on standard error, when it cannot be.
 std::unique_ptr<store::HistoryDb> OpenHistory(const Invocation& invocation, const Console& console);
 
-std::chrono::year_month_day Today();
-
-// A larger file is no archive file; reading it is refused.
-inline constexpr qint64 MAX_ARCHIVE_FILE = 256 * 1024 * 1024;
-
 struct FileText {
     QByteArray bytes;
     std::string error; // empty when read

@@ -2,6 +2,7 @@
 
 #include "cli/HistoryAccess.h"
 #include "store/ReadRecorder.h"
+#include "store/Today.h"
 
 namespace skz::cli {
 
@@ -29,10 +30,10 @@ private:
 
 std::unique_ptr<StoredRead> HistoryRecordStore::BeginRead(const StationEntry& station,
                                                           const std::string& file) {
-    return std::make_unique<HistoryRead>(where_,
-                                         store::ReadInfo{QString::fromStdString(station.phone),
-                                                         QStringLiteral("skzctl sweep"),
-                                                         QString::fromStdString(file), Today()});
+    return std::make_unique<HistoryRead>(
+        where_,
+        store::ReadInfo{QString::fromStdString(station.phone), QStringLiteral("skzctl sweep"),
+                        QString::fromStdString(file), store::Today()});
 }
 
 } // namespace skz::cli

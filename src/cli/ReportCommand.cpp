@@ -6,12 +6,11 @@
 #include "cli/ReportOptions.h"
 #include "proto/archive/ArchiveYears.h"
 #include "report/ArchiveFileInput.h"
-#include "report/HistoryInput.h"
 #include "report/ReportCsv.h"
 #include "report/ReportHtml.h"
 #include "report/ReportPdf.h"
 #include "report/ReportText.h"
-#include "store/ReportSpan.h"
+#include "stationreport/StationReportInput.h"
 
 #include <variant>
 
@@ -41,26 +40,16 @@ bool WriteOutputs(const report::ReportDocument& document, const ReportOptions& o
 // one after it; an error text when there are none.
 std::variant<report::ReportInput, std::string> HistoryInput(const ReportOptions& options,
                                                             store::HistoryDb& db) {
-    const auto local = [](std::optional<analysis::Time> time) {
-        return time ? std::optional(analysis::LocalTimeOf(*time)) : std::nullopt;
-    };
-    const store::ReportSpan span =
-        store::ReadReportSpan(db, QString::fromStdString(options.phone),
-                              local(options.request.from), local(options.request.to));
-    if (!span.error.isEmpty()) {
-        return span.stationKnown ? "cannot read the history: " + span.error.toStdString()
-                                 : span.error.toStdString();
+    stationreport::StationReportInput read = stationreport::ReadStationReportInput(
+        db, QString::fromStdString(options.phone), options.request);
+    if (!read.error.isEmpty()) {
+        return read.stationKnown ? "cannot read the history: " + read.error.toStdString()
+                                 : read.error.toStdString();
     }
-    if (span.records.empty()) {
+    if (read.noRecords) {
         return "the history holds no records of station " + options.phone + " in the period";
     }
-    const store::StationReads& reads = span.reads;
-    return report::HistoryReportInput(span.records, {options.phone,
-                                                     reads.name.toStdString(),
-                                                     reads.reads,
-                                                     reads.firstRead,
-                                                     reads.lastRead,
-                                                     {span.periods.begin(), span.periods.end()}});
+    return std::move(*read.input);
 }
 
 // The records the report is made from: the archive file's, or the station's history's.

@@ -14,7 +14,7 @@
 namespace skz::cli {
 
 // A stations file larger than this is not a stations file.
-inline constexpr std::size_t MAX_STATIONS_FILE = 4 * 1024 * 1024;
+inline constexpr std::size_t MAX_STATIONS_FILE = std::size_t{4} * 1024 * 1024;
 
 struct StationEntry {
     std::size_t line = 0; // counted from 1

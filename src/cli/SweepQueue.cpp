@@ -4,10 +4,10 @@
 
 namespace skz::cli {
 
-SweepQueue::SweepQueue(std::vector<QueuedStation> stations, std::vector<PoolModem> modems,
+SweepQueue::SweepQueue(const std::vector<QueuedStation>& stations, std::vector<PoolModem> modems,
                        SweepRules rules)
     : modems_(std::move(modems)), lost_(modems_.size(), false), rules_(rules) {
-    for (auto& station : stations) {
+    for (const auto& station : stations) {
         stations_.push_back({station, State::Waiting, 0, Time{0}});
     }
 }

@@ -36,7 +36,7 @@ class SweepQueue {
 public:
     using Time = std::chrono::milliseconds; // since any fixed start
 
-    SweepQueue(std::vector<QueuedStation> stations, std::vector<PoolModem> modems,
+    SweepQueue(const std::vector<QueuedStation>& stations, std::vector<PoolModem> modems,
                SweepRules rules);
 
     // The station `modem` should call now, counted as an attempt; none when nothing is

@@ -1,33 +1,28 @@
 #include "report/ArchiveFileInput.h"
 
 #include "proto/archive/ArchiveYears.h"
+#include "report/ArchiveFileBytes.h"
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace skz::report {
 
-namespace {
-
-// A station's archive is far smaller (a record line is under 200 bytes); a bound on what a
-// file chosen by mistake can take.
-constexpr qint64 LARGEST_ARCHIVE_FILE = 256 * 1024 * 1024;
-
-} // namespace
-
 std::variant<ReportInput, ArchiveFileError>
 ReadArchiveFileInput(const QString& path, std::chrono::year_month_day readDate) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const ArchiveFileBytes read = ReadArchiveFileBytes(path);
+    switch (read.fault) {
+    case ArchiveFileFault::Missing:
+    case ArchiveFileFault::Unreadable:
         return ArchiveFileError{
-            QStringLiteral("Не удаётся открыть файл %1: %2").arg(path, file.errorString())};
-    }
-    if (file.size() > LARGEST_ARCHIVE_FILE) {
+            QStringLiteral("Не удаётся открыть файл %1: %2").arg(path, read.reason)};
+    case ArchiveFileFault::TooLarge:
         return ArchiveFileError{QStringLiteral("Файл %1 слишком велик для архива").arg(path)};
+    case ArchiveFileFault::None:
+        break;
     }
-    const QByteArray bytes = file.readAll();
+    const QByteArray& bytes = read.bytes;
     const ArchiveText text = ParseArchiveText(std::string_view(bytes.constData(), bytes.size()));
     if (text.records.empty()) {
         return ArchiveFileError{QStringLiteral("В файле %1 нет записей архива").arg(path)};

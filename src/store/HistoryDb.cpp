@@ -70,8 +70,8 @@ bool IsBusy(const QSqlError& error) {
     return code == QLatin1String("5") || code == QLatin1String("6");
 }
 
-HistoryDb::HistoryDb(QSqlDatabase db, const HistoryLocation& location, QString connection)
-    : db_(std::move(db)), location_(location), connection_(std::move(connection)),
+HistoryDb::HistoryDb(const QSqlDatabase& db, const HistoryLocation& location, QString connection)
+    : db_(db), location_(location), connection_(std::move(connection)),
       postgres_(location.kind == HistoryLocation::Kind::PostgreSQL) {}
 
 HistoryDb::~HistoryDb() {

@@ -47,7 +47,7 @@ public:
     void SetBusyTimeout(int milliseconds);
 
 private:
-    HistoryDb(QSqlDatabase db, const HistoryLocation& location, QString connection);
+    HistoryDb(const QSqlDatabase& db, const HistoryLocation& location, QString connection);
     bool Execute(const QString& statement);
 
     QSqlDatabase db_;

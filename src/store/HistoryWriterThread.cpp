@@ -92,7 +92,7 @@ void HistoryWriterThread::Publish(const HistoryWriter& writer) {
     }
 }
 
-void HistoryWriterThread::Run(LocationChoice where, ReadInfo info,
+void HistoryWriterThread::Run(const LocationChoice& where, ReadInfo info,
                               std::chrono::milliseconds commitInterval) {
     const auto end = [this](const QString& problem) {
         const std::lock_guard lock(mutex_);

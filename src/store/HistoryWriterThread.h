@@ -47,7 +47,7 @@ public:
     ReadCounts Counts() const;
 
 private:
-    void Run(LocationChoice where, ReadInfo info, std::chrono::milliseconds commitInterval);
+    void Run(const LocationChoice& where, ReadInfo info, std::chrono::milliseconds commitInterval);
     // Stores the read's records until the read ends; why the history was not kept, or empty.
     QString WriteRead(HistoryDb& db, ReadInfo info, std::chrono::milliseconds commitInterval);
     // Hands what waits to the writer; false when the read has ended and the rest is taken.

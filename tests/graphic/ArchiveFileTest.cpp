@@ -2,6 +2,7 @@
 
 #include "ArchiveSample.h"
 #include "graphic/ViewTexts.h"
+#include "report/ArchiveFileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,7 +62,7 @@ TEST_F(ArchiveFileTest, NoRecordsSaysWhy) {
     ASSERT_TRUE(QDir(folder_.path()).mkdir("folder.txt"));
     QFile huge(Path("huge.txt"));
     ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(huge.resize(LARGEST_ARCHIVE_FILE + 1));
+    ASSERT_TRUE(huge.resize(report::LARGEST_ARCHIVE_FILE + 1));
     huge.close();
 
     struct Case {

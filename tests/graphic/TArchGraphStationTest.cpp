@@ -95,7 +95,8 @@ private slots:
         QCOMPARE(window.Panels()[0]->Series(Quantity::OutputVoltage)->count() > 0, true);
 
         const QString csv = folder_.filePath(QStringLiteral("station.csv"));
-        QVERIFY(window.ExportCsv(csv));
+        QString error;
+        QVERIFY2(window.ExportCsv(csv, error), qPrintable(error));
         QFile written(csv);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll().toStdString(), ArchiveCsv(fromFile));

@@ -99,7 +99,8 @@ private slots:
         }
         QCOMPARE(lines, 6);
 
-        QVERIFY(window->SaveImage(Path("view.png")));
+        QString error;
+        QVERIFY2(window->SaveImage(Path("view.png"), error), qPrintable(error));
         const QImage image(Path("view.png"));
         QVERIFY(image.width() > 1000 && image.height() > 600);
         // Each state shows as a band on every panel.
@@ -131,7 +132,8 @@ private slots:
                 QCOMPARE(highest->y(), *std::max_element(values.begin(), values.end()));
             }
         }
-        QVERIFY(window->ExportCsv(Path("all.csv")));
+        QString error;
+        QVERIFY2(window->ExportCsv(Path("all.csv"), error), qPrintable(error));
         QFile csv(Path("all.csv"));
         QVERIFY(csv.open(QIODevice::ReadOnly));
         QCOMPARE(csv.readAll().toStdString(), ArchiveCsv(window->Archive()));
@@ -160,7 +162,11 @@ private slots:
         window->OpenFile(Path("empty.txt"));
         QCOMPARE(window->StatusLine(), "В файле «empty.txt» нет записей архива — график пуст.");
         QCOMPARE(window->findChild<QLabel*>("Readout")->text(), "Нет записей для графика.");
-        QVERIFY(window->ExportCsv(Path("empty.csv")));
+        QString error;
+        QVERIFY2(window->ExportCsv(Path("empty.csv"), error), qPrintable(error));
+        // A file that cannot be written says why.
+        QVERIFY(!window->ExportCsv(Path("no-such-folder/empty.csv"), error));
+        QVERIFY(!error.isEmpty());
     }
 
     void keysZoomAndPan() {

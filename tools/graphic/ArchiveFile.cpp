@@ -1,31 +1,29 @@
 #include "graphic/ArchiveFile.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "report/ArchiveFileBytes.h"
 
 namespace skz::graphic {
 
 LoadedArchive LoadArchiveFile(const QString& path, std::chrono::year_month_day today) {
     LoadedArchive loaded;
-    const QFileInfo info(path);
-    if (!info.exists()) {
+    const report::ArchiveFileBytes read = report::ReadArchiveFileBytes(path);
+    switch (read.fault) {
+    case report::ArchiveFileFault::Missing:
         loaded.state = FileState::Missing;
         return loaded;
-    }
-    if (info.size() > LARGEST_ARCHIVE_FILE) {
-        loaded.state = FileState::TooLarge;
-        return loaded;
-    }
-    QFile file(path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+    case report::ArchiveFileFault::Unreadable:
         loaded.state = FileState::Unreadable;
         return loaded;
+    case report::ArchiveFileFault::TooLarge:
+        loaded.state = FileState::TooLarge;
+        return loaded;
+    case report::ArchiveFileFault::None:
+        break;
     }
-    // The file may grow between the size check and the read; what is read stays bounded.
-    const QByteArray text = file.read(LARGEST_ARCHIVE_FILE);
     loaded.state = FileState::Read;
     loaded.series = MakeArchiveSeries(
-        std::string_view(text.constData(), static_cast<std::size_t>(text.size())), today);
+        std::string_view(read.bytes.constData(), static_cast<std::size_t>(read.bytes.size())),
+        today);
     return loaded;
 }
 

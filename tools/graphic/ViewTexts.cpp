@@ -1,6 +1,7 @@
 #include "graphic/ViewTexts.h"
 
 #include "proto/text/Decimal.h"
+#include "report/ArchiveFileBytes.h"
 
 #include <QDate>
 #include <QLocale>
@@ -47,7 +48,7 @@ QString StatusText(const LoadedArchive& loaded, const QString& fileName) {
     case FileState::TooLarge:
         return QStringLiteral("Файл «%1» больше %2 МБ: это не архив измерений — график пуст.")
             .arg(fileName)
-            .arg(LARGEST_ARCHIVE_FILE / (1024 * 1024));
+            .arg(report::LARGEST_ARCHIVE_FILE / (1024 * 1024));
     case FileState::Read:
         break;
     }

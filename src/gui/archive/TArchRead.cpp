@@ -2,6 +2,7 @@
 
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/Messages.h"
+#include "gui/dialogs/WindowFailure.h"
 #include "gui/modbus/TMbusRequestWin.h"
 #include "gui/widgets/KeySafety.h"
 #include "gui/widgets/LocaleText.h"
@@ -11,9 +12,9 @@
 #include "link/modbus/ModBusMaster.h"
 #include "proto/archive/ArchiveCommands.h"
 #include "proto/station/SettingsRules.h"
+#include "store/Today.h"
 #include "ui_TArchRead.h"
 
-#include <QDate>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QTimer>
@@ -137,13 +138,12 @@ void TArchRead::StartHistory() {
     if (station_.isEmpty()) {
         return;
     }
-    const QDate today = QDate::currentDate();
     history_ = std::make_unique<store::ReadRecorder>(
         store::ChooseHistoryLocation(),
         store::ReadInfo{station_, QStringLiteral("skz-remote"),
                         QFileInfo(QString::fromUtf8(ARCH_FILE_NAME.data(), ARCH_FILE_NAME.size()))
                             .absoluteFilePath(),
-                        std::chrono::year{today.year()} / today.month() / today.day()});
+                        store::Today()});
     if (const auto period = PeriodOfCall()) {
         history_->SetArchivePeriod(*period);
     }
@@ -317,12 +317,11 @@ void TArchRead::AddLine(const QString& line) {
 
 void RunArchRead(QWidget* /*main*/, const QString& station) {
     StatReadArch = ARCH_IDLE;
-    try {
+    // An error inside the window ends it; the caller hangs up as after a close.
+    RunTellingFailure([&station] {
         TArchRead window(station);
         window.exec();
-    } catch (...) {
-        // An error inside the window ends it; the caller hangs up as after a close.
-    }
+    });
     StatReadArch = ARCH_IDLE;
 }
 

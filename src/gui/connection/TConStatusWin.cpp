@@ -1,5 +1,6 @@
 #include "gui/connection/TConStatusWin.h"
 
+#include "gui/dialogs/WindowFailure.h"
 #include "link/modem/ModemCntrl.h"
 #include "ui_TConStatusWin.h"
 
@@ -48,13 +49,11 @@ void TConStatusWin::ConTmrTimer() {
 std::int32_t RunConnectWin(const QString& phoneNumber) {
     ConResult = -1;
     Number = phoneNumber;
-    try {
+    const bool ran = RunTellingFailure([] {
         TConStatusWin window;
         window.exec();
-    } catch (...) {
-        return -1;
-    }
-    return ConResult;
+    });
+    return ran ? ConResult : -1;
 }
 
 } // namespace skz

@@ -1,5 +1,6 @@
 #include "gui/modbus/TMbusRequestWin.h"
 
+#include "gui/dialogs/WindowFailure.h"
 #include "ui_TMbusRequestWin.h"
 
 #include <QCloseEvent>
@@ -49,10 +50,10 @@ void TMbusRequestWin::closeEvent(QCloseEvent* event) {
 }
 
 void RunInRequestWindow(RequestRunner& runner) {
-    try {
-        TMbusRequestWin window(runner);
-        window.exec();
-    } catch (...) {
+    if (!RunTellingFailure([&runner] {
+            TMbusRequestWin window(runner);
+            window.exec();
+        })) {
         runner.Cancel();
     }
 }

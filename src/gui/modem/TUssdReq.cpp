@@ -2,6 +2,7 @@
 
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/Messages.h"
+#include "gui/dialogs/WindowFailure.h"
 #include "gui/widgets/KeySafety.h"
 #include "link/modem/ModemCntrl.h"
 #include "link/modem/UssdRequest.h"
@@ -116,12 +117,11 @@ void TUssdReq::AddLine(const QString& line) {
 
 QString RunUssdWin(const QString& number) {
     Number = number;
-    try {
+    // An error inside the window ends it; the port is closed by the caller.
+    RunTellingFailure([] {
         TUssdReq window;
         window.exec();
-    } catch (...) {
-        // An error inside the window ends it; the port is closed by the caller.
-    }
+    });
     return Number;
 }
 

@@ -2,6 +2,7 @@
 
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/Messages.h"
+#include "gui/dialogs/WindowFailure.h"
 #include "gui/modbus/TMbusRequestWin.h"
 #include "gui/station/RepeatRules.h"
 #include "gui/widgets/KeySafety.h"
@@ -219,12 +220,11 @@ void SetSettingsClock(SettingsClock clock) {
 }
 
 std::int32_t RunAddedWin(const QString& /*portName*/) {
-    try {
+    // An error inside the window ends it; the caller hangs up as after a close.
+    RunTellingFailure([] {
         TAddedParam window;
         window.exec();
-    } catch (...) {
-        // An error inside the window ends it; the caller hangs up as after a close.
-    }
+    });
     return 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/Messages.h"
+#include "gui/dialogs/WindowFailure.h"
 #include "gui/modbus/TMbusRequestWin.h"
 #include "gui/station/RepeatRules.h"
 #include "gui/widgets/KeySafety.h"
@@ -278,13 +279,12 @@ std::optional<double> TCurrentStatus::NumberIn(const QLineEdit* edit) {
 
 void RunScanParam(QWidget* /*owner*/) {
     ModeCntrVar = 0;
-    try {
+    // An error inside the window ends it; the caller hangs up as after a close.
+    RunTellingFailure([] {
         TCurrentStatus window;
         TaskValue = -1;
         window.exec();
-    } catch (...) {
-        // An error inside the window ends it; the caller hangs up as after a close.
-    }
+    });
 }
 
 } // namespace skz

@@ -19,7 +19,7 @@ std::optional<std::array<std::int32_t, POLL_COUNT>> ReadBlock(const BlockRead& r
 } // namespace
 
 bool PowerBlock::MainsLow() const {
-    return values && (*values)[0] / 100.0 <= LOW_MAINS_VOLTS;
+    return values && (*values)[0] <= MAINS_LOST_AT;
 }
 
 bool PowerBlock::DoorOpen() const {

@@ -3,6 +3,8 @@
 // The live window's rules, without the window: one polling tick (two block reads and what
 // each outcome means) and the reference-electrode alarm with its mode gate.
 
+#include "proto/station/MainsLoss.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -12,8 +14,6 @@
 
 namespace skz {
 
-// Mains at or below this many volts is an alarm (shown in red).
-inline constexpr double LOW_MAINS_VOLTS = 100.0;
 // Registers read by each block read of a polling tick.
 inline constexpr std::int32_t POLL_COUNT = 5;
 

@@ -8,17 +8,17 @@
 #include "graphic/window/TStationChooser.h"
 #include "graphic/window/TTrendPanel.h"
 #include "report/ArchiveFileInput.h"
-#include "report/HistoryInput.h"
 #include "report/ReportPdf.h"
 #include "report/ReportText.h"
-#include "store/HistoryQueries.h"
-#include "store/ReportSpan.h"
+#include "stationreport/StationReportInput.h"
+#include "store/HistoryAt.h"
+#include "store/Today.h"
 #include "ui_TArchGraph.h"
 
-#include <QDate>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QLabel>
 #include <QMessageBox>
 #include <QSaveFile>
@@ -53,11 +53,6 @@ QColor LineColour(Quantity quantity) {
         break;
     }
     return {70, 70, 70};
-}
-
-std::chrono::year_month_day Today() {
-    const QDate today = QDate::currentDate();
-    return std::chrono::year{today.year()} / today.month() / today.day();
 }
 
 QString Swatch(const QColor& colour, const QString& text) {
@@ -163,7 +158,7 @@ void TArchGraph::Reload() {
     if (!station_.isEmpty()) {
         return;
     }
-    loaded_ = LoadArchiveFile(path_, Today());
+    loaded_ = LoadArchiveFile(path_, store::Today());
     const QString fileName = QFileInfo(path_).fileName();
     ShowLoaded(fileName, StatusText(loaded_, fileName));
 }
@@ -176,17 +171,9 @@ bool TArchGraph::OpenStation(const QString& station, std::optional<std::chrono::
     follower_.Stop();
     view_ = TimeView{};
     loaded_ = LoadedArchive{FileState::Read, {}};
-    store::StationRecords stored;
-    QString problem = history_.error;
-    if (problem.isEmpty()) {
-        const auto opened = store::HistoryDb::Open(history_.location);
-        problem = opened.error;
-        if (opened.db) {
-            stored = store::ReadStationRecords(*opened.db, station, from, to);
-            problem = stored.error;
-            loaded_.series = MakeStationSeries(stored.records);
-        }
-    }
+    const store::StationRecords stored = store::ReadStationRecordsAt(history_, station, from, to);
+    const QString& problem = stored.error;
+    loaded_.series = MakeStationSeries(stored.records);
     if (!problem.isEmpty()) {
         ShowLoaded(QStringLiteral("станция %1").arg(station),
                    QStringLiteral("Историю станции %1 не удалось прочитать: %2 — график "
@@ -216,7 +203,7 @@ void TArchGraph::ShowLoaded(const QString& title, const QString& status) {
     const ArchiveSeries& series = loaded_.series;
     bands_ = StateBandsOf(series.x, series.states);
     if (series.Empty()) {
-        const double today = PlotX(std::chrono::local_days{Today()});
+        const double today = PlotX(std::chrono::local_days{store::Today()});
         view_.SetExtent(today, today + 86'400'000.0);
     } else {
         view_.SetExtent(series.x.front(), series.x.back());
@@ -309,51 +296,47 @@ QString TArchGraph::StatusLine() const {
     return status_->text();
 }
 
-bool TArchGraph::SaveImage(const QString& path) {
-    return ui_->Panels->grab().save(path, "PNG");
-}
-
-bool TArchGraph::ExportCsv(const QString& path) const {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+bool TArchGraph::SaveImage(const QString& path, QString& error) {
+    QImageWriter writer(path, "PNG");
+    if (!writer.write(ui_->Panels->grab().toImage())) {
+        error = writer.errorString();
         return false;
     }
+    return true;
+}
+
+bool TArchGraph::ExportCsv(const QString& path, QString& error) const {
+    QSaveFile file(path);
     const std::string csv = ArchiveCsv(loaded_.series);
-    file.write(csv.data(), static_cast<qint64>(csv.size()));
-    return file.commit();
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(csv.data(), static_cast<qint64>(csv.size())) !=
+            static_cast<qint64>(csv.size()) ||
+        !file.commit()) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
 }
 
 std::variant<report::ReportInput, QString>
 TArchGraph::ReportInputShown(const analysis::AnalysisRequest& request) const {
     if (station_.isEmpty()) {
-        auto input = report::ReadArchiveFileInput(path_, Today());
+        auto input = report::ReadArchiveFileInput(path_, store::Today());
         if (const auto* failure = std::get_if<report::ArchiveFileError>(&input)) {
             return failure->message;
         }
         return std::move(std::get<report::ReportInput>(input));
     }
-    if (!history_.error.isEmpty()) {
-        return history_.error;
-    }
-    const auto opened = store::HistoryDb::Open(history_.location);
+    const auto opened = store::OpenHistoryAt(history_);
     if (!opened.db) {
         return opened.error;
     }
-    const auto local = [](std::optional<analysis::Time> time) {
-        return time ? std::optional(analysis::LocalTimeOf(*time)) : std::nullopt;
-    };
-    const store::ReportSpan span =
-        store::ReadReportSpan(*opened.db, station_, local(request.from), local(request.to));
-    if (!span.error.isEmpty()) {
-        return span.error;
+    stationreport::StationReportInput read =
+        stationreport::ReadStationReportInput(*opened.db, station_, request);
+    if (!read.error.isEmpty()) {
+        return read.error;
     }
-    const store::StationReads& reads = span.reads;
-    return report::HistoryReportInput(span.records, {station_.toStdString(),
-                                                     reads.name.toStdString(),
-                                                     reads.reads,
-                                                     reads.firstRead,
-                                                     reads.lastRead,
-                                                     {span.periods.begin(), span.periods.end()}});
+    return std::move(*read.input);
 }
 
 analysis::AnalysisRequest TArchGraph::ReportRequest(const analysis::Band& band) const {
@@ -414,11 +397,10 @@ void TArchGraph::ChooseReport() {
         return;
     }
     const analysis::Band band = dialog.Band();
-    QString error;
     const QString written =
         SaveAs(QStringLiteral("Сохранить отчёт"), QStringLiteral("pdf"),
                QStringLiteral("Документ PDF (*.pdf)"),
-               [&](const QString& path) { return WriteReport(path, band, error); });
+               [&](const QString& path, QString& error) { return WriteReport(path, band, error); });
     if (!written.isEmpty()) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(written));
     }
@@ -436,23 +418,13 @@ void TArchGraph::ChooseFile() {
 void TArchGraph::ChooseStation() {
     const QString source =
         history_.error.isEmpty() ? history_.location.Describe() : QStringLiteral("—");
-    std::vector<store::StationSummary> stations;
-    QString problem = history_.error;
-    if (problem.isEmpty()) {
-        const auto opened = store::HistoryDb::Open(history_.location);
-        problem = opened.error;
-        if (opened.db) {
-            auto list = store::ListStations(*opened.db);
-            problem = list.error;
-            stations = std::move(list.stations);
-        }
-    }
-    if (!problem.isEmpty()) {
+    const store::StationList list = store::ListStationsAt(history_);
+    if (!list.error.isEmpty()) {
         QMessageBox::warning(this, QStringLiteral("Открыть станцию"),
-                             QStringLiteral("Базу истории не удалось открыть: %1").arg(problem));
+                             QStringLiteral("Базу истории не удалось открыть: %1").arg(list.error));
         return;
     }
-    TStationChooser chooser(stations, source, this);
+    TStationChooser chooser(list.stations, source, this);
     if (chooser.exec() != QDialog::Accepted) {
         return;
     }
@@ -464,17 +436,17 @@ void TArchGraph::ChooseStation() {
 void TArchGraph::ChooseImage() {
     SaveAs(QStringLiteral("Сохранить изображение"), QStringLiteral("png"),
            QStringLiteral("Изображение PNG (*.png)"),
-           [this](const QString& path) { return SaveImage(path); });
+           [this](const QString& path, QString& error) { return SaveImage(path, error); });
 }
 
 void TArchGraph::ChooseCsv() {
     SaveAs(QStringLiteral("Экспорт данных"), QStringLiteral("csv"),
            QStringLiteral("Таблица CSV (*.csv)"),
-           [this](const QString& path) { return ExportCsv(path); });
+           [this](const QString& path, QString& error) { return ExportCsv(path, error); });
 }
 
 QString TArchGraph::SaveAs(const QString& caption, const QString& suffix, const QString& filter,
-                           const std::function<bool(const QString&)>& save) {
+                           const std::function<bool(const QString&, QString&)>& save) {
     // Offered beside the archive file, under its name; a station's under its number.
     const QFileInfo archive(path_);
     const QString base = station_.isEmpty() ? archive.completeBaseName() : station_;
@@ -483,9 +455,10 @@ QString TArchGraph::SaveAs(const QString& caption, const QString& suffix, const 
     if (path.isEmpty()) {
         return {};
     }
-    if (!save(path)) {
+    if (QString error; !save(path, error)) {
         QMessageBox::warning(this, caption,
-                             QStringLiteral("Не удалось записать файл «%1».").arg(path));
+                             QStringLiteral("Не удалось записать файл «%1».").arg(path) +
+                                 (error.isEmpty() ? QString() : QStringLiteral("\n") + error));
         return {};
     }
     return path;

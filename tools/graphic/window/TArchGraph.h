@@ -48,10 +48,11 @@ public:
     bool OpenStation(const QString& station,
                      std::optional<std::chrono::local_days> from = std::nullopt,
                      std::optional<std::chrono::local_days> to = std::nullopt);
-    // The panels as they are shown, into a PNG file.
-    bool SaveImage(const QString& path);
+    // The panels as they are shown, into a PNG file; false with the system's reason in
+    // `error` when it cannot be written, as for the CSV file and the report.
+    bool SaveImage(const QString& path, QString& error);
     // Every record into a CSV file.
-    bool ExportCsv(const QString& path) const;
+    bool ExportCsv(const QString& path, QString& error) const;
     // The station report of the span in view against `band` into a PDF file; the band is
     // drawn on the potential panel from now on.
     // The span the report covers: the span in view, where the view reaches an end of what is
@@ -87,10 +88,10 @@ private:
     void ChooseImage();
     void ChooseCsv();
     void ChooseReport();
-    // Asks where to save, saves with `save`, and says so when it fails; the path saved to,
-    // or none.
+    // Asks where to save, saves with `save`, and says so with its reason when it fails; the
+    // path saved to, or none.
     QString SaveAs(const QString& caption, const QString& suffix, const QString& filter,
-                   const std::function<bool(const QString&)>& save);
+                   const std::function<bool(const QString&, QString&)>& save);
     void ShowBand();
     void ShowHelp();
 

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Fails when a layer includes a layer above it, or Qt where it may use none. Each rule names a
+# folder and the include patterns (extended regular expressions on the included name) that
+# must not appear in it: "Q" stands for every Qt header.
+#   scripts/check-layers.sh [ROOT]     ROOT: the source tree, the checkout by default
+set -uo pipefail
+root=${1:-"$(dirname "$0")/.."}
+cd "$root" || exit 2
+
+rules=(
+    "src/proto|Q|(link|store|analysis|report|gui|cli|graphic)/"
+    "src/analysis|Q|(link|store|report|gui|cli|graphic)/"
+    "src/report|(link|store|gui|cli|graphic)/"
+    "src/store|(link|analysis|report|gui|cli|graphic)/"
+    "src/link|(store|analysis|report|gui|cli|graphic)/"
+    "src/stationreport|(link|gui|cli|graphic)/"
+    "src/gui|(cli|graphic)/"
+    "src/cli|(gui|graphic)/"
+    "tools/graphic|(link|gui|cli)/"
+    "tools/station-sim|(link|store|analysis|report|gui|cli|graphic)/"
+)
+
+found=0
+for rule in "${rules[@]}"; do
+    folder=${rule%%|*}
+    forbidden=${rule#*|}
+    [ -d "$folder" ] || continue
+    while IFS= read -r hit; do
+        echo "$hit: a layer above $folder, or Qt where it uses none" >&2
+        found=1
+    done < <(grep -rnE --include='*.h' --include='*.cpp' \
+        "^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"]($forbidden)" "$folder")
+done
+exit "$found"

@@ -1,0 +1,33 @@
+#include "stationreport/StationReportInput.h"
+
+#include "report/HistoryInput.h"
+#include "store/ReportSpan.h"
+
+namespace skz::stationreport {
+
+StationReportInput ReadStationReportInput(store::HistoryDb& db, const QString& phone,
+                                          const analysis::AnalysisRequest& request) {
+    const auto local = [](std::optional<analysis::Time> time) {
+        return time ? std::optional(analysis::LocalTimeOf(*time)) : std::nullopt;
+    };
+    const store::ReportSpan span =
+        store::ReadReportSpan(db, phone, local(request.from), local(request.to));
+    StationReportInput read;
+    read.stationKnown = span.stationKnown;
+    read.error = span.error;
+    if (!span.error.isEmpty()) {
+        return read;
+    }
+    read.noRecords = span.records.empty();
+    const store::StationReads& reads = span.reads;
+    read.input =
+        report::HistoryReportInput(span.records, {phone.toStdString(),
+                                                  reads.name.toStdString(),
+                                                  reads.reads,
+                                                  reads.firstRead,
+                                                  reads.lastRead,
+                                                  {span.periods.begin(), span.periods.end()}});
+    return read;
+}
+
+} // namespace skz::stationreport

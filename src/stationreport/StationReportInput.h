@@ -1,0 +1,27 @@
+#pragma once
+
+// A report's input from a station's history over a span: its records with the record before
+// and the one after the span, and what the history knows of its reads and periods. The one
+// way from the history to a report, for the viewer and for skzctl.
+
+#include "analysis/StationAnalysis.h"
+#include "report/ReportInput.h"
+#include "store/HistoryDb.h"
+
+#include <QString>
+#include <optional>
+
+namespace skz::stationreport {
+
+struct StationReportInput {
+    std::optional<report::ReportInput> input; // none when the history could not be read
+    bool stationKnown = false;                // the history holds the station
+    bool noRecords = false;                   // read, but no record falls in the span
+    QString error; // empty when read; UnknownStationText for a station not held
+};
+
+// The span is the request's [from, to); an open end takes the station's first or last record.
+StationReportInput ReadStationReportInput(store::HistoryDb& db, const QString& phone,
+                                          const analysis::AnalysisRequest& request);
+
+} // namespace skz::stationreport
