@@ -1,6 +1,7 @@
 #include "proto/modbus/MasterAnsw.h"
 
 #include "GoldenFrames.h"
+#include "RowName.h"
 #include "proto/modbus/Message.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ using test::AsciiOf;
 using test::GoldenFrame;
 
 struct GoldenAnswer {
-    std::string description;
+    const char* name; // the golden frame's
     Byte functionCode;
     std::int32_t registerAddress;
     std::int32_t count;
@@ -47,33 +48,44 @@ const std::vector<GoldenAnswer>& GoldenAnswers() {
     return answers;
 }
 
-TEST(DecodeAnswer, AcceptsEveryGoldenAnswerWholeBehindJunkAndFirstOfTwo) {
-    for (const auto& answer : GoldenAnswers()) {
-        SCOPED_TRACE(answer.description);
-        const std::string frame = GoldenFrame(answer.description);
-        for (const std::string& text :
-             {frame, "NO CARRIER" + frame, "\x7f\x01 junk" + frame, frame + frame}) {
-            std::vector<std::int32_t> values(answer.count, -1);
-            FrameBuffer work{};
-            EXPECT_EQ(DecodeAnswer(AsciiOf(text), work, answer.functionCode, answer.registerAddress,
-                                   answer.count, values),
-                      1)
-                << text;
-            if (!answer.values.empty()) {
-                EXPECT_EQ(values, answer.values);
-            }
+class GoldenAnswerDecode : public testing::TestWithParam<GoldenAnswer> {};
+
+TEST_P(GoldenAnswerDecode, AcceptedWholeBehindJunkAndFirstOfTwo) {
+    const auto& answer = GetParam();
+    const std::string frame = GoldenFrame(answer.name);
+    for (const std::string& text :
+         {frame, "NO CARRIER" + frame, "\x7f\x01 junk" + frame, frame + frame}) {
+        std::vector<std::int32_t> values(answer.count, -1);
+        FrameBuffer work{};
+        EXPECT_EQ(DecodeAnswer(AsciiOf(text), work, answer.functionCode, answer.registerAddress,
+                               answer.count, values),
+                  1)
+            << text;
+        if (!answer.values.empty()) {
+            EXPECT_EQ(values, answer.values);
         }
     }
 }
 
-TEST(DecodeAnswer, RejectsDamagedAndMismatchingAnswers) {
-    const std::string five =
-        GoldenFrame("read holding registers dev 10, 5 regs 0xF130,4800,150,120,500");
+INSTANTIATE_TEST_SUITE_P(Answers, GoldenAnswerDecode, testing::ValuesIn(GoldenAnswers()),
+                         test::RowName{});
+
+struct DamagedAnswer {
+    const char* name;
+    std::string text;
+};
+
+std::string FiveRegisters() {
+    return GoldenFrame("read holding registers dev 10, 5 regs 0xF130,4800,150,120,500");
+}
+
+std::vector<DamagedAnswer> DamagedAnswers() {
+    const std::string five = FiveRegisters();
     std::string badLrc = five;
     badLrc[badLrc.size() - 3] = '4';
     std::string flipped = five;
     flipped[8] = 'B';
-    const std::vector<std::pair<std::string, std::string>> cases = {
+    return {
         {"bad LRC", badLrc},
         {"flipped data character", flipped},
         {"modem message", "NO CARRIER\r\n"},
@@ -81,13 +93,22 @@ TEST(DecodeAnswer, RejectsDamagedAndMismatchingAnswers) {
         {"exception",
          GoldenFrame("exception to read holding registers dev 10, code 2 (illegal data address)")},
     };
-    for (const auto& [name, text] : cases) {
-        SCOPED_TRACE(name);
-        std::vector<std::int32_t> values(5, -1);
-        FrameBuffer work{};
-        EXPECT_EQ(DecodeAnswer(AsciiOf(text), work, HOLDING_REG_READ, 1, 5, values), 0);
-        EXPECT_EQ(values, std::vector<std::int32_t>(5, -1));
-    }
+}
+
+class DamagedAnswerDecode : public testing::TestWithParam<DamagedAnswer> {};
+
+TEST_P(DamagedAnswerDecode, RejectedAndTheValuesLeftAlone) {
+    std::vector<std::int32_t> values(5, -1);
+    FrameBuffer work{};
+    EXPECT_EQ(DecodeAnswer(AsciiOf(GetParam().text), work, HOLDING_REG_READ, 1, 5, values), 0);
+    EXPECT_EQ(values, std::vector<std::int32_t>(5, -1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, DamagedAnswerDecode, testing::ValuesIn(DamagedAnswers()),
+                         test::RowName{});
+
+TEST(DecodeAnswer, RejectsMismatchingAnswers) {
+    const std::string five = FiveRegisters();
     std::vector<std::int32_t> values(4, -1);
     FrameBuffer work{};
     EXPECT_EQ(DecodeAnswer(AsciiOf(five), work, HOLDING_REG_READ, 1, 4, values), 0)
@@ -117,14 +138,28 @@ TEST(ReadRegAns, StoresUnsignedValuesAndLeavesTheRestAlone) {
     EXPECT_EQ(values, (std::vector<std::int32_t>{0x1234, 65534, -1}));
 }
 
-TEST(ReadRegAns, AnswerOnlyModeAcceptsAnyFunctionCodeButNeedsTheByteCount) {
-    for (const Byte code : {Byte{3}, Byte{4}, Byte{0x41}, Byte{0x83}}) {
-        SCOPED_TRACE(testing::Message() << int(code));
-        const auto answer = Answer({0x0A, code, 0x02, 0x01, 0x02});
-        std::vector<std::int32_t> values(1, -1);
-        EXPECT_EQ(ReadRegAns(answer.buffer, answer.length, ANSW_ONLY, 1, values), 1);
-        EXPECT_EQ(values[0], 0x0102);
-    }
+struct AnyCode {
+    const char* name;
+    Byte code;
+};
+
+class AnswerOnlyRead : public testing::TestWithParam<AnyCode> {};
+
+TEST_P(AnswerOnlyRead, AcceptsAnyFunctionCode) {
+    const auto answer = Answer({0x0A, GetParam().code, 0x02, 0x01, 0x02});
+    std::vector<std::int32_t> values(1, -1);
+    EXPECT_EQ(ReadRegAns(answer.buffer, answer.length, ANSW_ONLY, 1, values), 1);
+    EXPECT_EQ(values[0], 0x0102);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, AnswerOnlyRead,
+                         testing::Values(AnyCode{"holding registers", 3},
+                                         AnyCode{"input registers", 4},
+                                         AnyCode{"function 0x41", 0x41},
+                                         AnyCode{"exception code", 0x83}),
+                         test::RowName{});
+
+TEST(ReadRegAns, AnswerOnlyModeNeedsTheByteCount) {
     // An exception answer has no room for a register behind its byte count.
     const auto exception = Answer({0x0A, 0x83, 0x02});
     std::vector<std::int32_t> values(1, -1);
@@ -162,22 +197,36 @@ TEST(Parsers, NeverWriteBeyondTheValuesGiven) {
 }
 
 // Counts the caller passes are checked before anything is computed from them.
-TEST(Parsers, RefuseCountsNoByteCountCanMatchWithoutComputingWithThem) {
+struct UnmatchableCount {
+    const char* name;
+    std::int32_t count;
+};
+
+class UnmatchableCountParse : public testing::TestWithParam<UnmatchableCount> {};
+
+TEST_P(UnmatchableCountParse, RefusedWithoutComputingWithIt) {
     const auto registers = Answer({0x0A, 0x03, 0x00});
     const auto coils = Answer({0x0A, 0x01, 0x00});
+    const auto count = GetParam().count;
     std::vector<std::int32_t> values(4, -1);
-    for (const std::int32_t count :
-         {INT32_MIN, INT32_MIN + 1, -(1 << 30) - 1, -(1 << 30), -1, 128, 2041, INT32_MAX}) {
-        SCOPED_TRACE(testing::Message() << count);
-        for (const Byte code : {HOLDING_REG_READ, INPUT_REG_READ, ANSW_ONLY}) {
-            SCOPED_TRACE(testing::Message() << "code " << int(code));
-            EXPECT_EQ(ReadRegAns(registers.buffer, registers.length, code, count, values), 0);
-            EXPECT_EQ(ParseAnswer(registers.buffer, registers.length, code, 0, count, values), 0);
-        }
-        EXPECT_EQ(ReadBitAns(coils.buffer, coils.length, OUT_BIT_READ, count, values), 0);
+    for (const Byte code : {HOLDING_REG_READ, INPUT_REG_READ, ANSW_ONLY}) {
+        SCOPED_TRACE(testing::Message() << "code " << int(code));
+        EXPECT_EQ(ReadRegAns(registers.buffer, registers.length, code, count, values), 0);
+        EXPECT_EQ(ParseAnswer(registers.buffer, registers.length, code, 0, count, values), 0);
     }
+    EXPECT_EQ(ReadBitAns(coils.buffer, coils.length, OUT_BIT_READ, count, values), 0);
     EXPECT_EQ(values, std::vector<std::int32_t>(4, -1));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, UnmatchableCountParse,
+    testing::Values(UnmatchableCount{"lowest", INT32_MIN},
+                    UnmatchableCount{"lowest plus 1", INT32_MIN + 1},
+                    UnmatchableCount{"minus 2 to the 30 minus 1", -(1 << 30) - 1},
+                    UnmatchableCount{"minus 2 to the 30", -(1 << 30)},
+                    UnmatchableCount{"minus 1", -1}, UnmatchableCount{"128", 128},
+                    UnmatchableCount{"2041", 2041}, UnmatchableCount{"highest", INT32_MAX}),
+    test::RowName{});
 
 TEST(ReadBitAns, TakesLaterCoilsFromTheSecondByte) {
     const auto answer = Answer({0x0A, 0x01, 0x02, 0x00, 0x02});

@@ -1,6 +1,7 @@
 #include "proto/modbus/MasterReq.h"
 
 #include "GoldenFrames.h"
+#include "RowName.h"
 #include "proto/modbus/Message.h"
 
 #include <functional>
@@ -23,14 +24,25 @@ std::string OnTheLine(const FrameBuffer& request, std::int32_t length) {
 }
 
 struct GoldenRequest {
-    std::string description;
+    const char* name; // the golden frame's
     std::function<std::int32_t(FrameBuffer&)> build;
 };
 
-TEST(Builders, MatchTheGoldenFrames) {
-    const std::vector<std::int32_t> coils = {1, 0, 1, 1, 0, 0, 1, 1, 1, 0};
-    const std::vector<std::int32_t> registers = {0x1234, 7};
-    const std::vector<GoldenRequest> cases = {
+const std::vector<std::int32_t> COILS = {1, 0, 1, 1, 0, 0, 1, 1, 1, 0};
+const std::vector<std::int32_t> REGISTERS = {0x1234, 7};
+
+class GoldenBuilder : public testing::TestWithParam<GoldenRequest> {};
+
+TEST_P(GoldenBuilder, MatchesTheGoldenFrame) {
+    FrameBuffer request{};
+    const auto length = GetParam().build(request);
+    ASSERT_GT(length, 0);
+    EXPECT_EQ(OnTheLine(request, length), test::GoldenFrame(GetParam().name));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, GoldenBuilder,
+    testing::ValuesIn(std::vector<GoldenRequest>{
         {"read holding registers dev 10 addr 5 count 1",
          [](FrameBuffer& b) { return CreateReq(b, HOLDING_REG_READ, 10, 5, 1); }},
         {"read holding registers dev 10 addr 1 count 5",
@@ -54,18 +66,11 @@ TEST(Builders, MatchTheGoldenFrames) {
         {"write single register dev 10 addr 41 value 3600",
          [](FrameBuffer& b) { return WriteHoldingRegReq(b, 10, 41, 3600); }},
         {"write multiple coils dev 10 addr 0x13 values 1,0,1,1,0,0,1,1,1,0",
-         [&](FrameBuffer& b) { return WriteMultipleOutputBitReq(b, 10, 0x13, 10, coils); }},
+         [](FrameBuffer& b) { return WriteMultipleOutputBitReq(b, 10, 0x13, 10, COILS); }},
         {"write multiple registers dev 10 addr 33 values 0x1234,7",
-         [&](FrameBuffer& b) { return WriteMultipleHoldingRegReq(b, 10, 33, 2, registers); }},
-    };
-    for (const auto& [description, build] : cases) {
-        SCOPED_TRACE(description);
-        FrameBuffer request{};
-        const auto length = build(request);
-        ASSERT_GT(length, 0);
-        EXPECT_EQ(OnTheLine(request, length), test::GoldenFrame(description));
-    }
-}
+         [](FrameBuffer& b) { return WriteMultipleHoldingRegReq(b, 10, 33, 2, REGISTERS); }},
+    }),
+    test::RowName{});
 
 TEST(Builders, SingleWritesTakeLow16BitsAndAnyNonZeroCoilValue) {
     FrameBuffer request{};
@@ -81,27 +86,31 @@ TEST(Builders, SingleWritesTakeLow16BitsAndAnyNonZeroCoilValue) {
     EXPECT_EQ(request[4], 0xFF);
 }
 
-TEST(Builders, CoilBitsAndByteCounts) {
-    struct Case {
-        std::vector<std::int32_t> values;
-        std::vector<Byte> data; // byte count, then the coil bytes
-    };
-    const std::vector<Case> cases = {
-        {{1, 0, 5}, {1, 0x05}},
-        {std::vector<std::int32_t>(8, 1), {1, 0xFF}},
-        {std::vector<std::int32_t>(9, 1), {2, 0xFF, 0x01}},
-        {{}, {0}},
-    };
-    for (const auto& [values, data] : cases) {
-        SCOPED_TRACE(testing::Message() << values.size() << " coils");
-        FrameBuffer request{};
-        request.fill(0xAA); // the bits beyond the count must come out 0
-        const auto count = static_cast<std::int32_t>(values.size());
-        const auto length = WriteMultipleOutputBitReq(request, 10, 0, count, values);
-        ASSERT_EQ(length, 7 + (count + 7) / 8);
-        EXPECT_TRUE(std::equal(data.begin(), data.end(), request.begin() + 6));
-    }
+struct CoilCase {
+    const char* name;
+    std::vector<std::int32_t> values;
+    std::vector<Byte> data; // byte count, then the coil bytes
+};
+
+class CoilWrite : public testing::TestWithParam<CoilCase> {};
+
+TEST_P(CoilWrite, CoilBitsAndByteCounts) {
+    const auto& [name, values, data] = GetParam();
+    FrameBuffer request{};
+    request.fill(0xAA); // the bits beyond the count must come out 0
+    const auto count = static_cast<std::int32_t>(values.size());
+    const auto length = WriteMultipleOutputBitReq(request, 10, 0, count, values);
+    ASSERT_EQ(length, 7 + (count + 7) / 8);
+    EXPECT_TRUE(std::equal(data.begin(), data.end(), request.begin() + 6));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Coils, CoilWrite,
+    testing::Values(CoilCase{"three coils", {1, 0, 5}, {1, 0x05}},
+                    CoilCase{"eight coils", std::vector<std::int32_t>(8, 1), {1, 0xFF}},
+                    CoilCase{"nine coils", std::vector<std::int32_t>(9, 1), {2, 0xFF, 0x01}},
+                    CoilCase{"no coils", {}, {0}}),
+    test::RowName{});
 
 TEST(Builders, MultipleRegisterWriteWithNoRegisters) {
     FrameBuffer request{};
@@ -123,22 +132,38 @@ TEST(Builders, RefuseRequestsThatDoNotFitTheBuffers) {
     ASSERT_EQ(largestCoils, 7 + 118);
     EXPECT_EQ(ConvertMessag(request, ascii, largestCoils + 1), 255);
 
-    for (const std::int32_t count : {60, 127, 128, -1}) {
-        SCOPED_TRACE(testing::Message() << count);
-        FrameBuffer untouched{};
-        EXPECT_EQ(WriteMultipleHoldingRegReq(untouched, 10, 0, count, values), -1);
-        EXPECT_EQ(untouched, FrameBuffer{});
-    }
-    for (const std::int32_t count : {945, 2040, -1}) {
-        SCOPED_TRACE(testing::Message() << count);
-        FrameBuffer untouched{};
-        EXPECT_EQ(WriteMultipleOutputBitReq(untouched, 10, 0, count, values), -1);
-        EXPECT_EQ(untouched, FrameBuffer{});
-    }
     const std::vector<std::int32_t> two = {1, 2};
     EXPECT_EQ(WriteMultipleHoldingRegReq(request, 10, 0, 3, two), -1);
     EXPECT_EQ(WriteMultipleOutputBitReq(request, 10, 0, 3, two), -1);
 }
+
+struct RefusedCount {
+    const char* name;
+    bool coils; // else registers
+    std::int32_t count;
+};
+
+class RefusedMultipleWrite : public testing::TestWithParam<RefusedCount> {};
+
+TEST_P(RefusedMultipleWrite, WritesNothing) {
+    const std::vector<std::int32_t> values(1000, 1);
+    FrameBuffer untouched{};
+    const auto [name, coils, count] = GetParam();
+    EXPECT_EQ(coils ? WriteMultipleOutputBitReq(untouched, 10, 0, count, values)
+                    : WriteMultipleHoldingRegReq(untouched, 10, 0, count, values),
+              -1);
+    EXPECT_EQ(untouched, FrameBuffer{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, RefusedMultipleWrite,
+                         testing::Values(RefusedCount{"60 registers", false, 60},
+                                         RefusedCount{"127 registers", false, 127},
+                                         RefusedCount{"128 registers", false, 128},
+                                         RefusedCount{"minus 1 registers", false, -1},
+                                         RefusedCount{"945 coils", true, 945},
+                                         RefusedCount{"2040 coils", true, 2040},
+                                         RefusedCount{"minus 1 coils", true, -1}),
+                         test::RowName{});
 
 TEST(Builders, BuildRequestChoosesTheBuilderByFunctionCode) {
     std::vector<std::int32_t> values = {600, 0, 0};

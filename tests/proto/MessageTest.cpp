@@ -1,6 +1,7 @@
 #include "proto/modbus/Message.h"
 
 #include "GoldenFrames.h"
+#include "RowName.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -16,16 +17,27 @@ std::string AsText(const AsciiBuffer& buffer, std::int32_t length) {
     return std::string(buffer.begin(), buffer.begin() + length);
 }
 
-TEST(Hex, BinMapsHexDigitsOfBothCasesAndEverythingElseTo15) {
-    const std::vector<std::pair<char, int>> cases = {
-        {'0', 0},  {'9', 9},   {'A', 10},  {'a', 10},  {'F', 15}, {'f', 15}, {'G', 15},
-        {' ', 15}, {'\r', 15}, {'\n', 15}, {'\0', 15}, {':', 15}, {'g', 15},
-    };
-    for (const auto& [character, value] : cases) {
-        SCOPED_TRACE(testing::Message() << "character " << int(character));
-        EXPECT_EQ(Bin(static_cast<Byte>(character)), value);
-    }
+struct BinCase {
+    const char* name;
+    char character;
+    int value;
+};
+
+class HexBin : public testing::TestWithParam<BinCase> {};
+
+TEST_P(HexBin, MapsHexDigitsOfBothCasesAndEverythingElseTo15) {
+    EXPECT_EQ(Bin(static_cast<Byte>(GetParam().character)), GetParam().value);
 }
+
+INSTANTIATE_TEST_SUITE_P(Characters, HexBin,
+                         testing::Values(BinCase{"digit 0", '0', 0}, BinCase{"digit 9", '9', 9},
+                                         BinCase{"upper A", 'A', 10}, BinCase{"lower a", 'a', 10},
+                                         BinCase{"upper F", 'F', 15}, BinCase{"lower f", 'f', 15},
+                                         BinCase{"upper G", 'G', 15}, BinCase{"space", ' ', 15},
+                                         BinCase{"CR", '\r', 15}, BinCase{"LF", '\n', 15},
+                                         BinCase{"NUL", '\0', 15}, BinCase{"colon", ':', 15},
+                                         BinCase{"lower g", 'g', 15}),
+                         test::RowName{});
 
 TEST(Hex, AsciiGivesUpperCaseDigitsAndNulAbove15) {
     const std::string digits = "0123456789ABCDEF";
@@ -73,34 +85,36 @@ TEST(ConvertMessag, RefusesLengthsThatDoNotFitTheAsciiBuffer) {
 }
 
 struct DecodeCase {
+    const char* name;
     std::string text;
     std::int32_t expected;
 };
 
-TEST(ConvertString, AcceptsAndRejectsFramesAsTheLineRulesSay) {
-    const std::vector<DecodeCase> cases = {
-        {":0A0300050001ED\r\n", 7},
-        {"xyz:0A0300050001ED\r\n", 7},        // junk ahead of the colon
-        {"\r\nOK\r\n:0A0300050001ED\r\n", 7}, // even a whole line ahead of it
-        {":0a0300050001ed\r\n", 7},           // lower case
-        {":0A03\r\n", 2},
-        {":0A0\r\n", 0},           // odd number of hex characters
-        {":0A0\n\r\n", 0},         // LF in the place of a low half
-        {":0A03\rX", 0},           // CR not followed by LF
-        {":0A03\r", 0},            // CR, then the zeroed rest of the buffer
-        {":\r\n", 0},              // nothing between colon and CR LF
-        {"0A0300050001ED\r\n", 0}, // no colon at all
-        {":0A03", 0},              // no line end
-        {":\n0\r\n", 1},           // LF as a high half counts as 15
-        {":G0\r\n", 1},            // as does any other character
-        {"::0A\r\n", 0},           // a second colon is a character like G
-    };
-    for (const auto& [text, expected] : cases) {
-        SCOPED_TRACE(text);
-        FrameBuffer decoded{};
-        EXPECT_EQ(ConvertString(AsciiOf(text), decoded), expected);
-    }
+class ConvertStringLine : public testing::TestWithParam<DecodeCase> {};
+
+TEST_P(ConvertStringLine, AcceptsAndRejectsFramesAsTheLineRulesSay) {
+    FrameBuffer decoded{};
+    EXPECT_EQ(ConvertString(AsciiOf(GetParam().text), decoded), GetParam().expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, ConvertStringLine,
+    testing::Values(DecodeCase{"whole frame", ":0A0300050001ED\r\n", 7},
+                    DecodeCase{"junk ahead of the colon", "xyz:0A0300050001ED\r\n", 7},
+                    DecodeCase{"whole line ahead of the colon", "\r\nOK\r\n:0A0300050001ED\r\n", 7},
+                    DecodeCase{"lower case", ":0a0300050001ed\r\n", 7},
+                    DecodeCase{"two bytes", ":0A03\r\n", 2},
+                    DecodeCase{"odd number of hex characters", ":0A0\r\n", 0},
+                    DecodeCase{"LF in the place of a low half", ":0A0\n\r\n", 0},
+                    DecodeCase{"CR not followed by LF", ":0A03\rX", 0},
+                    DecodeCase{"CR then the zeroed rest of the buffer", ":0A03\r", 0},
+                    DecodeCase{"nothing between colon and line end", ":\r\n", 0},
+                    DecodeCase{"no colon at all", "0A0300050001ED\r\n", 0},
+                    DecodeCase{"no line end", ":0A03", 0},
+                    DecodeCase{"LF as a high half counts as 15", ":\n0\r\n", 1},
+                    DecodeCase{"any other character as a high half counts as 15", ":G0\r\n", 1},
+                    DecodeCase{"a second colon is a character like G", "::0A\r\n", 0}),
+    test::RowName{});
 
 TEST(ConvertString, DecodesTheBytesAndTheirLrcChecksToZero) {
     FrameBuffer decoded{};

@@ -1,9 +1,11 @@
 #include "proto/text/Utf8Bytes.h"
 
+#include "RowName.h"
 #include "proto/text/EscapedText.h"
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace skz {
 namespace {
@@ -18,14 +20,15 @@ std::string Shown(const std::string& bytes) {
     return shown + assembler.Flush();
 }
 
-TEST(Utf8Bytes, EveryByteShowsAndNoneSwallowsTheNext) {
+struct ShownRow {
+    const char* name;
+    std::string bytes;
+    std::string shown;
+};
+
+std::vector<ShownRow> ShownRows() {
     const std::string R(REPLACEMENT_CHARACTER);
-    struct Row {
-        const char* name;
-        std::string bytes;
-        std::string shown;
-    };
-    const Row rows[] = {
+    return {
         {"ASCII", "Balance 12.50", "Balance 12.50"},
         {"two-byte Cyrillic", "Баланс", "Баланс"},
         {"three and four bytes", "\xE2\x82\xAC\xF0\x9F\x93\xB1", "\xE2\x82\xAC\xF0\x9F\x93\xB1"},
@@ -45,36 +48,43 @@ TEST(Utf8Bytes, EveryByteShowsAndNoneSwallowsTheNext) {
         {"above U+10FFFF", "\xF4\x90\x80\x80", R + R + R + R},
         {"incomplete at the end of the wait", "ok\xF0\x9F\x93", "ok" + R},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(Shown(row.bytes), row.shown);
-    }
 }
 
-TEST(Quoted, OutsideTextIsSafeOnATerminalAndCyrillicStaysReadable) {
-    struct Row {
-        const char* name;
-        std::string text;
-        std::string quoted;
-    };
-    const Row rows[] = {
-        {"plain", "TextRes.txt", "\"TextRes.txt\""},
-        {"Cyrillic", "Архив.txt", "\"Архив.txt\""},
-        {"quote and backslash", "a\"b\\c", "\"a\\\"b\\\\c\""},
-        {"escape sequence", "\x1b[2J", "\"\\x1B[2J\""},
-        {"line end and DEL", "a\r\n\x7f", "\"a\\x0D\\x0A\\x7F\""},
-        {"C1 control",
-         "\xc2\x9b"
-         "1m",
-         "\"\\xC2\\x9B1m\""},
-        {"invalid bytes", "\xff\xd0", "\"\\xFF\\xD0\""},
-        {"empty", "", "\"\""},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(Quoted(row.text), row.quoted);
-    }
+class Utf8BytesShown : public testing::TestWithParam<ShownRow> {};
+
+TEST_P(Utf8BytesShown, EveryByteShowsAndNoneSwallowsTheNext) {
+    EXPECT_EQ(Shown(GetParam().bytes), GetParam().shown);
 }
+
+INSTANTIATE_TEST_SUITE_P(Bytes, Utf8BytesShown, testing::ValuesIn(ShownRows()), test::RowName{});
+
+struct QuotedRow {
+    const char* name;
+    std::string text;
+    std::string quoted;
+};
+
+class QuotedText : public testing::TestWithParam<QuotedRow> {};
+
+TEST_P(QuotedText, OutsideTextIsSafeOnATerminalAndCyrillicStaysReadable) {
+    EXPECT_EQ(Quoted(GetParam().text), GetParam().quoted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, QuotedText,
+                         testing::ValuesIn(std::vector<QuotedRow>{
+                             {"plain", "TextRes.txt", "\"TextRes.txt\""},
+                             {"Cyrillic", "Архив.txt", "\"Архив.txt\""},
+                             {"quote and backslash", "a\"b\\c", "\"a\\\"b\\\\c\""},
+                             {"escape sequence", "\x1b[2J", "\"\\x1B[2J\""},
+                             {"line end and DEL", "a\r\n\x7f", "\"a\\x0D\\x0A\\x7F\""},
+                             {"C1 control",
+                              "\xc2\x9b"
+                              "1m",
+                              "\"\\xC2\\x9B1m\""},
+                             {"invalid bytes", "\xff\xd0", "\"\\xFF\\xD0\""},
+                             {"empty", "", "\"\""},
+                         }),
+                         test::RowName{});
 
 } // namespace
 } // namespace skz
