@@ -1,9 +1,11 @@
 #include "proto/archive/ArchiveLineParser.h"
 
+#include "RowName.h"
 #include "proto/archive/ArchiveRecord.h"
 #include "proto/archive/ConvDataArch.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,47 +83,94 @@ TEST(ParseArchiveLine, TheArchiveFileExampleWithItsDoubleBlanks) {
     EXPECT_EQ(*parsed, Expected(kExample, ArchState::Alarm));
 }
 
-TEST(ParseArchiveLine, BlanksMayBeTrimmedWidenedOrTabs) {
-    const std::string line = FileText(kExample, ",");
-    std::string trimmed = line;
-    trimmed.pop_back();
-    std::string single;
-    for (const char character : line) {
-        if (character != ' ' || single.empty() || single.back() != ' ') {
-            single += character;
-        }
-    }
-    std::string tabs = line;
-    for (char& character : tabs) {
-        character = character == ' ' ? '\t' : character;
-    }
-    for (const std::string& variant : {trimmed, single, tabs, "   " + line + "   "}) {
-        SCOPED_TRACE(variant);
-        const auto parsed = ParseArchiveLine(variant);
-        ASSERT_TRUE(parsed.has_value());
-        EXPECT_EQ(*parsed, Expected(kExample, ArchState::On));
+struct BlankVariant {
+    const char* name;
+    std::string (*of)(const std::string& line);
+};
+
+class BlankVariants : public testing::TestWithParam<BlankVariant> {};
+
+TEST_P(BlankVariants, ReadAsTheLineItself) {
+    const auto parsed = ParseArchiveLine(GetParam().of(FileText(kExample, ",")));
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_EQ(*parsed, Expected(kExample, ArchState::On));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ParseArchiveLine, BlankVariants,
+    testing::Values(BlankVariant{"last blank trimmed",
+                                 [](const std::string& line) {
+                                     std::string trimmed = line;
+                                     trimmed.pop_back();
+                                     return trimmed;
+                                 }},
+                    BlankVariant{"double blanks made single",
+                                 [](const std::string& line) {
+                                     std::string single;
+                                     for (const char character : line) {
+                                         if (character != ' ' || single.empty() ||
+                                             single.back() != ' ') {
+                                             single += character;
+                                         }
+                                     }
+                                     return single;
+                                 }},
+                    BlankVariant{"blanks made tabs",
+                                 [](const std::string& line) {
+                                     std::string tabs = line;
+                                     for (char& character : tabs) {
+                                         character = character == ' ' ? '\t' : character;
+                                     }
+                                     return tabs;
+                                 }},
+                    BlankVariant{"blanks around",
+                                 [](const std::string& line) { return "   " + line + "   "; }}),
+    test::RowName{});
+
+struct NumberCase {
+    const char* name;
+    std::string number;
+    std::optional<std::int64_t> hundredths;
+};
+
+class LineNumber : public testing::TestWithParam<NumberCase> {};
+
+TEST_P(LineNumber, TakesACommaOrADotAndAtMostTwoDecimals) {
+    const auto& [name, number, hundredths] = GetParam();
+    std::string line = "Дата-25.12-14:30:05 Напряжение = " + number +
+                       " V Ток = 1 А Защ.потенциал = 1 V Включено Аккумул. = 1 V Сеть = "
+                       "1 V Счетчик. = 1 кВт*ч";
+    const auto parsed = ParseArchiveLine(line);
+    ASSERT_EQ(parsed.has_value(), hundredths.has_value());
+    if (parsed) {
+        EXPECT_EQ(parsed->outputVoltage, *hundredths);
     }
 }
 
-TEST(ParseArchiveLine, NumbersTakeACommaOrADotAndAtMostTwoDecimals) {
-    const std::vector<std::pair<std::string, std::optional<std::int64_t>>> cases = {
-        {"48,00", 4800}, {"48.00", 4800}, {"48,5", 4850}, {"48", 4800}, {"0,07", 7},
-        {"-1,20", -120}, {"007.10", 710}, {"48,000", {}}, {"48,", {}},  {",5", {}},
-        {"48.0.0", {}},  {"48,0,0", {}},  {"+1,00", {}},  {"--1", {}},  {"1 234,00", {}},
-        {"4e2", {}},     {"", {}},        {"48,-1", {}},  {"١٢", {}},   {"12٫50", {}},
-    };
-    for (const auto& [number, hundredths] : cases) {
-        SCOPED_TRACE(number);
-        std::string line = "Дата-25.12-14:30:05 Напряжение = " + number +
-                           " V Ток = 1 А Защ.потенциал = 1 V Включено Аккумул. = 1 V Сеть = "
-                           "1 V Счетчик. = 1 кВт*ч";
-        const auto parsed = ParseArchiveLine(line);
-        ASSERT_EQ(parsed.has_value(), hundredths.has_value());
-        if (parsed) {
-            EXPECT_EQ(parsed->outputVoltage, *hundredths);
-        }
-    }
-}
+INSTANTIATE_TEST_SUITE_P(ParseArchiveLine, LineNumber,
+                         testing::ValuesIn(std::vector<NumberCase>{
+                             {"comma", "48,00", 4800},
+                             {"dot", "48.00", 4800},
+                             {"one decimal", "48,5", 4850},
+                             {"whole", "48", 4800},
+                             {"below one", "0,07", 7},
+                             {"negative", "-1,20", -120},
+                             {"leading zeros", "007.10", 710},
+                             {"three decimals", "48,000", {}},
+                             {"separator last", "48,", {}},
+                             {"separator first", ",5", {}},
+                             {"two dots", "48.0.0", {}},
+                             {"two commas", "48,0,0", {}},
+                             {"plus sign", "+1,00", {}},
+                             {"two minus signs", "--1", {}},
+                             {"grouping blank", "1 234,00", {}},
+                             {"exponent", "4e2", {}},
+                             {"empty", "", {}},
+                             {"sign after the separator", "48,-1", {}},
+                             {"Arabic-Indic digits", "١٢", {}},
+                             {"Arabic decimal separator", "12٫50", {}},
+                         }),
+                         test::RowName{});
 
 TEST(ParseArchiveLine, RefusesDamagedLines) {
     const std::string good = FileText(kExample, ",");
@@ -172,36 +221,55 @@ TEST(ParseArchiveLine, RefusesEveryTruncationOfARealLine) {
     }
 }
 
-TEST(ParseArchiveText, SplitsLinesAndCountsTheOnesThatAreNotRecords) {
-    const std::string on = FileText(kExample, ",");
+struct TextCase {
+    const char* name;
+    std::string text;
+    std::size_t records;
+    std::size_t skipped;
+};
+
+std::string OnLine() {
+    return FileText(kExample, ",");
+}
+
+std::string AlarmLine() {
     auto alarmRecord = kExample;
     alarmRecord[STATE] = 0xE000;
-    const std::string alarm = FileText(alarmRecord, ".");
+    return FileText(alarmRecord, ".");
+}
+
+std::vector<TextCase> TextCases() {
+    const std::string on = OnLine();
+    const std::string alarm = AlarmLine();
     const std::string bom = "\xEF\xBB\xBF";
-
-    struct Case {
-        std::string text;
-        std::size_t records;
-        std::size_t skipped;
+    return {
+        {"empty", "", 0, 0},
+        {"blank lines", "\r\n\r\n  \t\r\n", 0, 0},
+        {"two lines", on + "\r\n" + alarm + "\r\n", 2, 0},
+        {"LF line ends and no last one", on + "\n" + alarm, 2, 0},
+        {"byte order mark ahead", bom + on + "\r\n", 1, 0},
+        {"byte order mark on the second line", on + "\r\n" + bom + on + "\r\n", 1, 1},
+        {"lines that are not records",
+         "Finish.\r\n" + on + "\r\n\r\nмусор\r\n" + alarm + "\r\n" + on.substr(0, 40), 2, 3},
+        {"CR alone ends no line", on + "\r" + alarm + "\r\n", 0, 1},
+        {"NUL characters", std::string("\0\0\0", 3) + "\r\n" + on + "\r\n", 1, 1},
     };
-    const std::vector<Case> cases = {
-        {"", 0, 0},
-        {"\r\n\r\n  \t\r\n", 0, 0},
-        {on + "\r\n" + alarm + "\r\n", 2, 0},
-        {on + "\n" + alarm, 2, 0},
-        {bom + on + "\r\n", 1, 0},
-        {on + "\r\n" + bom + on + "\r\n", 1, 1},
-        {"Finish.\r\n" + on + "\r\n\r\nмусор\r\n" + alarm + "\r\n" + on.substr(0, 40), 2, 3},
-        {on + "\r" + alarm + "\r\n", 0, 1},
-        {std::string("\0\0\0", 3) + "\r\n" + on + "\r\n", 1, 1},
-    };
-    for (const auto& [text, records, skipped] : cases) {
-        SCOPED_TRACE(text);
-        const ArchiveText parsed = ParseArchiveText(text);
-        EXPECT_EQ(parsed.records.size(), records);
-        EXPECT_EQ(parsed.skipped, skipped);
-    }
+}
 
+class ArchiveTextLines : public testing::TestWithParam<TextCase> {};
+
+TEST_P(ArchiveTextLines, SplitsLinesAndCountsTheOnesThatAreNotRecords) {
+    const ArchiveText parsed = ParseArchiveText(GetParam().text);
+    EXPECT_EQ(parsed.records.size(), GetParam().records);
+    EXPECT_EQ(parsed.skipped, GetParam().skipped);
+}
+
+INSTANTIATE_TEST_SUITE_P(ParseArchiveText, ArchiveTextLines, testing::ValuesIn(TextCases()),
+                         test::RowName{});
+
+TEST(ParseArchiveText, KeepsTheRecordsInTheirOrder) {
+    const std::string on = OnLine();
+    const std::string alarm = AlarmLine();
     const ArchiveText ordered = ParseArchiveText(alarm + "\r\n" + on + "\r\n");
     ASSERT_EQ(ordered.records.size(), 2u);
     EXPECT_EQ(ordered.records[0].state, ArchState::Alarm);

@@ -1,3 +1,4 @@
+#include "RowName.h"
 #include "proto/archive/ArchiveCommands.h"
 #include "proto/archive/ArchiveRecord.h"
 #include "proto/archive/ConvDataArch.h"
@@ -27,28 +28,35 @@ TEST(ConvDataArch, TheWorkedExample) {
     EXPECT_EQ(Msg, "14:30:05 48,00 V, 12,50 A, 1,20 V, Вкл.");
 }
 
-TEST(ConvDataArch, StateWordTopNibble) {
-    struct Case {
-        std::int32_t state;
-        std::string fileText;
-        std::string memoText;
-    };
-    const std::vector<Case> cases = {
-        {0xF123, "Включено Аккумул.", "Вкл."},    {0xE000, "Авария  Аккумул.", "Авр."},
-        {0x0000, "Отключено  Аккумул.", "Откл."}, {0x1000, "Отключено  Аккумул.", "Откл."},
-        {0xD000, "Отключено  Аккумул.", "Откл."},
-    };
-    for (const auto& [state, fileText, memoText] : cases) {
-        SCOPED_TRACE(testing::Message() << std::hex << state);
-        auto record = kExample;
-        record[13] = state;
-        std::string Str;
-        std::string Msg;
-        ConvDataArch(record, ",", Str, Msg);
-        EXPECT_NE(Str.find(fileText), std::string::npos);
-        EXPECT_TRUE(Msg.ends_with(", " + memoText));
-    }
+struct StateCase {
+    const char* name;
+    std::int32_t state;
+    std::string fileText;
+    std::string memoText;
+};
+
+class StateWord : public testing::TestWithParam<StateCase> {};
+
+TEST_P(StateWord, TopNibble) {
+    const auto& [name, state, fileText, memoText] = GetParam();
+    auto record = kExample;
+    record[13] = state;
+    std::string Str;
+    std::string Msg;
+    ConvDataArch(record, ",", Str, Msg);
+    EXPECT_NE(Str.find(fileText), std::string::npos);
+    EXPECT_TRUE(Msg.ends_with(", " + memoText));
 }
+
+INSTANTIATE_TEST_SUITE_P(States, StateWord,
+                         testing::ValuesIn(std::vector<StateCase>{
+                             {"F123 on", 0xF123, "Включено Аккумул.", "Вкл."},
+                             {"E000 alarm", 0xE000, "Авария  Аккумул.", "Авр."},
+                             {"0000 off", 0x0000, "Отключено  Аккумул.", "Откл."},
+                             {"1000 off", 0x1000, "Отключено  Аккумул.", "Откл."},
+                             {"D000 off", 0xD000, "Отключено  Аккумул.", "Откл."},
+                         }),
+                         test::RowName{});
 
 TEST(ConvDataArch, FieldForms) {
     auto record = kExample;
@@ -90,26 +98,44 @@ TEST(ArchiveCommands, CommandLines) {
     EXPECT_EQ(tooSmall, std::vector<Byte>(17, 0xAA));
 }
 
-TEST(ArchiveCommands, EchoSearchLooksOnlyAtTheCollectedCharacters) {
+std::vector<Byte> EchoBytes(std::string_view text) {
+    return std::vector<Byte>(text.begin(), text.end());
+}
+
+std::vector<Byte> ClearCommand() {
     std::vector<Byte> command(256);
     CreateMsgRqstArch(command, CLR_ARCH);
-    const auto bytes = [](std::string text) { return std::vector<Byte>(text.begin(), text.end()); };
-    const std::vector<std::pair<std::string, std::int32_t>> cases = {
-        {"history --cleare\r", 1},
-        {"\r\nOK\r\nhhistor", 1},
-        {"histor", 1},
-        {"histo", 0},
-        {"HISTORY --CLEARE\r", 0},
-        {"", 0},
-        {"his tory", 0},
-    };
-    for (const auto& [answer, found] : cases) {
-        SCOPED_TRACE(answer);
-        EXPECT_EQ(FindCommandEcho(bytes(answer), command), found);
-    }
-    // Characters beyond the collected ones (stale buffer content) never count.
-    const auto buffer = bytes("histor");
-    EXPECT_EQ(FindCommandEcho(std::span(buffer).first(5), command), 0);
+    return command;
+}
+
+struct EchoCase {
+    const char* name;
+    std::string answer;
+    std::int32_t found;
+};
+
+class CommandEcho : public testing::TestWithParam<EchoCase> {};
+
+TEST_P(CommandEcho, SearchLooksOnlyAtTheCollectedCharacters) {
+    EXPECT_EQ(FindCommandEcho(EchoBytes(GetParam().answer), ClearCommand()), GetParam().found);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CommandEcho,
+                         testing::ValuesIn(std::vector<EchoCase>{
+                             {"whole echo", "history --cleare\r", 1},
+                             {"echo behind an answer, a letter doubled", "\r\nOK\r\nhhistor", 1},
+                             {"six letters", "histor", 1},
+                             {"five letters", "histo", 0},
+                             {"upper case", "HISTORY --CLEARE\r", 0},
+                             {"nothing", "", 0},
+                             {"a blank inside", "his tory", 0},
+                         }),
+                         test::RowName{});
+
+TEST(ArchiveCommands, EchoSearchNeverCountsCharactersBeyondTheCollectedOnes) {
+    // Stale buffer content.
+    const auto buffer = EchoBytes("histor");
+    EXPECT_EQ(FindCommandEcho(std::span(buffer).first(5), ClearCommand()), 0);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "proto/archive/ArchiveYears.h"
 
+#include "RowName.h"
+
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
@@ -61,33 +63,36 @@ TEST(AssignYears, OnlyAStepBackOfMoreThanHalfAYearIsAnotherYear) {
               (std::vector{At(2026, 7, 1, 0), At(2026, 1, 1, 1)}));
 }
 
-TEST(AssignYears, TheLastRecordTakesTheYearOfItsLatestDayUpToTomorrow) {
-    struct Case {
-        year_month_day today;
-        Stamp last;
-        int year;
-    };
-    const std::vector<Case> cases = {
-        {kToday, {5, 1, 23}, 2026},                      // today
-        {kToday, {6, 1, 8}, 2026},                       // tomorrow: a clock ahead
-        {kToday, {7, 1, 8}, 2025},                       // after tomorrow: last year's
-        {kToday, {28, 12, 8}, 2025},                     // read in December, seen in January
-        {year{2025} / December / 31, {31, 12, 8}, 2025}, //
-        {year{2025} / December / 31, {1, 1, 0}, 2025},   // tomorrow's date, this year
-        {year{2025} / June / 30, {1, 7, 0}, 2025},       //
-        {year{2025} / June / 30, {2, 7, 0}, 2024},       //
-    };
-    for (const auto& [today, last, expectedYear] : cases) {
-        SCOPED_TRACE(testing::Message() << static_cast<int>(today.year()) << "-"
-                                        << static_cast<unsigned>(today.month()) << "-"
-                                        << static_cast<unsigned>(today.day()) << " last "
-                                        << last.day << "." << last.month);
-        const auto times = AssignYears(Lines({last}), today);
-        ASSERT_EQ(times.size(), 1u);
-        const year_month_day date{floor<days>(times[0])};
-        EXPECT_EQ(date.year(), year{expectedYear});
-    }
+struct LastRecordCase {
+    const char* name;
+    year_month_day today;
+    Stamp last;
+    int year;
+};
+
+class LastRecordYear : public testing::TestWithParam<LastRecordCase> {};
+
+TEST_P(LastRecordYear, TheYearOfItsLatestDayUpToTomorrow) {
+    const auto& [name, today, last, expectedYear] = GetParam();
+    const auto times = AssignYears(Lines({last}), today);
+    ASSERT_EQ(times.size(), 1u);
+    const year_month_day date{floor<days>(times[0])};
+    EXPECT_EQ(date.year(), year{expectedYear});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    AssignYears, LastRecordYear,
+    testing::ValuesIn(std::vector<LastRecordCase>{
+        {"today", kToday, {5, 1, 23}, 2026},
+        {"tomorrow a clock ahead", kToday, {6, 1, 8}, 2026},
+        {"after tomorrow last years", kToday, {7, 1, 8}, 2025},
+        {"read in December seen in January", kToday, {28, 12, 8}, 2025},
+        {"31 December on the day", year{2025} / December / 31, {31, 12, 8}, 2025},
+        {"31 December tomorrows date this year", year{2025} / December / 31, {1, 1, 0}, 2025},
+        {"30 June tomorrow", year{2025} / June / 30, {1, 7, 0}, 2025},
+        {"30 June after tomorrow", year{2025} / June / 30, {2, 7, 0}, 2024},
+    }),
+    test::RowName{});
 
 // One archive, as the live read dates it record by record and as the file form dates it
 // afterwards; `expected` is the truth.

@@ -1,5 +1,6 @@
 #include "proto/station/RegisterMap.h"
 
+#include "RowName.h"
 #include "proto/text/Decimal.h"
 
 #include <cmath>
@@ -13,6 +14,7 @@ namespace skz {
 namespace {
 
 struct StatusCase {
+    const char* name;
     std::uint16_t status;
     std::optional<std::string> statusOut;
     std::string statMode;
@@ -20,49 +22,67 @@ struct StatusCase {
     std::optional<std::int32_t> mode;
 };
 
-TEST(DecodeStatusWord, FollowsTheStatusTableRowByRow) {
-    const std::vector<StatusCase> cases = {
-        // The no-link word wins over its own top nibble 0xE and keeps the mode.
-        {0xE00C, "Нет связи", "Сосотояние", "Режим", std::nullopt},
-        {0xE000, "Авария.", "Мест.упр.", "Стаб.Напр.", 1},
-        {0xF130, "Вкл.", "Дист.упр.", "Стаб.Э-С", 3},
-        {0xF020, "Вкл.", "Мест.упр.", "Стаб.Тока", 2},
-        {0x0100, std::nullopt, "Дист.упр.", "Стаб.Напр.", 1},
-        {0xD040, std::nullopt, "Мест.упр.", "Стаб.Напр.", 1},
-        {0xE10C, "Авария.", "Дист.упр.", "Стаб.Напр.", 1},
-        {0xEFFF, "Авария.", "Дист.упр.", "Стаб.Напр.", 1},
-    };
-    for (const auto& expected : cases) {
-        SCOPED_TRACE(testing::Message() << std::hex << expected.status);
-        const auto texts = DecodeStatusWord(expected.status);
-        EXPECT_EQ(texts.statusOut, expected.statusOut);
-        EXPECT_EQ(texts.statMode, expected.statMode);
-        EXPECT_EQ(texts.modeCntrl, expected.modeCntrl);
-        EXPECT_EQ(texts.modeCntrVar, expected.mode);
-    }
+class StatusWord : public testing::TestWithParam<StatusCase> {};
+
+TEST_P(StatusWord, FollowsTheStatusTable) {
+    const auto& expected = GetParam();
+    const auto texts = DecodeStatusWord(expected.status);
+    EXPECT_EQ(texts.statusOut, expected.statusOut);
+    EXPECT_EQ(texts.statMode, expected.statMode);
+    EXPECT_EQ(texts.modeCntrl, expected.modeCntrl);
+    EXPECT_EQ(texts.modeCntrVar, expected.mode);
 }
 
-TEST(Display, HundredthsAndThePotentialSignRule) {
-    struct Case {
-        std::int32_t raw;
-        bool signRule;
-        std::string shown;
-    };
-    const std::vector<Case> cases = {
-        {1234, false, "12,34"},    {0, false, "0,00"},       {0xFF88, true, "-1,20"},
-        {0xFF88, false, "654,16"}, {0xEFFF, true, "614,39"}, {0xF000, true, "-40,96"},
-        {0xF000, false, "614,40"}, {0xFFFF, true, "-0,01"},  {65535, false, "655,35"},
-    };
-    for (const auto& [raw, signRule, shown] : cases) {
-        SCOPED_TRACE(testing::Message() << raw);
-        const auto value = signRule ? ApplyPotentialSign(raw) : raw;
-        EXPECT_EQ(FormatHundredths(value, ","), shown);
-    }
+INSTANTIATE_TEST_SUITE_P(
+    Words, StatusWord,
+    testing::ValuesIn(std::vector<StatusCase>{
+        // The no-link word wins over its own top nibble 0xE and keeps the mode.
+        {"E00C no link", 0xE00C, "Нет связи", "Сосотояние", "Режим", std::nullopt},
+        {"E000 alarm", 0xE000, "Авария.", "Мест.упр.", "Стаб.Напр.", 1},
+        {"F130 on", 0xF130, "Вкл.", "Дист.упр.", "Стаб.Э-С", 3},
+        {"F020 on", 0xF020, "Вкл.", "Мест.упр.", "Стаб.Тока", 2},
+        {"0100 no state", 0x0100, std::nullopt, "Дист.упр.", "Стаб.Напр.", 1},
+        {"D040 no state", 0xD040, std::nullopt, "Мест.упр.", "Стаб.Напр.", 1},
+        {"E10C alarm", 0xE10C, "Авария.", "Дист.упр.", "Стаб.Напр.", 1},
+        {"EFFF alarm", 0xEFFF, "Авария.", "Дист.упр.", "Стаб.Напр.", 1},
+    }),
+    test::RowName{});
+
+struct HundredthsCase {
+    const char* name;
+    std::int32_t raw;
+    bool signRule;
+    std::string shown;
+};
+
+class HundredthsDisplay : public testing::TestWithParam<HundredthsCase> {};
+
+TEST_P(HundredthsDisplay, HundredthsAndThePotentialSignRule) {
+    const auto& [name, raw, signRule, shown] = GetParam();
+    const auto value = signRule ? ApplyPotentialSign(raw) : raw;
+    EXPECT_EQ(FormatHundredths(value, ","), shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, HundredthsDisplay,
+                         testing::ValuesIn(std::vector<HundredthsCase>{
+                             {"1234", 1234, false, "12,34"},
+                             {"0", 0, false, "0,00"},
+                             {"FF88 signed", 0xFF88, true, "-1,20"},
+                             {"FF88 unsigned", 0xFF88, false, "654,16"},
+                             {"EFFF signed", 0xEFFF, true, "614,39"},
+                             {"F000 signed", 0xF000, true, "-40,96"},
+                             {"F000 unsigned", 0xF000, false, "614,40"},
+                             {"FFFF signed", 0xFFFF, true, "-0,01"},
+                             {"FFFF unsigned", 65535, false, "655,35"},
+                         }),
+                         test::RowName{});
+
+TEST(Hundredths, TakeTheSeparatorGiven) {
     EXPECT_EQ(FormatHundredths(1234, "."), "12.34");
     EXPECT_EQ(FormatHundredths(-5, "\u066B"), "-0\u066B05"); // a separator of two bytes
 }
 
-TEST(Energy, LiveAndSettingsFormsAndTheTypedCounter) {
+TEST(Energy, LiveAndSettingsForms) {
     EXPECT_EQ(EnergyCount(0x0010, 2), 131088u);
     EXPECT_EQ(FormatEnergy(0x0010, 2, ","), "1310,88");
     EXPECT_EQ(EnergyWholeKwh(0x0010, 2), 1310);
@@ -70,135 +90,169 @@ TEST(Energy, LiveAndSettingsFormsAndTheTypedCounter) {
     EXPECT_EQ(EnergyWholeKwh(0xFFFF, 0xFFFF), 0);                // signed -1 there
     EXPECT_EQ(EnergyWholeKwh(0xFF00, 0xFFFF), -2);               // -256 / 100 toward zero
 
-    struct Case {
-        std::int32_t typed;
-        std::int32_t low;
-        std::int32_t high;
-        std::int32_t readBack;
-    };
-    for (const auto& [typed, low, high, readBack] :
-         std::vector<Case>{{70000, 4464, 1, 700}, {-1, 0xFFFF, 0xFFFF, 0}, {1234, 1234, 0, 12}}) {
-        SCOPED_TRACE(testing::Message() << typed);
-        const auto words = SplitEnergy(typed);
-        EXPECT_EQ(words.low, low);
-        EXPECT_EQ(words.high, high);
-        EXPECT_EQ(EnergyWholeKwh(words.low, words.high), readBack);
-    }
     EXPECT_EQ(FormatEnergy(SplitEnergy(1234).low, SplitEnergy(1234).high, ","), "12,34");
 }
 
-TEST(DigitsValue, NeverAboveTheLargestEvenWhenThatIsASingleDigit) {
-    struct Row {
-        const char* text;
-        std::uint64_t largest;
-        std::optional<std::uint64_t> value;
-    };
-    const Row rows[] = {
-        {"5", 5, 5},
-        {"6", 5, std::nullopt},
-        {"9", 0, std::nullopt},
-        {"0", 0, 0},
-        {"65535", 65535, 65535},
-        {"65536", 65535, std::nullopt},
-        {"007", 9, 7},
-        {"", 9, std::nullopt},
-        {"-1", 9, std::nullopt},
-        {"18446744073709551615", UINT64_MAX, UINT64_MAX},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(std::string(row.text) + " up to " + std::to_string(row.largest));
-        EXPECT_EQ(DigitsValue(row.text, row.largest), row.value);
-    }
+struct TypedCounter {
+    const char* name;
+    std::int32_t typed;
+    std::int32_t low;
+    std::int32_t high;
+    std::int32_t readBack;
+};
+
+class EnergySplit : public testing::TestWithParam<TypedCounter> {};
+
+TEST_P(EnergySplit, TheTypedCounterInTwoWordsAndReadBack) {
+    const auto& [name, typed, low, high, readBack] = GetParam();
+    const auto words = SplitEnergy(typed);
+    EXPECT_EQ(words.low, low);
+    EXPECT_EQ(words.high, high);
+    EXPECT_EQ(EnergyWholeKwh(words.low, words.high), readBack);
 }
 
-TEST(TypedNumber, EitherSeparatorAndNeverAThousandsSeparator) {
-    struct Row {
-        const char* name;
-        const char* text;
-        std::optional<double> value;
-    };
-    const Row rows[] = {
-        {"comma", "1,5", 1.5},
-        {"dot", "1.5", 1.5},
-        {"three decimals, not thousands", "1,234", 1.234},
-        {"whole", "700", 700.0},
-        {"negative", "-2,25", -2.25},
-        {"plus", "+3", 3.0},
-        {"separator first", ",5", 0.5},
-        {"separator last", "5.", 5.0},
-        {"blanks around", "  12,5 ", 12.5},
-        {"empty", "", std::nullopt},
-        {"blank", "  ", std::nullopt},
-        {"separator alone", ",", std::nullopt},
-        {"two separators", "1,234.5", std::nullopt},
-        {"grouping blank", "1 234", std::nullopt},
-        {"exponent", "1e3", std::nullopt},
-        {"letters", "abc", std::nullopt},
-        {"infinity", "inf", std::nullopt},
-        {"sign inside", "1-2", std::nullopt},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(TypedNumber(row.text), row.value);
-    }
+INSTANTIATE_TEST_SUITE_P(Counters, EnergySplit,
+                         testing::Values(TypedCounter{"70000", 70000, 4464, 1, 700},
+                                         TypedCounter{"minus 1", -1, 0xFFFF, 0xFFFF, 0},
+                                         TypedCounter{"1234", 1234, 1234, 0, 12}),
+                         test::RowName{});
+
+struct DigitsRow {
+    const char* name;
+    const char* text;
+    std::uint64_t largest;
+    std::optional<std::uint64_t> value;
+};
+
+class DigitsValueOf : public testing::TestWithParam<DigitsRow> {};
+
+TEST_P(DigitsValueOf, NeverAboveTheLargestEvenWhenThatIsASingleDigit) {
+    EXPECT_EQ(DigitsValue(GetParam().text, GetParam().largest), GetParam().value);
 }
 
-TEST(Energy, ACounterTypedInKwhIsWrittenInHundredths) {
-    struct Row {
-        const char* name;
-        double kwh;
-        std::optional<std::int32_t> count;
-    };
-    const Row rows[] = {
-        {"the value shown", 700, 70000},       {"with decimals", 12.34, 1234},
-        {"rounded to hundredths", 1.006, 101}, {"zero", 0, 0},
-        {"largest", 21474836, 2147483600},     {"above the range", 21474836.01, std::nullopt},
-        {"negative", -1, std::nullopt},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(TypedKwhCount(row.kwh), row.count);
-    }
-    // Retyping the value shown sets the counter it was read from, to the whole kWh.
+INSTANTIATE_TEST_SUITE_P(Texts, DigitsValueOf,
+                         testing::ValuesIn(std::vector<DigitsRow>{
+                             {"5 up to 5", "5", 5, 5},
+                             {"6 up to 5", "6", 5, std::nullopt},
+                             {"9 up to 0", "9", 0, std::nullopt},
+                             {"0 up to 0", "0", 0, 0},
+                             {"65535 up to 65535", "65535", 65535, 65535},
+                             {"65536 up to 65535", "65536", 65535, std::nullopt},
+                             {"007 up to 9", "007", 9, 7},
+                             {"empty up to 9", "", 9, std::nullopt},
+                             {"minus 1 up to 9", "-1", 9, std::nullopt},
+                             {"largest 64 bits", "18446744073709551615", UINT64_MAX, UINT64_MAX},
+                         }),
+                         test::RowName{});
+
+struct TypedNumberRow {
+    const char* name;
+    const char* text;
+    std::optional<double> value;
+};
+
+class TypedNumberOf : public testing::TestWithParam<TypedNumberRow> {};
+
+TEST_P(TypedNumberOf, EitherSeparatorAndNeverAThousandsSeparator) {
+    EXPECT_EQ(TypedNumber(GetParam().text), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TypedNumberOf,
+                         testing::ValuesIn(std::vector<TypedNumberRow>{
+                             {"comma", "1,5", 1.5},
+                             {"dot", "1.5", 1.5},
+                             {"three decimals, not thousands", "1,234", 1.234},
+                             {"whole", "700", 700.0},
+                             {"negative", "-2,25", -2.25},
+                             {"plus", "+3", 3.0},
+                             {"separator first", ",5", 0.5},
+                             {"separator last", "5.", 5.0},
+                             {"blanks around", "  12,5 ", 12.5},
+                             {"empty", "", std::nullopt},
+                             {"blank", "  ", std::nullopt},
+                             {"separator alone", ",", std::nullopt},
+                             {"two separators", "1,234.5", std::nullopt},
+                             {"grouping blank", "1 234", std::nullopt},
+                             {"exponent", "1e3", std::nullopt},
+                             {"letters", "abc", std::nullopt},
+                             {"infinity", "inf", std::nullopt},
+                             {"sign inside", "1-2", std::nullopt},
+                         }),
+                         test::RowName{});
+
+struct KwhRow {
+    const char* name;
+    double kwh;
+    std::optional<std::int32_t> count;
+};
+
+class TypedKwh : public testing::TestWithParam<KwhRow> {};
+
+TEST_P(TypedKwh, ACounterTypedInKwhIsWrittenInHundredths) {
+    EXPECT_EQ(TypedKwhCount(GetParam().kwh), GetParam().count);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counters, TypedKwh,
+                         testing::ValuesIn(std::vector<KwhRow>{
+                             {"the value shown", 700, 70000},
+                             {"with decimals", 12.34, 1234},
+                             {"rounded to hundredths", 1.006, 101},
+                             {"zero", 0, 0},
+                             {"largest", 21474836, 2147483600},
+                             {"above the range", 21474836.01, std::nullopt},
+                             {"negative", -1, std::nullopt},
+                         }),
+                         test::RowName{});
+
+TEST(Energy, RetypingTheValueShownSetsTheCounterItWasReadFrom) {
+    // To the whole kWh.
     const auto count = TypedKwhCount(EnergyWholeKwh(4464, 1));
     ASSERT_TRUE(count);
     const auto words = SplitEnergy(*count);
     EXPECT_EQ(EnergyWholeKwh(words.low, words.high), 700);
 }
 
-TEST(SetPoint, ScaledAndLimitedByTheStabilisationMode) {
-    struct Case {
-        double field;
-        std::int32_t mode;
-        std::int32_t sent;
-        std::optional<double> limitedTo;
-    };
-    const std::vector<Case> cases = {
-        {7.5, 3, 1000, 5.0},
-        {2.5, 3, 500, std::nullopt},
-        {5.0, 3, 1000, std::nullopt},
-        {150, 1, 1000, 100.0},
-        {12.5, 1, 125, std::nullopt},
-        {12.5, 0, 125, std::nullopt},
-        {100, 2, 1000, std::nullopt},
-        {0.99, 1, 9, std::nullopt},
-        {2.30, 3, 460, std::nullopt},
-        {4.10, 3, 820, std::nullopt},
-        {4.60, 3, 920, std::nullopt},
-        {2.3049, 3, 460, std::nullopt}, // a real fraction still drops
-        {-1, 1, 0, 0.0},
-        {-1, 3, 0, 0.0},
-        {-0.001, 3, 0, 0.0},
-        {-1e300, 1, 0, 0.0},
-        {std::nan(""), 3, 0, 0.0},
-        {0, 3, 0, std::nullopt},
-    };
-    for (const auto& [field, mode, sent, limitedTo] : cases) {
-        SCOPED_TRACE(testing::Message() << field << " in mode " << mode);
-        const auto point = ScaleSetPoint(field, mode);
-        EXPECT_EQ(point.taskValue, sent);
-        EXPECT_EQ(point.limitedTo, limitedTo);
-    }
+struct SetPointCase {
+    const char* name;
+    double field;
+    std::int32_t mode;
+    std::int32_t sent;
+    std::optional<double> limitedTo;
+};
+
+class SetPointScale : public testing::TestWithParam<SetPointCase> {};
+
+TEST_P(SetPointScale, ScaledAndLimitedByTheStabilisationMode) {
+    const auto& [name, field, mode, sent, limitedTo] = GetParam();
+    const auto point = ScaleSetPoint(field, mode);
+    EXPECT_EQ(point.taskValue, sent);
+    EXPECT_EQ(point.limitedTo, limitedTo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, SetPointScale,
+                         testing::ValuesIn(std::vector<SetPointCase>{
+                             {"potential above its limit", 7.5, 3, 1000, 5.0},
+                             {"potential 2.5", 2.5, 3, 500, std::nullopt},
+                             {"potential at its limit", 5.0, 3, 1000, std::nullopt},
+                             {"voltage above its limit", 150, 1, 1000, 100.0},
+                             {"voltage 12.5", 12.5, 1, 125, std::nullopt},
+                             {"mode 0 as voltage", 12.5, 0, 125, std::nullopt},
+                             {"current at its limit", 100, 2, 1000, std::nullopt},
+                             {"voltage 0.99", 0.99, 1, 9, std::nullopt},
+                             {"potential 2.30", 2.30, 3, 460, std::nullopt},
+                             {"potential 4.10", 4.10, 3, 820, std::nullopt},
+                             {"potential 4.60", 4.60, 3, 920, std::nullopt},
+                             {"a real fraction still drops", 2.3049, 3, 460, std::nullopt},
+                             {"negative voltage", -1, 1, 0, 0.0},
+                             {"negative potential", -1, 3, 0, 0.0},
+                             {"slightly negative potential", -0.001, 3, 0, 0.0},
+                             {"hugely negative voltage", -1e300, 1, 0, 0.0},
+                             {"not a number", std::nan(""), 3, 0, 0.0},
+                             {"zero potential", 0, 3, 0, std::nullopt},
+                         }),
+                         test::RowName{});
+
+TEST(SetPoint, TheSliderInTheModesUnits) {
     EXPECT_EQ(FormatTwoDecimals(SliderSetPoint(25, 1), ","), "50,00");
     EXPECT_EQ(FormatTwoDecimals(SliderSetPoint(25, 0), ","), "50,00");
     EXPECT_EQ(FormatTwoDecimals(SliderSetPoint(25, 3), ","), "2,50");

@@ -3,8 +3,11 @@
 
 #include "proto/modem/UssdAnswer.h"
 
+#include "RowName.h"
+
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace skz {
 namespace {
@@ -51,25 +54,29 @@ TEST(UssdAnswer, ACyrillicCharacterIsNeverSplitAcrossLines) {
     EXPECT_EQ(Feed(Letters(30)).text, Letters(26) + "\n " + Letters(4));
 }
 
-TEST(UssdAnswer, CompleteOnlyAtTheEndOfTheCusdLineOutsideItsQuotes) {
-    struct Row {
-        const char* name;
-        std::string bytes;
-        bool complete;
-    };
-    const Row rows[] = {
-        {"the OK of the request alone", "\r\nOK\r\n", false},
-        {"the line still coming", "+CUSD: 0,\"Balance 1", false},
-        {"a line end inside the quotes", "+CUSD: 0,\"Balance\r\n12.50\"", false},
-        {"a line end inside the quotes, then the end", "+CUSD: 0,\"Balance\r\n12.50\",15\r\n",
-         true},
-        {"an answer without text", "\r\n+CUSD: 4\r\n", true},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(Feed(row.bytes).answer.Complete(), row.complete);
-    }
+struct CompletionRow {
+    const char* name;
+    std::string bytes;
+    bool complete;
+};
+
+class UssdCompletion : public testing::TestWithParam<CompletionRow> {};
+
+TEST_P(UssdCompletion, CompleteOnlyAtTheEndOfTheCusdLineOutsideItsQuotes) {
+    EXPECT_EQ(Feed(GetParam().bytes).answer.Complete(), GetParam().complete);
 }
+
+INSTANTIATE_TEST_SUITE_P(Bytes, UssdCompletion,
+                         testing::ValuesIn(std::vector<CompletionRow>{
+                             {"the OK of the request alone", "\r\nOK\r\n", false},
+                             {"the line still coming", "+CUSD: 0,\"Balance 1", false},
+                             {"a line end inside the quotes", "+CUSD: 0,\"Balance\r\n12.50\"",
+                              false},
+                             {"a line end inside the quotes, then the end",
+                              "+CUSD: 0,\"Balance\r\n12.50\",15\r\n", true},
+                             {"an answer without text", "\r\n+CUSD: 4\r\n", true},
+                         }),
+                         test::RowName{});
 
 TEST(UssdAnswer, NothingVisibleIsATimeOut) {
     const auto shown = Feed("\r\n \t\r\n");
