@@ -4,54 +4,60 @@
 #include "link/modem/ConnectionCycle.h"
 
 #include "LineBytes.h"
+#include "RowName.h"
 #include "link/serial/DataRead.h"
 #include "support/MemoryLine.h"
 #include "support/ScriptedModem.h"
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace skz {
 namespace {
 
 using namespace test;
 
-TEST(ConnectionCycle, OnlyACallThatIsOrMayBeUpIsHungUpAndThePortIsAlwaysClosed) {
-    struct Row {
-        const char* name;
-        std::int32_t dialled;
-        bool cutShort; // a stop came during the dial
-        bool hungUp;
-    };
-    const Row rows[] = {
-        {"connected", 1, false, true},
-        {"not connected", 0, false, false},
-        {"no modem", -1, false, false},
-        {"cut short: the call may have come up", 0, true, true},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        MemoryPort port;
-        ScriptedModem modem(port.line());
-        AnswerLikeAWorkingModem(modem);
-        {
-            ConnectionCycle cycle;
-            ASSERT_TRUE(cycle.Open("COM1", "9600"));
-            EXPECT_EQ(cycle.Dial([&row] { return row.dialled; }), row.dialled);
-            if (row.cutShort) {
-                cycle.MayBeUp();
-            }
-            EXPECT_NE(SerialPort, nullptr);
-            cycle.HangUp();
-            cycle.HangUp();
-            EXPECT_EQ(port.line().Written(), row.hungUp ? kHangUp : "") << "hung up once";
-            EXPECT_NE(SerialPort, nullptr) << "the port stays open until the end";
-            cycle.End();
-            EXPECT_EQ(SerialPort, nullptr);
+struct CycleRow {
+    const char* name;
+    std::int32_t dialled;
+    bool cutShort; // a stop came during the dial
+    bool hungUp;
+};
+
+class ConnectionCycleCall : public testing::TestWithParam<CycleRow> {};
+
+TEST_P(ConnectionCycleCall, OnlyACallThatIsOrMayBeUpIsHungUpAndThePortIsAlwaysClosed) {
+    const auto& row = GetParam();
+    MemoryPort port;
+    ScriptedModem modem(port.line());
+    AnswerLikeAWorkingModem(modem);
+    {
+        ConnectionCycle cycle;
+        ASSERT_TRUE(cycle.Open("COM1", "9600"));
+        EXPECT_EQ(cycle.Dial([&row] { return row.dialled; }), row.dialled);
+        if (row.cutShort) {
+            cycle.MayBeUp();
         }
-        EXPECT_EQ(port.line().Written(), row.hungUp ? kHangUp : "") << "nothing more at the end";
+        EXPECT_NE(SerialPort, nullptr);
+        cycle.HangUp();
+        cycle.HangUp();
+        EXPECT_EQ(port.line().Written(), row.hungUp ? kHangUp : "") << "hung up once";
+        EXPECT_NE(SerialPort, nullptr) << "the port stays open until the end";
+        cycle.End();
+        EXPECT_EQ(SerialPort, nullptr);
     }
+    EXPECT_EQ(port.line().Written(), row.hungUp ? kHangUp : "") << "nothing more at the end";
 }
+
+INSTANTIATE_TEST_SUITE_P(Dials, ConnectionCycleCall,
+                         testing::ValuesIn(std::vector<CycleRow>{
+                             {"connected", 1, false, true},
+                             {"not connected", 0, false, false},
+                             {"no modem", -1, false, false},
+                             {"cut short: the call may have come up", 0, true, true},
+                         }),
+                         test::RowName{});
 
 TEST(ConnectionCycle, APortThatCannotBeOpenedLeavesNothingToEnd) {
     MemoryPort port;

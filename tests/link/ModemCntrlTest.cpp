@@ -1,6 +1,7 @@
 #include "link/modem/ModemCntrl.h"
 
 #include "LineBytes.h"
+#include "RowName.h"
 #include "link/serial/DataRead.h"
 #include "support/MemoryLine.h"
 #include "support/ScriptedModem.h"
@@ -113,55 +114,64 @@ TEST_F(ModemFixture, DialOutcomes) {
     }
 }
 
-TEST_F(ModemFixture, TheDialReportNamesTheModemsReasonAndTheTimeWaited) {
-    struct Row {
-        const char* name;
-        std::string answer;
-        std::string outcome;
-        std::chrono::milliseconds waited;
-    };
-    const Row rows[] = {
-        {"connected", "\r\nCONNECT 9600\r\n", "CONNECT 9600", 20ms},
-        {"busy", "\r\nBUSY\r\n", "BUSY", 20ms},
-        {"no dial tone", "\r\nNO DIALTONE\r\n", "NO DIALTONE", 20ms},
-        {"no answer within the wait", "", "", 90s},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        MemoryPort fresh;
-        ScriptedModem dialled(fresh.line());
-        AnswerLikeAWorkingModem(dialled);
-        dialled.Answer("ATD", {row.answer});
-        fresh.Open();
-        ConnectModem("123");
-        EXPECT_TRUE(LastDialReport().dialled);
-        EXPECT_EQ(LastDialReport().outcome, row.outcome);
-        EXPECT_EQ(LastDialReport().waited, row.waited);
-    }
+struct DialReportRow {
+    const char* name;
+    std::string answer;
+    std::string outcome;
+    std::chrono::milliseconds waited;
+};
+
+struct DialReport : ModemFixture, testing::WithParamInterface<DialReportRow> {};
+
+TEST_P(DialReport, NamesTheModemsReasonAndTheTimeWaited) {
+    const auto& row = GetParam();
+    MemoryPort fresh;
+    ScriptedModem dialled(fresh.line());
+    AnswerLikeAWorkingModem(dialled);
+    dialled.Answer("ATD", {row.answer});
+    fresh.Open();
+    ConnectModem("123");
+    EXPECT_TRUE(LastDialReport().dialled);
+    EXPECT_EQ(LastDialReport().outcome, row.outcome);
+    EXPECT_EQ(LastDialReport().waited, row.waited);
 }
 
-TEST_F(ModemFixture, ADialThatTimesOutIsAbortedBeforeThePortCloses) {
-    struct Row {
-        const char* name;
-        std::string answerToAbort;
-        std::string sentAfterTheDial;
-    };
-    const Row rows[] = {
-        {"the modem ends the dial", "\r\nNO CARRIER\r\n", "\r"},
-        {"a CONNECT crossed the abort: hung up at once", "\r\nCONNECT 9600\r\n", "\r" + kHangUp},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        MemoryPort fresh;
-        ScriptedModem late(fresh.line());
-        AnswerLikeAWorkingModem(late);
-        late.Answer("ATD", {""});
-        late.answerToAbort = row.answerToAbort;
-        fresh.Open();
-        EXPECT_EQ(ConnectModem("123"), 0);
-        EXPECT_EQ(fresh.line().Written(), kSetUp + "ATD123\r" + row.sentAfterTheDial);
-    }
+INSTANTIATE_TEST_SUITE_P(Answers, DialReport,
+                         testing::ValuesIn(std::vector<DialReportRow>{
+                             {"connected", "\r\nCONNECT 9600\r\n", "CONNECT 9600", 20ms},
+                             {"busy", "\r\nBUSY\r\n", "BUSY", 20ms},
+                             {"no dial tone", "\r\nNO DIALTONE\r\n", "NO DIALTONE", 20ms},
+                             {"no answer within the wait", "", "", 90s},
+                         }),
+                         test::RowName{});
+
+struct DialTimeoutRow {
+    const char* name;
+    std::string answerToAbort;
+    std::string sentAfterTheDial;
+};
+
+struct DialTimeout : ModemFixture, testing::WithParamInterface<DialTimeoutRow> {};
+
+TEST_P(DialTimeout, TheDialIsAbortedBeforeThePortCloses) {
+    const auto& row = GetParam();
+    MemoryPort fresh;
+    ScriptedModem late(fresh.line());
+    AnswerLikeAWorkingModem(late);
+    late.Answer("ATD", {""});
+    late.answerToAbort = row.answerToAbort;
+    fresh.Open();
+    EXPECT_EQ(ConnectModem("123"), 0);
+    EXPECT_EQ(fresh.line().Written(), kSetUp + "ATD123\r" + row.sentAfterTheDial);
 }
+
+INSTANTIATE_TEST_SUITE_P(Aborts, DialTimeout,
+                         testing::ValuesIn(std::vector<DialTimeoutRow>{
+                             {"the modem ends the dial", "\r\nNO CARRIER\r\n", "\r"},
+                             {"a CONNECT crossed the abort: hung up at once",
+                              "\r\nCONNECT 9600\r\n", "\r" + kHangUp},
+                         }),
+                         test::RowName{});
 
 TEST_F(ModemFixture, ControlCharactersNeverReachTheModemInADialString) {
     for (const std::string& phone : {std::string("123\r"), std::string("12\nATH"),
