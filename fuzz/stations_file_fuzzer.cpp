@@ -3,7 +3,7 @@
 // and a port, none with a control character. The sanitizers see that nothing is read past
 // the input.
 
-#include "cli/StationsFile.h"
+#include "cli/sweep/StationsFile.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -16,6 +16,8 @@ rules=(
     "src/stationreport|(link|gui|cli|graphic)/"
     "src/gui|(cli|graphic)/"
     "src/cli|(gui|graphic)/"
+    "src/cli/common|cli/(sweep|commands)/"
+    "src/cli/sweep|cli/commands/"
     "tools/graphic|(link|gui|cli)/"
     "tools/station-sim|(link|store|analysis|report|gui|cli|graphic)/"
 )

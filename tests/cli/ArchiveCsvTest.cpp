@@ -1,4 +1,4 @@
-#include "cli/ArchiveCsv.h"
+#include "cli/commands/ArchiveCsv.h"
 
 #include "proto/archive/ConvDataArch.h"
 

@@ -1,4 +1,4 @@
-#include "cli/ArchiveRun.h"
+#include "cli/common/ArchiveRun.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,4 +1,4 @@
-#include "cli/ReportOptions.h"
+#include "cli/common/ReportOptions.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -2,6 +2,7 @@
 
 #include "LineBytes.h"
 #include "SimArchiveLines.h"
+#include "SkzctlProcess.h"
 #include "StationSim.h"
 
 #include <QDeadlineTimer>
@@ -44,11 +45,7 @@ const QStringList kPinnedLive = {
     "--set", "34=2",     "--set", "35=1",     "--set",           "58=2153", "--set", "59=120",
     "--set", "60=130",   "--set", "61=110",   "--dial-delay-ms", "20"};
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Result = test::SkzctlOutcome;
 
 struct Skzctl : ::testing::Test {
     QTemporaryDir work;
@@ -57,29 +54,12 @@ struct Skzctl : ::testing::Test {
 
     std::string Path(const QString& name) const { return work.filePath(name).toStdString(); }
 
+    test::SkzctlSetting Setting() const { return {work.path(), locale, kFinishMs}; }
     void Start(QProcess& process, const QStringList& args) const {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("LC_ALL", locale);
-        // The station history in the test's folder, never the user's.
-        environment.insert("XDG_DATA_HOME", work.filePath("data"));
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(work.path());
-        process.start(SKZCTL, args);
-        ASSERT_TRUE(process.waitForStarted());
+        test::StartSkzctl(process, Setting(), args);
     }
-
-    Result Finish(QProcess& process) const {
-        EXPECT_TRUE(process.waitForFinished(kFinishMs));
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                process.readAllStandardOutput().toStdString(),
-                process.readAllStandardError().toStdString()};
-    }
-
-    Result Skz(const QStringList& args) const {
-        QProcess process;
-        Start(process, args);
-        return Finish(process);
-    }
+    Result Finish(QProcess& process) const { return test::FinishSkzctl(process, Setting()); }
+    Result Skz(const QStringList& args) const { return test::RunSkzctl(Setting(), args); }
 
     std::string Read(const QString& name) const {
         QFile file(work.filePath(name));

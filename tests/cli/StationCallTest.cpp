@@ -1,4 +1,4 @@
-#include "cli/StationCall.h"
+#include "cli/common/StationCall.h"
 
 #include "link/serial/DataRead.h"
 #include "support/MemoryLine.h"

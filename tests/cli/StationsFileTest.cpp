@@ -1,4 +1,4 @@
-#include "cli/StationsFile.h"
+#include "cli/sweep/StationsFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "cli/StopAwareDevice.h"
+#include "cli/common/StopAwareDevice.h"
 
 #include "link/modem/ModemCntrl.h"
 #include "link/serial/DataRead.h"

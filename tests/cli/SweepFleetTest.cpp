@@ -4,6 +4,7 @@
 #include "LineBytes.h"
 #include "PgCluster.h"
 #include "SimArchiveLines.h"
+#include "SkzctlProcess.h"
 #include "StationSim.h"
 #include "store/HistoryDb.h"
 #include "store/HistoryLocation.h"
@@ -32,11 +33,7 @@ using test::StationSim;
 
 constexpr int kFinishMs = 240000;
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Result = test::SkzctlOutcome;
 
 std::unique_ptr<test::PgCluster>& Cluster() {
     static std::unique_ptr<test::PgCluster> cluster;
@@ -56,28 +53,12 @@ struct Fleet : ::testing::Test {
         ASSERT_FALSE(db.isEmpty()) << Cluster()->Error().toStdString();
     }
 
+    test::SkzctlSetting Setting() const { return {work.path(), "C", kFinishMs}; }
     void Start(QProcess& process, const QStringList& args) const {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("LC_ALL", "C");
-        environment.insert("XDG_DATA_HOME", work.filePath("data"));
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(work.path());
-        process.start(SKZCTL, args);
-        ASSERT_TRUE(process.waitForStarted());
+        test::StartSkzctl(process, Setting(), args);
     }
-
-    static Result Finish(QProcess& process) {
-        EXPECT_TRUE(process.waitForFinished(kFinishMs));
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                process.readAllStandardOutput().toStdString(),
-                process.readAllStandardError().toStdString()};
-    }
-
-    Result Skz(const QStringList& args) const {
-        QProcess process;
-        Start(process, args);
-        return Finish(process);
-    }
+    Result Finish(QProcess& process) const { return test::FinishSkzctl(process, Setting()); }
+    Result Skz(const QStringList& args) const { return test::RunSkzctl(Setting(), args); }
 
     // A sweep of the queue "night" as the collector `name`, on the modems given.
     QStringList SweepArgs(const QString& name, const std::vector<const StationSim*>& modems,

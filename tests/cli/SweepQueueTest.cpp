@@ -1,4 +1,4 @@
-#include "cli/SweepQueue.h"
+#include "cli/sweep/SweepQueue.h"
 
 #include <gtest/gtest.h>
 #include <optional>

@@ -1,5 +1,5 @@
-#include "cli/SweepCall.h"
-#include "cli/WorkerLine.h"
+#include "cli/sweep/SweepCall.h"
+#include "cli/sweep/WorkerLine.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -2,7 +2,7 @@
 // a second read of the same station adds nothing, and the export is the read's file.
 
 #include "HistoryBackends.h"
-#include "SkzctlRun.h"
+#include "SkzctlProcess.h"
 #include "StationSim.h"
 
 #include <QFile>

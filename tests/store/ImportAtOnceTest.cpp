@@ -3,6 +3,7 @@
 // against the file's modification day unless --read-date says otherwise.
 
 #include "HistoryBackends.h"
+#include "SkzctlProcess.h"
 #include "store/HistoryDb.h"
 #include "store/HistoryQueries.h"
 
@@ -41,11 +42,12 @@ TEST_P(ImportAtOnceTest, TwoProcessesStoreEachRecordOnce) {
                                    QStringLiteral("--phone"),     QStringLiteral("0501234567"),
                                    QStringLiteral("--read-date"), QStringLiteral("2026-12-17"),
                                    QStringLiteral("--db"),        fresh_.address};
-    first.start(QStringLiteral(SKZCTL), arguments);
-    second.start(QStringLiteral(SKZCTL), arguments);
+    const test::SkzctlSetting setting{fresh_.folder.path(), {}};
+    test::StartSkzctl(first, setting, arguments);
+    test::StartSkzctl(second, setting, arguments);
     for (QProcess* process : {&first, &second}) {
-        ASSERT_TRUE(process->waitForFinished(120000));
-        EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardError().toStdString();
+        const test::SkzctlOutcome outcome = test::FinishSkzctl(*process, setting);
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
     }
 
     HistoryDb::Opened opened = HistoryDb::Open(ParseHistoryLocation(fresh_.address).location);
@@ -80,11 +82,10 @@ TEST(ImportReadDay, TheFilesModificationDayUnlessToldOtherwise) {
     for (const auto& [phone, extra] : std::vector<std::pair<QString, QStringList>>{
              {"1", {}}, {"2", {"--read-date", "2030-01-05"}}}) {
         SCOPED_TRACE(phone.toStdString());
-        QProcess skzctl;
-        skzctl.start(QStringLiteral(SKZCTL),
-                     QStringList{"import", file, "--phone", phone, "--db", fresh.address} + extra);
-        ASSERT_TRUE(skzctl.waitForFinished(60000));
-        EXPECT_EQ(skzctl.exitCode(), 0) << skzctl.readAllStandardError().toStdString();
+        const test::SkzctlOutcome imported = test::RunSkzctl(
+            fresh.folder.path(),
+            QStringList{"import", file, "--phone", phone, "--db", fresh.address} + extra);
+        EXPECT_EQ(imported.status, 0) << imported.err;
     }
     HistoryDb::Opened opened = HistoryDb::Open(ParseHistoryLocation(fresh.address).location);
     ASSERT_TRUE(opened.db);

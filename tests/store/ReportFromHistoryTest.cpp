@@ -5,7 +5,7 @@
 // step, with the reason in the header, over a span that holds both.
 
 #include "HistoryBackends.h"
-#include "SkzctlRun.h"
+#include "SkzctlProcess.h"
 #include "store/HistoryDb.h"
 #include "store/HistoryWriter.h"
 

@@ -2,7 +2,7 @@
 // an address it must refuse, a file imported twice; and the export to standard output.
 
 #include "HistoryBackends.h"
-#include "SkzctlRun.h"
+#include "SkzctlProcess.h"
 #include "store/HistoryDb.h"
 #include "store/HistoryQueries.h"
 #include "store/HistoryWriter.h"

@@ -3,9 +3,8 @@
 // A parameterised case named after its row: the row's `name` in words, made a test name by
 // joining the words with underscores (a test name holds only letters, digits and underscores).
 
-#include <gtest/gtest.h>
-
 #include <cctype>
+#include <gtest/gtest.h>
 #include <string>
 #include <string_view>
 
@@ -30,8 +29,7 @@ inline std::string TestNameOf(std::string_view words) {
 }
 
 struct RowName {
-    template <typename Row>
-    std::string operator()(const testing::TestParamInfo<Row>& info) const {
+    template <typename Row> std::string operator()(const testing::TestParamInfo<Row>& info) const {
         return TestNameOf(info.param.name);
     }
 };

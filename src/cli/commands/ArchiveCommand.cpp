@@ -1,0 +1,213 @@
+// skzctl archive: the archive window's read, its file, a CSV, and the clear only after a
+// complete read.
+
+#include "cli/commands/ArchiveCsv.h"
+#include "cli/commands/Commands.h"
+#include "cli/common/ArchiveRun.h"
+#include "cli/common/ExitStatus.h"
+#include "cli/common/HistoryAccess.h"
+#include "cli/common/StopSignals.h"
+#include "link/archive/ArchiveRead.h"
+#include "link/archive/ArchiveSession.h"
+#include "proto/archive/ArchiveCommands.h"
+#include "proto/text/EscapedText.h"
+#include "store/ReadRecorder.h"
+#include "store/Today.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+
+namespace skz::cli {
+
+namespace {
+
+class ProgressLine {
+public:
+    explicit ProgressLine(const Console& console) : console_(console) {}
+    ~ProgressLine() { Clear(); }
+    ProgressLine(const ProgressLine&) = delete;
+    ProgressLine& operator=(const ProgressLine&) = delete;
+
+    void Show(const ArchReadSummary& summary) {
+        if (!console_.errIsTerminal) {
+            return;
+        }
+        console_.err << "\rRecords: " << summary.records << "  rejected: " << summary.rejected
+                     << "  waits without a record: " << summary.WaitArch << "/" << NUMWAITACH + 1
+                     << "  " << std::flush;
+        shown_ = true;
+    }
+
+    void Clear() {
+        if (shown_) {
+            console_.err << "\n" << std::flush;
+            shown_ = false;
+        }
+    }
+
+private:
+    const Console& console_;
+    bool shown_ = false;
+};
+
+// Writes the CSV of the archive file; empty on success, else why not.
+std::string WriteCsv(const std::string& archivePath, const std::string& csvPath,
+                     const Console& console) {
+    const FileText archive = ReadArchiveFile(archivePath);
+    if (!archive.error.empty()) {
+        return archive.error;
+    }
+    const QByteArray& text = archive.bytes;
+    const ArchiveCsv csv = ArchiveFileToCsv(
+        std::string_view(text.constData(), static_cast<std::size_t>(text.size())), store::Today());
+    if (csv.skipped > 0) {
+        console.Error(std::to_string(csv.skipped) + " lines of " + Quoted(archivePath) +
+                      " are not records (a date no calendar has?) and are not in the CSV");
+    }
+    return WriteWholeFile(csvPath, csv.text);
+}
+
+// The read kept in the station history unless --no-store; none with --no-store.
+std::unique_ptr<store::ReadRecorder> HistoryOfRead(const Invocation& invocation,
+                                                   const std::string& outPath) {
+    if (invocation.Has("no-store")) {
+        return nullptr;
+    }
+    return std::make_unique<store::ReadRecorder>(
+        HistoryLocationOf(invocation),
+        store::ReadInfo{
+            QString::fromStdString(invocation.Value("phone")), QStringLiteral("skzctl archive"),
+            QFileInfo(QString::fromStdString(outPath)).absoluteFilePath(), store::Today()});
+}
+
+// What the history took in: kept at all, and how many of the file's records it lacks.
+struct HistoryOutcome {
+    bool kept = true;
+    std::int32_t notStored = 0;
+};
+
+// Says what the history took in.
+HistoryOutcome ReportHistory(store::ReadRecorder& recorder, const ArchReadSummary& summary,
+                             const Console& console) {
+    recorder.CountRejected(summary.rejected);
+    if (!recorder.Finish()) {
+        console.Error("the history was not kept: " + recorder.Problem().toStdString());
+        return {false, summary.records};
+    }
+    const store::ReadCounts counts = recorder.Counts();
+    const std::int32_t notStored =
+        std::max<std::int32_t>(0, summary.records - counts.newRecords - counts.known);
+    console.err << "History: " << counts.newRecords << " new records, " << counts.known
+                << " already known";
+    if (notStored > 0) {
+        console.err << ", " << notStored
+                    << " not stored (a date no calendar has, a time repeated, or a date after "
+                       "tomorrow)";
+    }
+    console.err << "\n" << std::flush;
+    if (counts.futureDated > 0) {
+        console.Error(std::to_string(counts.futureDated) +
+                      " records would be dated after tomorrow (the station's clock?) and were "
+                      "not stored");
+    }
+    return {true, notStored};
+}
+
+// Why the archive must not be cleared after this read; empty when it may be.
+std::string ClearRefusal(const ArchReadSummary& summary, bool csvWritten,
+                         const HistoryOutcome& history) {
+    if (auto refusal = ArchiveClearRefusal(summary); !refusal.empty()) {
+        return refusal;
+    }
+    if (!csvWritten) {
+        return "the CSV could not be written";
+    }
+    if (!history.kept) {
+        return "the history was not kept";
+    }
+    if (history.notStored > 0) {
+        return std::to_string(history.notStored) + " records of the file are not in the history";
+    }
+    return {};
+}
+
+} // namespace
+
+int RunArchive(const Invocation& invocation, const Console& console) {
+    const std::string outPath = invocation.Value("out", ARCH_FILE_NAME);
+    // Opened before the call, so that the database's own waits never fall into the read.
+    const auto history = HistoryOfRead(invocation, outPath);
+    StationCall call;
+    const CallResult dialled = call.Dial(TargetOf(invocation));
+    if (dialled != CallResult::Connected) {
+        return DialFailed(call, dialled, console);
+    }
+    ProgressLine progress(console);
+    ArchiveSession::RecordHandler keep;
+    if (history) {
+        keep = [&history](const ArchRecordLines& record) { history->AddFileLine(record.fileLine); };
+    }
+    ArchiveSession session(outPath, console.decimalSeparator, keep, DriveWaitUntilStop);
+    const auto silenceEnd = SilenceEndOf(invocation, {});
+    if (silenceEnd) {
+        session.EndAfterSilence(*silenceEnd);
+    }
+    ReadWholeArchive(session, [&](const ArchReadSummary& summary) { progress.Show(summary); });
+    progress.Clear();
+    const ArchReadSummary& summary = session.Summary();
+    int status = EXIT_DONE;
+    if (summary.end == ArchReadEnd::FileFailed) {
+        // No "records written" line: the file is not the archive.
+        std::string text =
+            "cannot write " + Quoted(summary.fileProblem.file) + ": " + summary.fileProblem.reason;
+        if (summary.records > 0) {
+            text += "; it holds only the first " + std::to_string(summary.records) + " records";
+        }
+        console.Error(text);
+        status = EXIT_FAILED;
+    } else {
+        console.err << summary.records << " records written to " << Quoted(outPath);
+        if (summary.end == ArchReadEnd::SilenceEnded) {
+            console.err << "; the read ended at a silence of "
+                        << std::chrono::duration_cast<std::chrono::seconds>(*silenceEnd).count()
+                        << " s (what the station still held comes with the next read)";
+        }
+        if (summary.rejected > 0) {
+            console.err << "; " << summary.rejected << " records rejected (wrong length or LRC)";
+            status = EXIT_FAILED;
+        }
+        console.err << "\n" << std::flush;
+    }
+    const HistoryOutcome stored =
+        history ? ReportHistory(*history, summary, console) : HistoryOutcome{};
+    if (!stored.kept) {
+        status = EXIT_FAILED;
+    }
+
+    bool csvWritten = true;
+    if (invocation.Has("csv") && summary.end != ArchReadEnd::FileFailed) {
+        if (const auto problem = WriteCsv(outPath, invocation.Value("csv"), console);
+            !problem.empty()) {
+            console.Error(problem);
+            csvWritten = false;
+            status = EXIT_FAILED;
+        }
+    }
+    if (invocation.Has("clear")) {
+        if (const auto refusal = ClearRefusal(summary, csvWritten, stored); !refusal.empty()) {
+            console.Error("the archive is not cleared: " + refusal);
+            status = EXIT_FAILED;
+        } else if (HistoryMsg(CLR_ARCH) == 1) {
+            console.err << "The station's archive is cleared.\n" << std::flush;
+        } else {
+            console.Error("the station did not confirm the clear of its archive");
+            status = EXIT_FAILED;
+        }
+    }
+    call.End();
+    return AfterStop(status);
+}
+
+} // namespace skz::cli

@@ -1,0 +1,197 @@
+// skzctl import and skzctl history: archive files into the station history, and the
+// history out again.
+
+#include "cli/commands/Commands.h"
+#include "cli/common/ExitStatus.h"
+#include "cli/common/HistoryAccess.h"
+#include "cli/common/OutputForms.h"
+#include "proto/archive/ArchiveCsv.h"
+#include "proto/archive/ArchiveLineText.h"
+#include "proto/archive/ArchiveYears.h"
+#include "proto/text/EscapedText.h"
+#include "store/HistoryQueries.h"
+#include "store/ImportArchive.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+namespace skz::cli {
+
+namespace {
+
+using namespace std::chrono;
+
+// The file name that stands for standard output.
+constexpr std::string_view STANDARD_OUTPUT = "-";
+
+year_month_day DayOf(const QDate& date) {
+    return year{date.year()} / date.month() / date.day();
+}
+
+std::string TimeText(const std::optional<local_seconds>& time) {
+    return time ? IsoDateTime(*time) : std::string();
+}
+
+std::string ReadTimeText(const std::optional<qint64>& secondsUtc) {
+    return secondsUtc ? QDateTime::fromSecsSinceEpoch(*secondsUtc)
+                            .toOffsetFromUtc(QDateTime::currentDateTime().offsetFromUtc())
+                            .toString(Qt::ISODate)
+                            .toStdString()
+                      : std::string();
+}
+
+int ListHistory(const Invocation& invocation, const Console& console, store::HistoryDb& db) {
+    const store::StationList list = store::ListStations(db);
+    if (!list.error.isEmpty()) {
+        console.Error("cannot read the history: " + list.error.toStdString());
+        return EXIT_FAILED;
+    }
+    std::vector<Fields> rows;
+    for (const auto& station : list.stations) {
+        if (invocation.Has("phone") && station.phone.toStdString() != invocation.Value("phone")) {
+            continue;
+        }
+        rows.push_back({Text("phone", "Phone", station.phone.toStdString()),
+                        Text("name", "Name", station.name.toStdString()),
+                        Number("records", "Records", std::to_string(station.records)),
+                        Text("first_record", "First record", TimeText(station.firstRecord)),
+                        Text("last_record", "Last record", TimeText(station.lastRecord)),
+                        Text("last_read", "Last read", ReadTimeText(station.lastRead))});
+    }
+    if (rows.empty() && invocation.Has("phone")) {
+        console.Error(store::UnknownStationText(QString::fromStdString(invocation.Value("phone")))
+                          .toStdString());
+        return EXIT_FAILED;
+    }
+    console.out << Render(FormatNamed(invocation.Value("format")), rows, true,
+                          console.decimalSeparator)
+                << std::flush;
+    return EXIT_DONE;
+}
+
+std::optional<local_days> DayOption(const Invocation& invocation, std::string_view name) {
+    if (!invocation.Has(name)) {
+        return std::nullopt;
+    }
+    return local_days{*IsoDay(invocation.Value(name))};
+}
+
+int ExportHistory(const Invocation& invocation, const Console& console, store::HistoryDb& db) {
+    const store::StationRecords stored =
+        store::ReadStationRecords(db, QString::fromStdString(invocation.Value("phone")),
+                                  DayOption(invocation, "from"), DayOption(invocation, "to"));
+    if (!stored.error.isEmpty()) {
+        console.Error("cannot read the history: " + stored.error.toStdString());
+        return EXIT_FAILED;
+    }
+    if (!stored.stationKnown) {
+        console.Error(store::UnknownStationText(QString::fromStdString(invocation.Value("phone")))
+                          .toStdString());
+        return EXIT_FAILED;
+    }
+    std::string text;
+    std::string path;
+    if (invocation.Has("csv")) {
+        path = invocation.Value("csv");
+        text = ArchiveCsvText(stored.records);
+    } else {
+        path = invocation.Value("textres");
+        for (const DatedRecord& record : stored.records) {
+            text += ArchiveFileLine(record.record, console.decimalSeparator) + "\r\n";
+        }
+    }
+    if (path == STANDARD_OUTPUT) {
+        if (!(console.out << text << std::flush)) {
+            console.Error("cannot write the records to standard output");
+            return EXIT_FAILED;
+        }
+        console.err << stored.records.size() << " records written to standard output\n"
+                    << std::flush;
+        return EXIT_DONE;
+    }
+    if (const auto problem = WriteWholeFile(path, text); !problem.empty()) {
+        console.Error(problem);
+        return EXIT_FAILED;
+    }
+    console.err << stored.records.size() << " records written to " << Quoted(path) << "\n"
+                << std::flush;
+    return EXIT_DONE;
+}
+
+} // namespace
+
+int RunImport(const Invocation& invocation, const Console& console) {
+    const std::string& path = invocation.operands.front();
+    const FileText file = ReadArchiveFile(path);
+    if (!file.error.empty()) {
+        console.Error(file.error);
+        return EXIT_FAILED;
+    }
+    // The years are assigned against the day the file was written, unless told otherwise; the
+    // read is dated at that moment, or at the start of the day given.
+    const QDateTime written = QFileInfo(QString::fromStdString(path)).lastModified();
+    const std::optional<year_month_day> given =
+        invocation.Has("read-date") ? IsoDay(invocation.Value("read-date")) : std::nullopt;
+    const year_month_day readDay = given ? *given : DayOf(written.date());
+    const qint64 readAt = given ? QDate(static_cast<int>(given->year()),
+                                        static_cast<int>(static_cast<unsigned>(given->month())),
+                                        static_cast<int>(static_cast<unsigned>(given->day())))
+                                      .startOfDay()
+                                      .toSecsSinceEpoch()
+                                : written.toSecsSinceEpoch();
+    const auto db = OpenHistory(invocation, console);
+    if (!db) {
+        return EXIT_FAILED;
+    }
+    const store::ReadInfo read{QString::fromStdString(invocation.Value("phone")),
+                               QStringLiteral("skzctl import"),
+                               QFileInfo(QString::fromStdString(path)).absoluteFilePath(), readDay};
+    const store::ImportResult result = store::ImportArchiveText(
+        *db, read, readAt,
+        std::string_view(file.bytes.constData(), static_cast<std::size_t>(file.bytes.size())));
+    if (!result.error.isEmpty()) {
+        console.Error("the history was not kept: " + result.error.toStdString());
+        return EXIT_FAILED;
+    }
+    if (result.already) {
+        console.err << "already imported: the history of station " << invocation.Value("phone")
+                    << " holds the content of " << Quoted(path) << " as its read of "
+                    << ReadTimeText(result.already->readAt) << " from "
+                    << Quoted(result.already->file.toStdString()) << "; no read added\n"
+                    << std::flush;
+        return EXIT_DONE;
+    }
+    console.err << result.counts.received << " records in \"" << path
+                << "\": " << result.counts.newRecords << " new, " << result.counts.known
+                << " already in the history";
+    if (result.notRecords > 0) {
+        console.err << "; " << result.notRecords << " lines are not records";
+    }
+    if (const int repeated = result.counts.rejected - result.notRecords; repeated > 0) {
+        console.err << "; " << repeated << " records repeat a time of the file and are not stored";
+    }
+    console.err << "\n" << std::flush;
+    return EXIT_DONE;
+}
+
+int RunHistory(const Invocation& invocation, const Console& console) {
+    const auto db = OpenHistory(invocation, console);
+    if (!db) {
+        return EXIT_FAILED;
+    }
+    if (invocation.Has("name")) {
+        const QString problem =
+            store::NameStation(*db, QString::fromStdString(invocation.Value("phone")),
+                               QString::fromStdString(invocation.Value("name")));
+        if (!problem.isEmpty()) {
+            console.Error(problem.toStdString());
+            return EXIT_FAILED;
+        }
+    }
+    if (invocation.Has("csv") || invocation.Has("textres")) {
+        return ExportHistory(invocation, console, *db);
+    }
+    return ListHistory(invocation, console, *db);
+}
+
+} // namespace skz::cli

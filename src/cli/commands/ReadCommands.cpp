@@ -1,0 +1,128 @@
+// The commands that dial, read or set a few registers, hang up and print: live, settings,
+// sync-clock; and ports, which dials nothing.
+
+#include "cli/commands/Commands.h"
+#include "cli/common/ExitStatus.h"
+#include "cli/common/OutputForms.h"
+#include "cli/common/StationReads.h"
+#include "cli/common/StopSignals.h"
+#include "link/serial/PortList.h"
+#include "proto/modbus/ModBusDef.h"
+#include "proto/station/RegisterMap.h"
+
+#include <QDateTime>
+#include <array>
+#include <cstdio>
+
+namespace skz::cli {
+
+namespace {
+
+std::string HexId(const std::optional<std::uint16_t>& id) {
+    if (!id) {
+        return {};
+    }
+    char text[8];
+    std::snprintf(text, sizeof text, "%04x", static_cast<unsigned>(*id));
+    return text;
+}
+
+std::string Joined(const std::vector<std::string>& texts) {
+    std::string joined;
+    for (const auto& text : texts) {
+        joined += (joined.empty() ? "" : " ") + text;
+    }
+    return joined;
+}
+
+// Dials, reads with `read`, hangs up, then prints what `fields` makes of the values.
+template <typename Values, typename Read, typename MakeFields>
+int ReadAndPrint(const Invocation& invocation, const Console& console, Read read,
+                 MakeFields fields) {
+    StationCall call;
+    const CallResult dialled = call.Dial(TargetOf(invocation));
+    if (dialled != CallResult::Connected) {
+        return DialFailed(call, dialled, console);
+    }
+    Values values;
+    const ReadOutcome outcome = read(values);
+    call.End();
+    if (StopSignal() != 0) {
+        console.Error("stopped");
+        return AfterStop(EXIT_FAILED);
+    }
+    if (outcome.result != ReadResult::Ok) {
+        console.Error(Describe(outcome));
+        return EXIT_FAILED;
+    }
+    console.out << Render(FormatNamed(invocation.Value("format")), {fields(values)}, false,
+                          console.decimalSeparator)
+                << std::flush;
+    return EXIT_DONE;
+}
+
+} // namespace
+
+int RunPorts(const Invocation& invocation, const Console& console) {
+    std::vector<Fields> ports;
+    for (const auto& port : ListSerialPorts()) {
+        ports.push_back({
+            Text("device", "Device", port.device),
+            Text("stable_names", "Stable names", Joined(port.stableNames)),
+            Text("description", "Description", port.description),
+            Text("manufacturer", "Manufacturer", port.manufacturer),
+            Text("vendor_id", "USB vendor id", HexId(port.vendorId)),
+            Text("product_id", "USB product id", HexId(port.productId)),
+            Text("serial_number", "Serial number", port.serialNumber),
+        });
+    }
+    const Format format = FormatNamed(invocation.Value("format"));
+    if (ports.empty() && format == Format::Text) {
+        console.err << "No serial ports found.\n";
+        return EXIT_DONE;
+    }
+    console.out << Render(format, ports, true, console.decimalSeparator) << std::flush;
+    return EXIT_DONE;
+}
+
+int RunLive(const Invocation& invocation, const Console& console) {
+    return ReadAndPrint<LiveValues>(invocation, console, ReadLive, LiveFields);
+}
+
+int RunSettings(const Invocation& invocation, const Console& console) {
+    return ReadAndPrint<SettingsValues>(invocation, console, ReadSettings, SettingsFields);
+}
+
+int RunSyncClock(const Invocation& invocation, const Console& console) {
+    using namespace ModBusDef;
+    StationCall call;
+    const CallResult dialled = call.Dial(TargetOf(invocation));
+    if (dialled != CallResult::Connected) {
+        return DialFailed(call, dialled, console);
+    }
+    const ClockWrite clock = WriteStationClock();
+    const auto& written = clock.written;
+    const auto& readBack = clock.readBack;
+    const std::string& failure = clock.failure;
+    call.End();
+    if (StopSignal() != 0) {
+        console.Error("stopped");
+        return AfterStop(EXIT_FAILED);
+    }
+    if (!failure.empty()) {
+        console.Error(failure);
+        return EXIT_FAILED;
+    }
+    const auto text = [](const std::array<std::int32_t, 2>& pair) {
+        return UnpackDecimalPair(pair[0], ':') + " " + UnpackDecimalPair(pair[1], '.');
+    };
+    console.out << "Written:   " << text(written) << "\nRead back: " << text(readBack) << "\n"
+                << std::flush;
+    if (readBack != written) {
+        console.Error("the station's clock reads back other than written");
+        return EXIT_FAILED;
+    }
+    return EXIT_DONE;
+}
+
+} // namespace skz::cli

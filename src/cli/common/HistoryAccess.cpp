@@ -1,0 +1,58 @@
+#include "cli/common/HistoryAccess.h"
+
+#include "proto/text/EscapedText.h"
+#include "report/ArchiveFileBytes.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace skz::cli {
+
+store::LocationChoice HistoryLocationOf(const Invocation& invocation) {
+    return store::ChooseHistoryLocation(QString::fromStdString(invocation.Value("db")));
+}
+
+std::unique_ptr<store::HistoryDb> OpenHistory(const Invocation& invocation,
+                                              const Console& console) {
+
+    const store::LocationChoice where = HistoryLocationOf(invocation);
+    if (!where.error.isEmpty()) {
+        console.Error(where.error.toStdString());
+        return nullptr;
+    }
+    store::HistoryDb::Opened opened = store::HistoryDb::Open(where.location);
+    if (!opened.db) {
+        console.Error(opened.error.toStdString());
+    }
+    return std::move(opened.db);
+}
+
+FileText ReadArchiveFile(const std::string& path) {
+    report::ArchiveFileBytes read = report::ReadArchiveFileBytes(QString::fromStdString(path));
+    FileText text;
+    switch (read.fault) {
+    case report::ArchiveFileFault::Missing:
+    case report::ArchiveFileFault::Unreadable:
+        text.error = "cannot read " + Quoted(path) + ": " + read.reason.toStdString();
+        break;
+    case report::ArchiveFileFault::TooLarge:
+        text.error = Quoted(path) + " is too large to be an archive file";
+        break;
+    case report::ArchiveFileFault::None:
+        text.bytes = std::move(read.bytes);
+        break;
+    }
+    return text;
+}
+
+std::string WriteWholeFile(const std::string& path, const std::string& bytes) {
+    QSaveFile file(QString::fromStdString(path));
+    const auto size = static_cast<qint64>(bytes.size());
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), size) != size ||
+        !file.commit()) {
+        return "cannot write " + Quoted(path) + ": " + file.errorString().toStdString();
+    }
+    return {};
+}
+
+} // namespace skz::cli

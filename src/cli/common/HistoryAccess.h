@@ -1,0 +1,34 @@
+#pragma once
+
+// The station history as skzctl finds it, and the day the years of a read are assigned
+// against.
+
+#include "cli/common/CommandLine.h"
+#include "cli/common/Console.h"
+#include "store/HistoryDb.h"
+#include "store/HistoryLocation.h"
+
+#include <QByteArray>
+#include <chrono>
+#include <memory>
+#include <string>
+
+namespace skz::cli {
+
+// --db when given, else Database= of [HISTORY] in "Preset.ini" of the working folder, else
+// the default file in the user's data folder.
+store::LocationChoice HistoryLocationOf(const Invocation& invocation);
+
+// The history opened; none, with the reason on standard error, when it cannot be.
+std::unique_ptr<store::HistoryDb> OpenHistory(const Invocation& invocation, const Console& console);
+
+struct FileText {
+    QByteArray bytes;
+    std::string error; // empty when read
+};
+FileText ReadArchiveFile(const std::string& path);
+
+// Replaces the file with `bytes` in one step; empty on success, else why not.
+std::string WriteWholeFile(const std::string& path, const std::string& bytes);
+
+} // namespace skz::cli

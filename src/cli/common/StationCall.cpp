@@ -1,0 +1,81 @@
+#include "cli/common/StationCall.h"
+
+#include "cli/common/StopSignals.h"
+#include "link/modem/ModemCntrl.h"
+#include "link/serial/DataRead.h"
+
+namespace skz::cli {
+
+namespace {
+
+// ": BUSY after 12 s", or ": no answer within 90 s".
+std::string DialOutcome() {
+    const DialReport& dial = LastDialReport();
+    const auto seconds = std::to_string((dial.waited.count() + 500) / 1000);
+    if (dial.outcome.empty()) {
+        return ": no answer within " + seconds + " s";
+    }
+    return ": " + dial.outcome + " after " + seconds + " s";
+}
+
+} // namespace
+
+std::string PortNamed(const std::string& port) {
+    const std::string& device = LastPortDevice();
+    return device == port ? port : port + " (" + device + ")";
+}
+
+std::string PortProblem(const std::string& port) {
+    const PortOpenFailure& failure = LastPortOpenFailure();
+    std::string text = "cannot open port " + PortNamed(port);
+    if (!failure.reason.empty()) {
+        text += ": " + failure.reason;
+    }
+    if (failure.inUse) {
+        text += "; the port is in use by another program";
+        if (!failure.holder.empty()) {
+            text += " (" + failure.holder + ")";
+        }
+    }
+    if (failure.joiningGroupHelps) {
+        const std::string& group = failure.deviceGroup;
+        text += "; to use it, join the group \"" + group +
+                "\" that owns the device (sudo "
+                "usermod -aG " +
+                group + " $USER, then log in again)";
+    }
+    return text;
+}
+
+StationCall::~StationCall() {
+    End();
+}
+
+CallResult StationCall::Dial(const CallTarget& target) {
+    problem_.clear();
+    if (!cycle_.Open(target.port, target.speed)) {
+        problem_ = PortProblem(target.port);
+        return CallResult::PortFailed;
+    }
+    const std::int32_t connected = cycle_.Dial([&target] { return ConnectModem(target.phone); });
+    if (StopSignal() != 0) {
+        cycle_.MayBeUp();
+        problem_ = "stopped while dialling " + target.phone;
+        return CallResult::Stopped;
+    }
+    if (connected == 1) {
+        return CallResult::Connected;
+    }
+    problem_ = connected < 0 ? "the modem on " + PortNamed(target.port) +
+                                   " does not answer \"AT\" with \"OK\""
+                             : "the call to " + target.phone + " did not connect" + DialOutcome();
+    return CallResult::NotConnected;
+}
+
+void StationCall::End() {
+    // A stop signal does not cut the hang-up short.
+    const HangingUp hangingUp;
+    cycle_.End();
+}
+
+} // namespace skz::cli

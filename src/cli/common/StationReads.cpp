@@ -1,0 +1,181 @@
+#include "cli/common/StationReads.h"
+
+#include "link/modbus/MbusRequest.h"
+#include "proto/modbus/ModBusDef.h"
+#include "proto/station/RegisterMap.h"
+#include "proto/text/Decimal.h"
+
+#include <QDateTime>
+#include <cstdio>
+#include <initializer_list>
+
+namespace skz::cli {
+
+namespace {
+
+using namespace ModBusDef;
+
+// The text the live window shows for the state until a status word says on or fault.
+constexpr const char* STATE_BEFORE_DECODING = "Выключено";
+
+std::string Hundredths(std::int64_t raw) {
+    return FormatHundredths(raw, ".");
+}
+
+std::string Hex4(std::int32_t word) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(word & 0xFFFF));
+    return text;
+}
+
+struct Read {
+    std::int32_t firstRegister;
+    std::span<std::int32_t> values;
+};
+
+// Runs the reads in turn and stops at the first that fails.
+ReadOutcome InTurn(std::initializer_list<Read> reads) {
+    for (const auto& read : reads) {
+        const auto outcome = ReadRegisters(read.firstRegister, read.values);
+        if (outcome.result != ReadResult::Ok) {
+            return outcome;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+std::string Describe(const ReadOutcome& outcome) {
+    const std::string exchange = std::string(outcome.write ? "write" : "read") + " of register " +
+                                 std::to_string(outcome.failedRegister);
+    switch (outcome.result) {
+    case ReadResult::NoAnswer:
+        return "no answer to the " + exchange;
+    case ReadResult::Rejected:
+        return "the answer to the " + exchange +
+               " was rejected: " + DescribeAnswerFault(outcome.answer);
+    case ReadResult::Ok:
+        break;
+    }
+    return exchange;
+}
+
+namespace {
+
+ReadOutcome OutcomeOf(const RequestOutcome& exchange, std::int32_t reg, bool write) {
+    if (exchange.result == 1) {
+        return {ReadResult::Ok, reg, {}, write};
+    }
+    return {exchange.result == 0 ? ReadResult::Rejected : ReadResult::NoAnswer, reg,
+            exchange.answer, write};
+}
+
+} // namespace
+
+ReadOutcome ReadRegisters(std::int32_t reg, std::span<std::int32_t> values) {
+    return OutcomeOf(RunCheckedRequest(STATION_ADDRESS, HOLDING_REG_READ, reg,
+                                       static_cast<std::int32_t>(values.size()), values),
+                     reg, false);
+}
+
+ReadOutcome WriteRegister(std::int32_t reg, std::int32_t value) {
+    std::array<std::int32_t, 1> values = {value};
+    return OutcomeOf(RunCheckedRequest(STATION_ADDRESS, HOLDING_REG_WRITE, reg, 1, values), reg,
+                     true);
+}
+
+ReadOutcome ReadLive(LiveValues& values) {
+    return InTurn({{MODUL_1_STATUS, values.module},
+                   {POWER_VOLTAG, values.power},
+                   {TEMPERATURE_REG, std::span(&values.temperature, 1)},
+                   {MEAN_POTENCIAL, values.potentialStats}});
+}
+
+Fields LiveFields(const LiveValues& values) {
+    const auto& module = values.module;
+    const auto& power = values.power;
+    const StatusTexts status = DecodeStatusWord(static_cast<std::uint16_t>(module[0]));
+    return {
+        Text("status_word", "Status word", Hex4(module[0])),
+        Text("state", "State", status.statusOut.value_or(STATE_BEFORE_DECODING)),
+        Text("control_place", "Control place", status.statMode),
+        Text("stabilisation_mode", "Stabilisation mode", status.modeCntrl),
+        Number("output_voltage_v", "Output voltage, V", Hundredths(module[1])),
+        Number("output_current_a", "Output current, A", Hundredths(module[2])),
+        Number("potential_v", "Protective potential, V", Hundredths(ApplyPotentialSign(module[3]))),
+        Number("potential_mean_v", "Potential 10 min mean, V",
+               Hundredths(values.potentialStats[0])),
+        Number("potential_max_v", "Potential 10 min max, V", Hundredths(values.potentialStats[1])),
+        Number("potential_min_v", "Potential 10 min min, V", Hundredths(values.potentialStats[2])),
+        Number("mains_voltage_v", "Mains voltage, V", Hundredths(power[0])),
+        Number("battery_voltage_v", "Battery voltage, V", Hundredths(power[1])),
+        Number("energy_kwh", "Energy, kWh", FormatEnergy(power[2], power[3], ".")),
+        Text("door", "Door", power[4] != 0 ? "open" : "closed"),
+        Number("temperature", "Temperature", Hundredths(values.temperature)),
+    };
+}
+
+ReadOutcome ReadSettings(SettingsValues& values) {
+    auto& phones = values.phones;
+    return InTurn({{NAME_SKZ_REG, std::span(&values.stationNumber, 1)},
+                   {TIME_REGISTER, values.clockDate},
+                   {PHONE_ALRM1_REG, phones[0]},
+                   {PHONE_ALRM1_RG1, phones[1]},
+                   {PHONE_ALRM1_RG2, phones[2]},
+                   {PHONE_VOLT1_REG, phones[3]},
+                   {PHONE_VOLT1_RG1, phones[4]},
+                   {PWR_COUNT_L, values.energy},
+                   {PERIOD_ARCHREFRESH, std::span(&values.archivePeriod, 1)}});
+}
+
+Fields SettingsFields(const SettingsValues& values) {
+    const auto phone = [&values](std::size_t i) {
+        const auto& p = values.phones[i];
+        return UnpackPhone(p[0], p[1], p[2]);
+    };
+    return {
+        StationNumberField(values.stationNumber),
+        Text("station_time", "Station clock", UnpackDecimalPair(values.clockDate[0], ':')),
+        Text("station_date", "Station date (day.month)",
+             UnpackDecimalPair(values.clockDate[1], '.')),
+        Text("phone_door_1", "Door alarm phone 1", phone(0)),
+        Text("phone_door_2", "Door alarm phone 2", phone(1)),
+        Text("phone_door_3", "Door alarm phone 3", phone(2)),
+        Text("phone_power_1", "Power loss alarm phone 1", phone(3)),
+        Text("phone_power_2", "Power loss alarm phone 2", phone(4)),
+        Number("energy_kwh", "Energy, kWh",
+               std::to_string(EnergyWholeKwh(values.energy[0], values.energy[1]))),
+        Number("archive_period_s", "Archiving period, s", std::to_string(values.archivePeriod)),
+    };
+}
+
+Field StationNumberField(std::int32_t stationNumber) {
+    return Number("station_number", "Station number", std::to_string(stationNumber));
+}
+
+ClockWrite WriteStationClock() {
+    using namespace ModBusDef;
+    ClockWrite clock;
+    // One reading of the PC's clock for both registers: time and date belong together.
+    const QDateTime now = QDateTime::currentDateTime();
+    clock.written = {PackClock(now.time().hour(), now.time().minute()),
+                     PackDate(now.date().day(), now.date().month())};
+    for (std::size_t i = 0; i < clock.written.size(); ++i) {
+        const auto reg = TIME_REGISTER + static_cast<std::int32_t>(i);
+        if (const auto outcome = WriteRegister(reg, clock.written[i]);
+            outcome.result != ReadResult::Ok) {
+            clock.result = outcome.result;
+            clock.failure = Describe(outcome);
+            return clock;
+        }
+    }
+    if (const auto outcome = ReadRegisters(TIME_REGISTER, clock.readBack);
+        outcome.result != ReadResult::Ok) {
+        clock.result = outcome.result;
+        clock.failure = Describe(outcome);
+    }
+    return clock;
+}
+
+} // namespace skz::cli
