@@ -806,6 +806,7 @@ TEST_F(Skzctl, SetRefusesWhatTheWindowsRefuseAndSendsNothing) {
         {{"setpoint"}, "set setpoint needs a number"},
         {{"number", "65536"}, "set number needs a whole number from 0 to 65535"},
         {{"number", "-1"}, "set number needs a whole number from 0 to 65535"},
+        {{"number", "+42"}, "set number needs a whole number from 0 to 65535"},
         {{"phone", "6", "0123456789"}, "set phone needs the phone's place, 1 to 5"},
         {{"phone", "0", "0123456789"}, "set phone needs the phone's place, 1 to 5"},
         {{"phone", "1", "012345678"}, "set phone needs a number of exactly ten digits"},
