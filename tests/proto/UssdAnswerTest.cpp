@@ -56,18 +56,28 @@ TEST(UssdAnswer, CompleteOnlyAtTheEndOfTheCusdLineOutsideItsQuotes) {
         const char* name;
         std::string bytes;
         bool complete;
+        std::string lastLine; // blanks kept
     };
     const Row rows[] = {
-        {"the OK of the request alone", "\r\nOK\r\n", false},
-        {"the line still coming", "+CUSD: 0,\"Balance 1", false},
-        {"a line end inside the quotes", "+CUSD: 0,\"Balance\r\n12.50\"", false},
-        {"a line end inside the quotes, then the end", "+CUSD: 0,\"Balance\r\n12.50\",15\r\n",
-         true},
-        {"an answer without text", "\r\n+CUSD: 4\r\n", true},
+        {"the OK of the request alone", "\r\nOK\r\n", false, "OK"},
+        {"the line still coming", "+CUSD: 0,\"Balance 1", false, "+CUSD: 0,\"Balance 1"},
+        {"a line end inside the quotes", "+CUSD: 0,\"Balance\r\n12.50\"", false,
+         "+CUSD: 0,\"Balance\r\n12.50\""},
+        {"a line end inside the quotes, then the end", "+CUSD: 0,\"Balance\r\n12.50\",15\r\n", true,
+         "+CUSD: 0,\"Balance\r\n12.50\",15"},
+        {"an answer without text", "\r\n+CUSD: 4\r\n", true, "+CUSD: 4"},
+        {"blanks before the line are not kept", "\r\n  +CUSD: 0,\"a b\",15\r\n", true,
+         "+CUSD: 0,\"a b\",15"},
+        {"lines after the complete line are not kept", "+CUSD: 0,\"a b\",15\r\nOK\r\n", true,
+         "+CUSD: 0,\"a b\",15"},
+        {"an overlong line is cut", "+CUSD: 0,\"" + std::string(2000, 'x'), false,
+         "+CUSD: 0,\"" + std::string(MAX_USSD_KEPT_LINE - 10, 'x')},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(Feed(row.bytes).answer.Complete(), row.complete);
+        const auto shown = Feed(row.bytes);
+        EXPECT_EQ(shown.answer.Complete(), row.complete);
+        EXPECT_EQ(shown.answer.LastLine(), row.lastLine);
     }
 }
 
