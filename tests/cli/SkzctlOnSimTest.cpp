@@ -786,6 +786,7 @@ TEST_F(Skzctl, SetRefusesWhatTheWindowsRefuseAndSendsNothing) {
         {{"setpoint"}, "set setpoint needs a number"},
         {{"number", "65536"}, "set number needs a whole number from 0 to 65535"},
         {{"number", "-1"}, "set number needs a whole number from 0 to 65535"},
+        {{"number", "+42"}, "set number needs a whole number from 0 to 65535"},
         {{"phone", "6", "0123456789"}, "set phone needs the phone's place, 1 to 5"},
         {{"phone", "0", "0123456789"}, "set phone needs the phone's place, 1 to 5"},
         {{"phone", "1", "012345678"}, "set phone needs a number of exactly ten digits"},
@@ -854,10 +855,42 @@ TEST_F(Skzctl, ASetTheStationRejectsNamesTheRegisterAndWhy) {
                                   Frame("0A06002C2345") + Frame("0A06002D6789") + kHangUp);
 }
 
+TEST_F(Skzctl, UssdPrintsTheNetworksTextAsAUserReadsIt) {
+    const struct {
+        const char* name;
+        QStringList simArgs;
+        std::string out;
+        bool noted; // the line is printed as it came, with a note on standard error
+    } rows[] = {
+        {"plain text keeps its blanks",
+         {},
+         "Balance 12.50 UAH, bonus 3.00 UAH\nКоманда выполнена.\n",
+         false},
+        {"UCS2 hex decoded",
+         {"--ussd-scheme", "72", "--ussd-text",
+          "04110430043B0430043D0441002000310032002C00350030002004330440043D"},
+         "Баланс 12,50 грн\nКоманда выполнена.\n",
+         false},
+        {"malformed UCS2 hex",
+         {"--ussd-scheme", "72", "--ussd-text", "04110"},
+         "+CUSD: 0,\"04110\",72\nКоманда выполнена.\n",
+         true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        StationSim sim(QStringList{"--ussd-delay-ms", "0"} + row.simArgs);
+        const Result run = Skz({"--port", QString::fromStdString(sim.Link()), "ussd"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, row.out);
+        EXPECT_EQ(run.err.find("the modem's line follows") != std::string::npos, row.noted)
+            << run.err;
+    }
+}
+
 TEST_F(Skzctl, UssdPrintsTheNetworksAnswerAsTheBalanceWindowShowsIt) {
     {
         StationSim sim({"--ussd-delay-ms", "0"});
-        const Result run = Skz({"--port", QString::fromStdString(sim.Link()), "ussd"});
+        const Result run = Skz({"--port", QString::fromStdString(sim.Link()), "ussd", "--raw"});
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.out, "+CUSD:0,\"Balance12.50UAH,bonus3.00UAH\",15\nКоманда выполнена.\n");
         EXPECT_EQ(sim.Received(), "AT\r\n\rAT+CUSD=1,\"*101#\",15\r\n\r")
@@ -869,7 +902,7 @@ TEST_F(Skzctl, UssdPrintsTheNetworksAnswerAsTheBalanceWindowShowsIt) {
         Write("Preset.ini", preset);
         StationSim sim({"--ussd-delay-ms", "0", "--ussd-text",
                         "Баланс 12,50 грн. Бонус 3,00 грн. Срок до 31.12.2026 включительно"});
-        const Result run = Skz({"--port", QString::fromStdString(sim.Link()), "ussd"});
+        const Result run = Skz({"--port", QString::fromStdString(sim.Link()), "ussd", "--raw"});
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.out, "+CUSD:0,\"Баланс12,50грн.Бонус3,00гр\n"
                            " н.Срокдо31.12.2026включительно\"\n"

@@ -123,7 +123,7 @@ TEST(SettingsWindow, InvalidInputIsRefusedAndNothingIsSent) {
             Type(settings, "PwrCntVal", counter);
             Press(settings, "SetPwrCnt");
         }
-        for (const char* number : {"12a", "65536", "-1"}) {
+        for (const char* number : {"12a", "65536", "-1", "+42"}) {
             Type(settings, "NameTXt", number);
             Press(settings, "SetNameBt");
         }
@@ -138,6 +138,7 @@ TEST(SettingsWindow, InvalidInputIsRefusedAndNothingIsSent) {
         {"Фиксация показаний счетчика", "Уточните данные ?"},
         {"Фиксация показаний счетчика", "Уточните данные ?"},
         {"Фиксация показаний счетчика", "Уточните данные ?"},
+        {"Номер СКЗ.", "Неудача. Проверте номер СКЗ."},
         {"Номер СКЗ.", "Неудача. Проверте номер СКЗ."},
         {"Номер СКЗ.", "Неудача. Проверте номер СКЗ."},
         {"Номер СКЗ.", "Неудача. Проверте номер СКЗ."},

@@ -58,25 +58,35 @@ struct CompletionRow {
     const char* name;
     std::string bytes;
     bool complete;
+    std::string lastLine; // blanks kept
 };
 
 class UssdCompletion : public testing::TestWithParam<CompletionRow> {};
 
 TEST_P(UssdCompletion, CompleteOnlyAtTheEndOfTheCusdLineOutsideItsQuotes) {
-    EXPECT_EQ(Feed(GetParam().bytes).answer.Complete(), GetParam().complete);
+    const auto shown = Feed(GetParam().bytes);
+    EXPECT_EQ(shown.answer.Complete(), GetParam().complete);
+    EXPECT_EQ(shown.answer.LastLine(), GetParam().lastLine);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bytes, UssdCompletion,
-                         testing::ValuesIn(std::vector<CompletionRow>{
-                             {"the OK of the request alone", "\r\nOK\r\n", false},
-                             {"the line still coming", "+CUSD: 0,\"Balance 1", false},
-                             {"a line end inside the quotes", "+CUSD: 0,\"Balance\r\n12.50\"",
-                              false},
-                             {"a line end inside the quotes, then the end",
-                              "+CUSD: 0,\"Balance\r\n12.50\",15\r\n", true},
-                             {"an answer without text", "\r\n+CUSD: 4\r\n", true},
-                         }),
-                         test::RowName{});
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, UssdCompletion,
+    testing::ValuesIn(std::vector<CompletionRow>{
+        {"the OK of the request alone", "\r\nOK\r\n", false, "OK"},
+        {"the line still coming", "+CUSD: 0,\"Balance 1", false, "+CUSD: 0,\"Balance 1"},
+        {"a line end inside the quotes", "+CUSD: 0,\"Balance\r\n12.50\"", false,
+         "+CUSD: 0,\"Balance\r\n12.50\""},
+        {"a line end inside the quotes, then the end", "+CUSD: 0,\"Balance\r\n12.50\",15\r\n", true,
+         "+CUSD: 0,\"Balance\r\n12.50\",15"},
+        {"an answer without text", "\r\n+CUSD: 4\r\n", true, "+CUSD: 4"},
+        {"blanks before the line are not kept", "\r\n  +CUSD: 0,\"a b\",15\r\n", true,
+         "+CUSD: 0,\"a b\",15"},
+        {"lines after the complete line are not kept", "+CUSD: 0,\"a b\",15\r\nOK\r\n", true,
+         "+CUSD: 0,\"a b\",15"},
+        {"an overlong line is cut", "+CUSD: 0,\"" + std::string(2000, 'x'), false,
+         "+CUSD: 0,\"" + std::string(MAX_USSD_KEPT_LINE - 10, 'x')},
+    }),
+    test::RowName{});
 
 TEST(UssdAnswer, NothingVisibleIsATimeOut) {
     const auto shown = Feed("\r\n \t\r\n");

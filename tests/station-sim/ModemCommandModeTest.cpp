@@ -160,6 +160,14 @@ TEST(ModemCommandMode, UssdRequestIsAcceptedAndAnsweredLater) {
     EXPECT_EQ(Feed(otherNetwork, "AT+CUSD=1,\"*101#\",15\r").deferred.at(0).text,
               "\r\n+CUSD: 0,\"Баланс 5 грн\",15\r\n");
 
+    ModemOptions ucs2;
+    ucs2.ussdText = "0411";
+    ucs2.ussdScheme = 72;
+    ModemCommandMode ucs2Network(ucs2);
+    Feed(ucs2Network, "ATE0\r");
+    EXPECT_EQ(Feed(ucs2Network, "AT+CUSD=1,\"*101#\",15\r").deferred.at(0).text,
+              "\r\n+CUSD: 0,\"0411\",72\r\n");
+
     ModemOptions silent;
     silent.ussdSilent = true;
     ModemCommandMode silentNetwork(silent);

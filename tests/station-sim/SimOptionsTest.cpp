@@ -72,6 +72,8 @@ TEST(SimOptions, EverySwitchIsUnderstood) {
                                "1=0xF130",
                                "--ussd-text",
                                "Баланс 5 грн",
+                               "--ussd-scheme",
+                               "72",
                                "--ussd-silent"});
     ASSERT_EQ(parsed.error, "");
     const auto& o = parsed.options;
@@ -97,6 +99,7 @@ TEST(SimOptions, EverySwitchIsUnderstood) {
     EXPECT_TRUE(o.station.hangupMidAnswer);
     EXPECT_EQ(o.vanishAfter, 3);
     EXPECT_EQ(o.modem.ussdText, "Баланс 5 грн");
+    EXPECT_EQ(o.modem.ussdScheme, 72);
     EXPECT_TRUE(o.modem.ussdSilent);
     EXPECT_EQ(o.station.pinned,
               (std::vector<std::pair<std::int32_t, std::uint16_t>>{{3, 150}, {1, 0xF130}}));
@@ -145,6 +148,7 @@ TEST(SimOptions, RefusesWhatItCannotUse) {
         {"--set", "3=0x"},
         {"--set", "=5"},
         {"--ussd-text", "a\"b"},
+        {"--ussd-scheme", "256"},
     };
     for (const auto& args : refused) {
         SCOPED_TRACE(testing::Message() << args[0] << " " << (args.size() > 1 ? args[1] : ""));

@@ -102,7 +102,8 @@ void ModemCommandMode::Execute(const std::string& command, CommandModeOutput& ou
     } else if (command.starts_with("AT+CUSD=")) {
         out.immediate += OK_LINE;
         if (!options_.ussdSilent) {
-            const std::string line = "\r\n+CUSD: 0,\"" + options_.ussdText + "\",15\r\n";
+            const std::string line = "\r\n+CUSD: 0,\"" + options_.ussdText + "\"," +
+                                     std::to_string(options_.ussdScheme) + "\r\n";
             out.deferred = DeferredAnswer{options_.ussdDelay, line, false};
         }
     } else {

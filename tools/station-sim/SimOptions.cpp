@@ -125,6 +125,8 @@ constexpr Switch SWITCHES[] = {
          o.modem.ussdText = v;
          return v.find_first_of("\r\n\"") == std::string_view::npos;
      }},
+    {"--ussd-scheme", nullptr,
+     [](SimOptions& o, std::string_view v) { return ParseNumber(v, 0, 255, o.modem.ussdScheme); }},
     {"--ussd-silent", [](SimOptions& o) { o.modem.ussdSilent = true; }, nullptr},
     {"--no-modem", [](SimOptions& o) { o.modem.noModem = true; }, nullptr},
     {"--error-on", nullptr,
@@ -263,6 +265,8 @@ Terminal and timing:
   --ussd-delay-ms N    wait before the +CUSD line (default 1000)
   --ussd-text TEXT     the network's answer inside the +CUSD line, UTF-8 (default
                        "Balance 12.50 UAH, bonus 3.00 UAH"; no quote, CR or LF)
+  --ussd-scheme N      the data coding scheme named in the +CUSD line, 0 to 255 (default
+                       15; 72 says the text is UCS2, given as its hexadecimal digits)
   --records N          archive records sent on "history" (default 20)
   --record-gap-ms N    pause between archive records on the line (default 20)
   --pause-after N      the first "history" of the run stops after N records for

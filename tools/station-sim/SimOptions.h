@@ -33,6 +33,8 @@ struct ModemOptions {
     Milliseconds ussdDelay{1000};
     // The network's answer to a USSD request, inside the +CUSD line; none when silent.
     std::string ussdText = "Balance 12.50 UAH, bonus 3.00 UAH";
+    // The data coding scheme the +CUSD line names for the text (72: UCS2 hex digits).
+    int ussdScheme = 15;
     bool ussdSilent = false;
 };
 

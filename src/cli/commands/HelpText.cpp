@@ -384,19 +384,24 @@ status 1 and names the register.
   set clock             the PC's time and date, as sync-clock
 )";
 
-constexpr std::string_view USSD = R"(Usage: skzctl --port NAME ussd [--code CODE]
+constexpr std::string_view USSD = R"(Usage: skzctl --port NAME ussd [--code CODE] [--raw]
 
 Asks the network for the SIM card's balance as the balance window does: the modem in
-command mode (no dial) gets "AT", then AT+CUSD=1,"CODE",15. The answer is printed as
-the window shows it: blanks and control bytes dropped, UTF-8 characters kept whole, a
-new line after every 50 bytes or so, and "Команда выполнена." at the end. The wait
-ends when the answer's +CUSD line is complete, or after 60 s; with no answer at all it
-prints "время истекло." and the exit status is 1.
+command mode (no dial) gets "AT", then AT+CUSD=1,"CODE",15. The network's text is
+printed as it reads: the quoted string of the answer's +CUSD line whole, blanks kept,
+decoded from UCS2 hexadecimal when the line's data coding scheme says UCS2 (72, as
+networks send Cyrillic); then "Команда выполнена.". A line without such a text is
+printed as it came, with a note on standard error. The wait ends when the answer's
++CUSD line is complete, or after 60 s; with no answer at all it prints
+"время истекло." and the exit status is 1.
 
 Options:
   --code CODE   the USSD code: digits, '*' and '#', 1 to 32 characters (default: the
                 code the balance window last used, USSD_balans in [USSD_PHONE] of
                 Preset.ini in the working folder, else *101#; the file is not changed)
+  --raw         print the answer as it comes, as the window shows it: blanks and
+                control bytes dropped, UTF-8 characters kept whole, a new line after
+                every 50 bytes or so
 )";
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "cli/common/ExitStatus.h"
 #include "cli/common/StationReads.h"
 #include "cli/common/StopSignals.h"
+#include "link/station/SetPointSequence.h"
 #include "proto/modbus/ModBusDef.h"
 #include "proto/station/RegisterMap.h"
 #include "proto/station/SettingsRules.h"
@@ -49,13 +50,12 @@ Plan Written(std::vector<RegisterWrite> writes, const std::string& what) {
 }
 
 Plan StationNumber(const std::vector<std::string>& args) {
-    const auto number = args.size() == 2 ? DigitsValue(args[1], MAX_STATION_NUMBER) : std::nullopt;
+    const auto number = args.size() == 2 ? StationNumberValue(args[1]) : std::nullopt;
     if (!number) {
         return Refused("set number needs a whole number from 0 to " +
                        std::to_string(MAX_STATION_NUMBER));
     }
-    const auto value = static_cast<std::int32_t>(*number);
-    return Written({{NAME_SKZ_REG, value}}, "Station number " + std::to_string(value));
+    return Written({{NAME_SKZ_REG, *number}}, "Station number " + std::to_string(*number));
 }
 
 Plan AlarmPhone(const std::vector<std::string>& args) {
@@ -122,23 +122,36 @@ ReadOutcome WriteAll(std::span<const RegisterWrite> writes) {
 // Reads the status word, then writes the set-point scaled for the stabilisation mode it
 // names, as "Передать задание" does; `report` tells what was sent.
 ReadOutcome WriteSetPoint(double typed, std::string& report, const Console& console) {
-    std::array<std::int32_t, 1> status{};
-    if (const auto outcome = ReadRegisters(MODUL_1_STATUS, status);
-        outcome.result != ReadResult::Ok) {
-        return outcome;
-    }
-    const StatusTexts texts = DecodeStatusWord(static_cast<std::uint16_t>(status[0]));
-    // Until a status word names a mode, the live window scales as for voltage and current.
-    const SetPoint point = ScaleSetPoint(typed, texts.modeCntrVar.value_or(0));
-    const auto sent = point.taskValue & 0xFFFF;
-    const std::string separator = console.decimalSeparator;
-    report = "Stabilisation mode: " + texts.modeCntrl + "\nSet-point " +
-             FormatTwoDecimals(typed, separator) +
-             (point.limitedTo ? " limited to " + FormatTwoDecimals(*point.limitedTo, separator)
-                              : std::string()) +
-             ", sent as " + std::to_string(sent) + " to register " + std::to_string(MODUL_1_TASK) +
-             "\n";
-    return WriteRegister(MODUL_1_TASK, sent);
+    ReadOutcome outcome;
+    std::string modeText;
+    SetPointSteps steps;
+    steps.status.readStatus = [&outcome]() -> std::optional<std::int32_t> {
+        std::array<std::int32_t, 1> status{};
+        outcome = ReadRegisters(MODUL_1_STATUS, status);
+        if (outcome.result != ReadResult::Ok) {
+            return std::nullopt;
+        }
+        return status[0];
+    };
+    steps.status.showStatus = [&modeText](const StatusTexts& texts) { modeText = texts.modeCntrl; };
+    steps.typed = [typed] { return std::optional(typed); };
+    steps.showPoint = [&](const SetPoint& point) {
+        const std::string separator = console.decimalSeparator;
+        report = "Stabilisation mode: " + modeText + "\nSet-point " +
+                 FormatTwoDecimals(typed, separator) +
+                 (point.limitedTo ? " limited to " + FormatTwoDecimals(*point.limitedTo, separator)
+                                  : std::string()) +
+                 ", sent as " + std::to_string(point.taskValue & 0xFFFF) + " to register " +
+                 std::to_string(MODUL_1_TASK) + "\n";
+    };
+    steps.writeTask = [&outcome](std::int32_t taskValue) {
+        outcome = WriteRegister(MODUL_1_TASK, taskValue & 0xFFFF);
+        return outcome.result == ReadResult::Ok ? 1 : 0;
+    };
+    // Until a status word names a mode, the set-point is scaled as for voltage and current.
+    std::int32_t mode = 0;
+    SendSetPoint(steps, mode);
+    return outcome;
 }
 
 int Usage(const Console& console, const std::string& why) {

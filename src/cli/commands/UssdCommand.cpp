@@ -1,12 +1,15 @@
 // ussd: the balance request of the hidden "Состояние" button: the modem asked in command
-// mode (no dial), the network's answer shown as the balance window shows it.
+// mode (no dial), the network's text printed as a user reads it, or with --raw as the
+// balance window shows the answer.
 
 #include "cli/commands/Commands.h"
 #include "cli/common/ExitStatus.h"
 #include "cli/common/StopSignals.h"
 #include "link/modem/UssdRequest.h"
+#include "link/modem/UssdWait.h"
 #include "link/serial/DataRead.h"
 #include "proto/modem/UssdAnswer.h"
+#include "proto/modem/UssdText.h"
 #include "proto/presets/PresetFile.h"
 
 #include <chrono>
@@ -19,8 +22,6 @@ using namespace std::chrono_literals;
 
 // How long the network's answer is waited for, as in the balance window.
 constexpr auto ANSWER_WAIT = 60s;
-// The longest single wait for a byte, so that a stop signal is seen in time.
-constexpr auto BYTE_WAIT = 200ms;
 
 void Print(const Console& console, const UssdPiece& piece) {
     console.out << piece.text;
@@ -30,24 +31,13 @@ void Print(const Console& console, const UssdPiece& piece) {
     console.out << std::flush;
 }
 
-// Shows the answer as it comes, until its "+CUSD:" line is complete or the wait is over.
-UssdAnswer ShowAnswer(const Console& console) {
-    UssdAnswer answer;
-    const auto deadline = SerialPort->Now() + ANSWER_WAIT;
-    while (!answer.Complete() && StopSignal() == 0) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SerialPort->Now());
-        if (left <= 0ms) {
-            break;
-        }
-        const Byte byte =
-            SerialPort->RecvByte(std::min(left, std::chrono::milliseconds(BYTE_WAIT)));
-        if (SerialPort->LastError() == BlockSerial::ErrOk) {
-            Print(console, answer.Take(byte));
-        }
+// The network's text as a user reads it; the modem's line as it came when it holds none.
+void PrintText(const Console& console, const UssdAnswer& answer) {
+    const auto text = answer.Complete() ? UssdText(answer.LastLine()) : std::nullopt;
+    if (!text) {
+        console.Error("the answer holds no text that can be read; the modem's line follows");
     }
-    Print(console, answer.Flush());
-    return answer;
+    console.out << text.value_or(std::string(answer.LastLine())) << std::flush;
 }
 
 } // namespace
@@ -80,9 +70,20 @@ int RunUssd(const Invocation& invocation, const Console& console) {
                           : "the modem did not accept the request for " + code);
         return AfterStop(EXIT_FAILED);
     }
-    const UssdAnswer answer = ShowAnswer(console);
+    // --raw shows the answer as it comes, as the balance window shows it.
+    const bool raw = invocation.Has("raw");
+    const UssdAnswer answer = AwaitUssdAnswer(
+        ANSWER_WAIT, [] { return StopSignal() != 0; },
+        [&](const UssdPiece& piece) {
+            if (raw) {
+                Print(console, piece);
+            }
+        });
     ClosePort();
     if (answer.Answered()) {
+        if (!raw) {
+            PrintText(console, answer);
+        }
         console.out << "\n";
     }
     console.out << answer.ClosingLine() << "\n" << std::flush;

@@ -104,7 +104,7 @@ const std::vector<CommandSpec>& Commands() {
           {"csv-locale", true}},
          {}},
         {Command::Set, "set", {}, {"port", "phone"}, 0, true},
-        {Command::Ussd, "ussd", {{"code", true}}, {"port"}},
+        {Command::Ussd, "ussd", {{"code", true}, {"raw", false}}, {"port"}},
         {Command::Queue,
          "queue",
          {{"stations", true}, {"rounds", false}, {"new-round", false}, {"db", true}},

@@ -2,10 +2,11 @@
 
 #include "link/modbus/MbusRequest.h"
 #include "proto/modbus/ModBusDef.h"
+#include "proto/station/LiveFields.h"
 #include "proto/station/RegisterMap.h"
-#include "proto/text/Decimal.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 
@@ -17,10 +18,6 @@ using namespace ModBusDef;
 
 // The text the live window shows for the state until a status word says on or fault.
 constexpr const char* STATE_BEFORE_DECODING = "Выключено";
-
-std::string Hundredths(std::int64_t raw) {
-    return FormatHundredths(raw, ".");
-}
 
 std::string Hex4(std::int32_t word) {
     char text[8];
@@ -92,27 +89,50 @@ ReadOutcome ReadLive(LiveValues& values) {
                    {MEAN_POTENCIAL, values.potentialStats}});
 }
 
+namespace {
+
+// The live values read, by register number.
+using LiveWords = std::array<std::int32_t, MIN_POTENCIAL + 1>;
+
+LiveWords ByRegister(const LiveValues& values) {
+    LiveWords words{};
+    const auto put = [&words](std::int32_t firstRegister, std::span<const std::int32_t> block) {
+        std::copy(block.begin(), block.end(), words.begin() + firstRegister);
+    };
+    put(MODUL_1_STATUS, values.module);
+    put(POWER_VOLTAG, values.power);
+    put(TEMPERATURE_REG, std::span(&values.temperature, 1));
+    put(MEAN_POTENCIAL, values.potentialStats);
+    return words;
+}
+
+} // namespace
+
 Fields LiveFields(const LiveValues& values) {
     const auto& module = values.module;
-    const auto& power = values.power;
     const StatusTexts status = DecodeStatusWord(static_cast<std::uint16_t>(module[0]));
+    const LiveWords words = ByRegister(values);
+    const auto number = [&words](LiveValue value, const char* key, const char* label) {
+        const LiveField& field = LiveFieldOf(value);
+        return Number(key, label,
+                      LiveFieldText(field, std::span(words).subspan(field.reg, field.count), "."));
+    };
     return {
         Text("status_word", "Status word", Hex4(module[0])),
         Text("state", "State", status.statusOut.value_or(STATE_BEFORE_DECODING)),
         Text("control_place", "Control place", status.statMode),
         Text("stabilisation_mode", "Stabilisation mode", status.modeCntrl),
-        Number("output_voltage_v", "Output voltage, V", Hundredths(module[1])),
-        Number("output_current_a", "Output current, A", Hundredths(module[2])),
-        Number("potential_v", "Protective potential, V", Hundredths(ApplyPotentialSign(module[3]))),
-        Number("potential_mean_v", "Potential 10 min mean, V",
-               Hundredths(values.potentialStats[0])),
-        Number("potential_max_v", "Potential 10 min max, V", Hundredths(values.potentialStats[1])),
-        Number("potential_min_v", "Potential 10 min min, V", Hundredths(values.potentialStats[2])),
-        Number("mains_voltage_v", "Mains voltage, V", Hundredths(power[0])),
-        Number("battery_voltage_v", "Battery voltage, V", Hundredths(power[1])),
-        Number("energy_kwh", "Energy, kWh", FormatEnergy(power[2], power[3], ".")),
-        Text("door", "Door", power[4] != 0 ? "open" : "closed"),
-        Number("temperature", "Temperature", Hundredths(values.temperature)),
+        number(LiveValue::OutputVoltage, "output_voltage_v", "Output voltage, V"),
+        number(LiveValue::OutputCurrent, "output_current_a", "Output current, A"),
+        number(LiveValue::Potential, "potential_v", "Protective potential, V"),
+        number(LiveValue::PotentialMean, "potential_mean_v", "Potential 10 min mean, V"),
+        number(LiveValue::PotentialMax, "potential_max_v", "Potential 10 min max, V"),
+        number(LiveValue::PotentialMin, "potential_min_v", "Potential 10 min min, V"),
+        number(LiveValue::Mains, "mains_voltage_v", "Mains voltage, V"),
+        number(LiveValue::Battery, "battery_voltage_v", "Battery voltage, V"),
+        number(LiveValue::Energy, "energy_kwh", "Energy, kWh"),
+        Text("door", "Door", values.power[4] != 0 ? "open" : "closed"),
+        number(LiveValue::Temperature, "temperature", "Temperature"),
     };
 }
 

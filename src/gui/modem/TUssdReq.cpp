@@ -69,7 +69,7 @@ void TUssdReq::SetReqClick() {
     }
     Number = code;
     AddLine(QStringLiteral("ожидание ответа...  "));
-    answer_ = UssdAnswer(
+    wait_ = UssdWait(
         static_cast<std::size_t>(ui_->USSD_Res->document()->lastBlock().text().toUtf8().size()));
     UssdTmr.start();
     waitUssd.start();
@@ -83,11 +83,7 @@ void TUssdReq::UssdTmrTimer() {
     if (!SerialPort) {
         return;
     }
-    const Byte byte = SerialPort->RecvByte(0ms);
-    if (SerialPort->LastError() != BlockSerial::ErrOk) {
-        return;
-    }
-    ShowAnswerText(answer_.Take(byte));
+    ShowAnswerText(wait_.Poll(0ms));
 }
 
 void TUssdReq::ShowAnswerText(const UssdPiece& piece) {
@@ -107,8 +103,8 @@ void TUssdReq::waitUssdTimer() {
     waitUssd.stop();
     ui_->SetReq->setEnabled(true);
     // A character the wait interrupted still shows.
-    ShowAnswerText(answer_.Flush());
-    AddLine(QString::fromUtf8(answer_.ClosingLine()));
+    ShowAnswerText(wait_.Flush());
+    AddLine(QString::fromUtf8(wait_.Answer().ClosingLine()));
 }
 
 void TUssdReq::AddLine(const QString& line) {

@@ -3,8 +3,8 @@
 // The balance window: asks the network for the SIM card's balance with a USSD request to
 // the modem (in command mode, no call up) and shows what comes back within 60 seconds.
 
+#include "link/modem/UssdWait.h"
 #include "proto/modbus/ModBusDef.h"
-#include "proto/modem/UssdAnswer.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -35,7 +35,7 @@ private:
     QTimer UssdTmr{this};
     QTimer waitUssd{this};
     std::int32_t WaitCnt = 0;
-    UssdAnswer answer_;
+    UssdWait wait_;
 };
 
 // Runs the balance window modally for the USSD code `number`; returns the code of the last

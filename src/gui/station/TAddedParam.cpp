@@ -38,17 +38,6 @@ std::int32_t WriteRegister(std::int32_t reg, std::int32_t value) {
     return RunRequestWin(STATION, HOLDING_REG_WRITE, reg, 1, values);
 }
 
-// A whole number from `lowest` to `highest` in decimal; none for any other text.
-std::optional<std::int32_t> WholeNumber(const QString& text, std::int32_t lowest,
-                                        std::int32_t highest) {
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    if (!ok || value < lowest || value > highest) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 SettingsClock& InstalledClock() {
     static SettingsClock clock;
     return clock;
@@ -123,7 +112,7 @@ void TAddedParam::NameTXtClick() {
 
 void TAddedParam::SetNameBtClick() {
     // A number the register cannot hold is refused rather than cut to its low 16 bits.
-    const auto number = WholeNumber(ui_->NameTXt->text(), 0, MAX_STATION_NUMBER);
+    const auto number = StationNumberValue(ui_->NameTXt->text().toStdString());
     if (!number) {
         RefuseInput(STATION_NUMBER, QStringLiteral("Неудача. Проверте номер СКЗ."));
         return;

@@ -50,6 +50,10 @@ void Colour(QLabel* label, bool red) {
     label->setPalette(palette);
 }
 
+QString FieldText(const LiveField& field, std::span<const std::int32_t> words) {
+    return QString::fromStdString(LiveFieldText(field, words, DecimalSeparator()));
+}
+
 } // namespace
 
 TCurrentStatus::TCurrentStatus() : ui_(std::make_unique<Ui::TCurrentStatus>()) {
@@ -67,21 +71,21 @@ TCurrentStatus::TCurrentStatus() : ui_(std::make_unique<Ui::TCurrentStatus>()) {
     const QString read = QStringLiteral("Чтение.");
     const QString voltageOk = QStringLiteral(" Чтение напряжения. Ok.");
     const QString readOk = QStringLiteral(" Чтение . Ok.");
-    const SingleRead reads[] = {
-        {ui_->Uout, MODUL_1_VOLTAG, 1, readVoltage, Shown::Hundredths, voltageOk},
-        {ui_->Iout, MODUL_1_CURRENT, 1, QStringLiteral("Чтение тока."), Shown::Hundredths,
+    reads_ = {
+        {ui_->Uout, LiveValue::OutputVoltage, readVoltage, voltageOk},
+        {ui_->Iout, LiveValue::OutputCurrent, QStringLiteral("Чтение тока."),
          QStringLiteral(" Чтение тока. Ok.")},
-        {ui_->Pout, MODUL_1_PROTECION, 1, QStringLiteral("Чтение потенциала Э-С."),
-         Shown::SignedPotential, QStringLiteral(" Чтение потенциала Э-С. Ok.")},
-        {ui_->PoutMidl, MEAN_POTENCIAL, 1, readValue, Shown::Hundredths, voltageOk},
-        {ui_->PoutMax, MAX_POTENCIAL, 1, readValue, Shown::Hundredths, voltageOk},
-        {ui_->PoutMin, MIN_POTENCIAL, 1, readValue, Shown::Hundredths, voltageOk},
-        {ui_->Upwr, POWER_VOLTAG, 1, readVoltageShort, Shown::Hundredths, voltageOk},
-        {ui_->AccumVoltag, ACCUM_VOLTAG, 1, readVoltageShort, Shown::Hundredths, voltageOk},
-        {ui_->PwrInp, PWR_COUNT_L, 2, read, Shown::Energy, readOk},
-        {ui_->TeperatureMsr, TEMPERATURE_REG, 1, read, Shown::Hundredths, readOk},
+        {ui_->Pout, LiveValue::Potential, QStringLiteral("Чтение потенциала Э-С."),
+         QStringLiteral(" Чтение потенциала Э-С. Ok.")},
+        {ui_->PoutMidl, LiveValue::PotentialMean, readValue, voltageOk},
+        {ui_->PoutMax, LiveValue::PotentialMax, readValue, voltageOk},
+        {ui_->PoutMin, LiveValue::PotentialMin, readValue, voltageOk},
+        {ui_->Upwr, LiveValue::Mains, readVoltageShort, voltageOk},
+        {ui_->AccumVoltag, LiveValue::Battery, readVoltageShort, voltageOk},
+        {ui_->PwrInp, LiveValue::Energy, read, readOk},
+        {ui_->TeperatureMsr, LiveValue::Temperature, read, readOk},
     };
-    for (const auto& single : reads) {
+    for (const auto& single : reads_) {
         OnClick(single.target, [this, single] { ReadSingleValue(single); });
     }
     OnClick(ui_->StatusOut, [this] { StatusOutClick(); });
@@ -119,19 +123,14 @@ void TCurrentStatus::ScanDataTmrTimer() {
     };
     const ModuleBlock module = ReadModuleBlock(read);
     if (const auto& values = module.values) {
-        ui_->Uout->setText(Hundredths((*values)[1]));
-        ui_->Iout->setText(Hundredths((*values)[2]));
-        ui_->Pout->setText(Hundredths(ApplyPotentialSign((*values)[3])));
+        ShowValuesIn(MODUL_1_STATUS, *values);
         ApplyStatusWord((*values)[0]);
     }
     AppendToLog(QString::fromUtf8(module.Log()));
     const PowerBlock power = ReadPowerBlock(read);
     if (const auto& values = power.values) {
-        ui_->Upwr->setText(Hundredths((*values)[0]));
+        ShowValuesIn(POWER_VOLTAG, *values);
         Colour(ui_->Label5, power.MainsLow());
-        ui_->AccumVoltag->setText(Hundredths((*values)[1]));
-        ui_->PwrInp->setText(
-            QString::fromStdString(FormatEnergy((*values)[2], (*values)[3], DecimalSeparator())));
         ShowDoor(power.DoorOpen());
     }
     AppendToLog(QString::fromUtf8(power.Log()));
@@ -151,69 +150,71 @@ std::int32_t TCurrentStatus::PollRequest(std::int32_t reg, std::span<std::int32_
 
 void TCurrentStatus::ReadSingleValue(const SingleRead& read) {
     ClickInProgress click(clickInProgress_);
+    const LiveField& field = LiveFieldOf(read.value);
     std::array<std::int32_t, 5> values{};
     const auto result = RepeatAfterThreeFailures(read.caption, [&] {
-        return RunRequestWin(STATION, HOLDING_REG_READ, read.reg, read.count, values);
+        return RunRequestWin(STATION, HOLDING_REG_READ, field.reg, field.count, values);
     });
     if (result != 1) {
         return;
     }
-    switch (read.shown) {
-    case Shown::Hundredths:
-        read.target->setText(Hundredths(values[0]));
-        break;
-    case Shown::SignedPotential:
-        read.target->setText(Hundredths(ApplyPotentialSign(values[0])));
-        break;
-    case Shown::Energy:
-        read.target->setText(
-            QString::fromStdString(FormatEnergy(values[0], values[1], DecimalSeparator())));
-        break;
-    }
+    const auto words = std::span(values).first(static_cast<std::size_t>(field.count));
+    read.target->setText(FieldText(field, words));
     AddLogLine(read.logText);
 }
 
-bool TCurrentStatus::StatusOutClick() {
-    ClickInProgress click(clickInProgress_);
-    std::array<std::int32_t, 5> values{};
-    const auto status = RepeatAfterThreeFailures(QStringLiteral("Read value."), [&] {
-        return RunRequestWin(STATION, HOLDING_REG_READ, MODUL_1_STATUS, 1, values);
-    });
-    if (status == 1) {
-        AddLogLine(QStringLiteral(" Чтение . Ok."));
-        ApplyStatusWord(values[0]);
-        if (ElectrodeCheckApplies(values[0], ModeCntrVar)) {
-            const auto failed = ReferenceElectrodeFailed();
-            if (!failed) {
-                return false;
-            }
-            if (*failed) {
-                ui_->StatusOut->setText(QStringLiteral("Авар. Э-С"));
-            }
+void TCurrentStatus::ShowValuesIn(std::int32_t firstRegister, std::span<const std::int32_t> block) {
+    for (const auto& shown : reads_) {
+        const LiveField& field = LiveFieldOf(shown.value);
+        if (const auto words = FieldWords(field, firstRegister, block)) {
+            shown.target->setText(FieldText(field, *words));
         }
     }
-    const auto door = RepeatAfterThreeFailures(QStringLiteral("Чтение статуса."), [&] {
-        return RunRequestWin(STATION, HOLDING_REG_READ, DORE_STATUS, 1, values);
-    });
-    if (door == 1) {
-        ShowDoor(values[0] != 0);
-    }
-    return true;
 }
 
-std::optional<bool> TCurrentStatus::ReferenceElectrodeFailed() {
-    // Judged from the values on screen.
-    return skz::ReferenceElectrodeFailed([this](ElectrodeInput input) {
-        switch (input) {
-        case ElectrodeInput::Voltage:
-            return NumberIn(ui_->Uout);
-        case ElectrodeInput::Current:
-            return NumberIn(ui_->Iout);
-        case ElectrodeInput::Potential:
-            break;
-        }
-        return NumberIn(ui_->Pout);
-    });
+void TCurrentStatus::StatusOutClick() {
+    ClickInProgress click(clickInProgress_);
+    ReadStationStatus(StatusSteps(), ModeCntrVar);
+}
+
+StationStatusSteps TCurrentStatus::StatusSteps() {
+    StationStatusSteps steps;
+    steps.readStatus = [this] {
+        return ReadRegister(QStringLiteral("Read value."), MODUL_1_STATUS);
+    };
+    steps.showStatus = [this](const StatusTexts& texts) {
+        AddLogLine(QStringLiteral(" Чтение . Ok."));
+        ShowStatusTexts(texts);
+    };
+    steps.electrodeValue = [this](ElectrodeInput input) { return OnScreen(input); };
+    steps.showElectrodeAlarm = [this] { ui_->StatusOut->setText(QStringLiteral("Авар. Э-С")); };
+    steps.readDoor = [this] {
+        return ReadRegister(QStringLiteral("Чтение статуса."), DORE_STATUS);
+    };
+    steps.showDoor = [this](bool open) { ShowDoor(open); };
+    return steps;
+}
+
+std::optional<std::int32_t> TCurrentStatus::ReadRegister(const QString& caption, std::int32_t reg) {
+    std::array<std::int32_t, 5> values{};
+    const auto result = RepeatAfterThreeFailures(
+        caption, [&] { return RunRequestWin(STATION, HOLDING_REG_READ, reg, 1, values); });
+    if (result != 1) {
+        return std::nullopt;
+    }
+    return values[0];
+}
+
+std::optional<double> TCurrentStatus::OnScreen(ElectrodeInput input) {
+    switch (input) {
+    case ElectrodeInput::Voltage:
+        return NumberIn(ui_->Uout);
+    case ElectrodeInput::Current:
+        return NumberIn(ui_->Iout);
+    case ElectrodeInput::Potential:
+        break;
+    }
+    return NumberIn(ui_->Pout);
 }
 
 void TCurrentStatus::TaskSetChange(int position) {
@@ -222,35 +223,41 @@ void TCurrentStatus::TaskSetChange(int position) {
 
 void TCurrentStatus::TaskTrsmClick() {
     ClickInProgress click(clickInProgress_);
-    if (!StatusOutClick()) {
-        return;
-    }
-    const auto typed = NumberIn(ui_->TaskDig);
-    if (!typed) {
-        return;
-    }
-    const SetPoint point = ScaleSetPoint(*typed, ModeCntrVar);
-    if (point.limitedTo) {
-        ui_->TaskDig->setText(TwoDecimals(*point.limitedTo));
-    }
-    TaskValue = point.taskValue;
-    std::array<std::int32_t, 5> values{};
-    RepeatAfterThreeFailures(QStringLiteral("Чтение напряжения."), [&] {
-        values[0] = TaskValue;
-        return RunRequestWin(STATION, HOLDING_REG_WRITE, MODUL_1_TASK, 1, values);
-    });
+    SetPointSteps steps;
+    steps.status = StatusSteps();
+    // Without a status word the mode decoded before stays in force.
+    steps.goOnWithoutStatus = true;
+    steps.typed = [this] { return NumberIn(ui_->TaskDig); };
+    steps.showPoint = [this](const SetPoint& point) {
+        if (point.limitedTo) {
+            ui_->TaskDig->setText(TwoDecimals(*point.limitedTo));
+        }
+        TaskValue = point.taskValue;
+    };
+    steps.writeTask = [](std::int32_t taskValue) {
+        std::array<std::int32_t, 5> values{};
+        return RepeatAfterThreeFailures(QStringLiteral("Чтение напряжения."), [&] {
+            values[0] = taskValue;
+            return RunRequestWin(STATION, HOLDING_REG_WRITE, MODUL_1_TASK, 1, values);
+        });
+    };
+    SendSetPoint(steps, ModeCntrVar);
 }
 
 void TCurrentStatus::ApplyStatusWord(std::int32_t status) {
     const StatusTexts texts = DecodeStatusWord(static_cast<std::uint16_t>(status));
+    ShowStatusTexts(texts);
+    if (texts.modeCntrVar) {
+        ModeCntrVar = *texts.modeCntrVar;
+    }
+}
+
+void TCurrentStatus::ShowStatusTexts(const StatusTexts& texts) {
     if (texts.statusOut) {
         ui_->StatusOut->setText(QString::fromStdString(*texts.statusOut));
     }
     ui_->StatMode->setText(QString::fromStdString(texts.statMode));
     ui_->ModeCntrl->setText(QString::fromStdString(texts.modeCntrl));
-    if (texts.modeCntrVar) {
-        ModeCntrVar = *texts.modeCntrVar;
-    }
 }
 
 void TCurrentStatus::ShowDoor(bool open) {

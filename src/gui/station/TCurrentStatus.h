@@ -4,7 +4,9 @@
 // temperature, door and state; single reads on a click, the set-point, and polling every
 // 2.5 s with a short log.
 
+#include "link/station/SetPointSequence.h"
 #include "proto/modbus/ModBusDef.h"
+#include "proto/station/LiveFields.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -12,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 class QLineEdit;
 class QLabel;
@@ -41,13 +44,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    enum class Shown { Hundredths, SignedPotential, Energy };
+    // An edit that shows a live value, with the texts of its single read.
     struct SingleRead {
         QLineEdit* target;
-        std::int32_t reg;
-        std::int32_t count;
+        LiveValue value;
         QString caption;
-        Shown shown;
         QString logText;
     };
 
@@ -56,14 +57,21 @@ private:
     // One request of a polling tick, with the timer off around it.
     std::int32_t PollRequest(std::int32_t reg, std::span<std::int32_t> values);
     void ReadSingleValue(const SingleRead& read);
-    // false when a value on screen was not a number and the click stopped there.
-    bool StatusOutClick();
-    // Whether the reference electrode has failed; none when a value on screen is not a number.
-    std::optional<bool> ReferenceElectrodeFailed();
+    // Shows every live value that a block read from `firstRegister` holds.
+    void ShowValuesIn(std::int32_t firstRegister, std::span<const std::int32_t> block);
+    void StatusOutClick();
     void TaskSetChange(int position);
     void TaskTrsmClick();
 
+    // The status click's steps: the status word and the door, each under the three-failure
+    // rule; the reference electrode judged from the values on screen.
+    StationStatusSteps StatusSteps();
+    // One register under the three-failure rule; none when the user gave up.
+    std::optional<std::int32_t> ReadRegister(const QString& caption, std::int32_t reg);
+    // A value the reference-electrode check looks at, from the screen.
+    std::optional<double> OnScreen(ElectrodeInput input);
     void ApplyStatusWord(std::int32_t status);
+    void ShowStatusTexts(const StatusTexts& texts);
     void ShowDoor(bool open);
     void AddLogLine(const QString& text);
     void AppendToLog(const QString& text);
@@ -72,6 +80,7 @@ private:
     std::optional<double> NumberIn(const QLineEdit* edit);
 
     std::unique_ptr<Ui::TCurrentStatus> ui_;
+    std::vector<SingleRead> reads_;
     QTimer ScanDataTmr{this};
     // A click's request or repeat question is in progress: polling ticks wait.
     bool clickInProgress_ = false;

@@ -34,11 +34,22 @@ UssdPiece UssdAnswer::Show(std::string text) {
 }
 
 void UssdAnswer::Follow(std::uint8_t byte) {
-    if (byte == '\r' || byte == '\n') {
-        if (!inQuotes_) {
-            complete_ = complete_ || lineStart_ == CUSD_LINE;
-            lineStart_.clear();
+    const bool lineEnd = byte == '\r' || byte == '\n';
+    if (lineEnd && !inQuotes_) {
+        // The lines after a complete "+CUSD:" line are not kept.
+        if (!complete_ && !line_.empty()) {
+            complete_ = lineStart_ == CUSD_LINE;
+            lastLine_ = std::move(line_);
+            line_.clear();
         }
+        lineStart_.clear();
+        return;
+    }
+    if (!complete_ && (byte > LAST_INVISIBLE || !line_.empty()) &&
+        line_.size() < MAX_USSD_KEPT_LINE) {
+        line_.push_back(static_cast<char>(byte));
+    }
+    if (lineEnd) {
         return;
     }
     if (byte == '"') {

@@ -17,6 +17,9 @@ namespace skz {
 inline constexpr std::size_t MAX_USSD_LINE_BYTES = 50;
 // Each line after the first begins with this text.
 inline constexpr std::string_view USSD_NEXT_LINE_START = " ";
+// The most bytes of a modem's line kept for LastLine: room for the longest USSD string
+// as UCS2 hex.
+inline constexpr std::size_t MAX_USSD_KEPT_LINE = 1024;
 inline constexpr std::string_view USSD_ANSWERED = "Команда выполнена.";
 inline constexpr std::string_view USSD_TIMED_OUT = "время истекло.";
 
@@ -41,6 +44,10 @@ public:
     bool Answered() const { return answered_; }
     // A whole "+CUSD:" line has come: its line end, outside the quoted text.
     bool Complete() const { return complete_; }
+    // The modem's last line that holds a visible byte, from that byte on, blanks kept, its
+    // line end removed: the "+CUSD:" line once Complete(), else the line in progress or the
+    // one before it. At most MAX_USSD_KEPT_LINE bytes of it are kept.
+    std::string_view LastLine() const { return line_.empty() ? lastLine_ : line_; }
     // The line that closes the answer once the wait is over.
     std::string_view ClosingLine() const { return answered_ ? USSD_ANSWERED : USSD_TIMED_OUT; }
 
@@ -55,6 +62,8 @@ private:
     std::string lineStart_;
     bool inQuotes_ = false;
     bool complete_ = false;
+    std::string line_;
+    std::string lastLine_;
 };
 
 } // namespace skz

@@ -2,10 +2,19 @@
 
 #include "proto/modbus/ModBusDef.h"
 #include "proto/station/RegisterMap.h"
+#include "proto/text/Decimal.h"
 
 #include <algorithm>
 
 namespace skz {
+
+std::optional<std::int32_t> StationNumberValue(std::string_view text) {
+    const auto value = DigitsValue(text, MAX_STATION_NUMBER);
+    if (!value) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(*value);
+}
 
 std::int32_t AlarmPhoneRegister(int k) {
     return ModBusDef::PHONE_ALRM1_REG + (k - 1) * PHONE_REGISTERS;

@@ -10,12 +10,16 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace skz {
 
 // The station number (register 42): any value the register holds.
 inline constexpr std::int32_t MAX_STATION_NUMBER = 0xFFFF;
+// The station number typed as decimal digits only (no sign, no blanks), 0 to
+// MAX_STATION_NUMBER; none for any other text.
+std::optional<std::int32_t> StationNumberValue(std::string_view text);
 
 // The alarm phones in the settings window's order, three registers each from register 43:
 // the three door alarm phones, then the two power loss alarm phones.

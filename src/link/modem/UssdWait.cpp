@@ -1,0 +1,42 @@
+#include "link/modem/UssdWait.h"
+
+#include "link/serial/DataRead.h"
+
+#include <algorithm>
+
+namespace skz {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The longest single wait for a byte, so that a stop is seen in time.
+constexpr auto BYTE_WAIT = 200ms;
+
+} // namespace
+
+UssdPiece UssdWait::Poll(std::chrono::milliseconds wait) {
+    const Byte byte = SerialPort->RecvByte(wait);
+    if (SerialPort->LastError() != BlockSerial::ErrOk) {
+        return {};
+    }
+    return answer_.Take(byte);
+}
+
+UssdAnswer AwaitUssdAnswer(std::chrono::milliseconds duration, const std::function<bool()>& stopped,
+                           const std::function<void(const UssdPiece&)>& shown) {
+    UssdWait wait;
+    const auto deadline = SerialPort->Now() + duration;
+    while (!wait.Answer().Complete() && !stopped()) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SerialPort->Now());
+        if (left <= 0ms) {
+            break;
+        }
+        shown(wait.Poll(std::min(left, std::chrono::milliseconds(BYTE_WAIT))));
+    }
+    shown(wait.Flush());
+    return wait.Answer();
+}
+
+} // namespace skz
