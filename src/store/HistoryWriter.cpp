@@ -83,7 +83,9 @@ bool HistoryWriter::Finish() {
     return Commit(true);
 }
 
-// The error by value: the rollback may replace the connection's last one.
+// The error by value: the rollback may replace the connection's last one, which the caller
+// may have passed.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 bool HistoryWriter::Fail(QSqlError error, bool mayWait) {
     db_.Rollback();
     if (!mayWait && IsBusy(error)) {

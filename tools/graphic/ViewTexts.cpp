@@ -48,7 +48,7 @@ QString StatusText(const LoadedArchive& loaded, const QString& fileName) {
     case FileState::TooLarge:
         return QStringLiteral("Файл «%1» больше %2 МБ: это не архив измерений — график пуст.")
             .arg(fileName)
-            .arg(report::LARGEST_ARCHIVE_FILE / (1024 * 1024));
+            .arg(report::LARGEST_ARCHIVE_FILE / (qint64{1024} * 1024));
     case FileState::Read:
         break;
     }

@@ -109,7 +109,7 @@ std::string HeaderDifference(const std::vector<std::string>& found) {
 }
 
 // The longest header line looked at in a file appended to.
-constexpr qint64 MAX_HEADER_LINE = 64 * 1024;
+constexpr qint64 MAX_HEADER_LINE = qint64{64} * 1024;
 
 // The rows' destination: the --out file, appended to, or standard output. A file whose
 // header is not this sweep's is refused: its rows would fall under other columns.

@@ -26,7 +26,7 @@ namespace skz::cli {
 namespace {
 
 constexpr int STOP_POLL_MS = 50;
-constexpr std::size_t MAX_WORKER_LINE = 64 * 1024;
+constexpr std::size_t MAX_WORKER_LINE = std::size_t{64} * 1024;
 constexpr std::size_t DONE_FIELDS = 10; // "done" up to the read's end; the values follow
 
 std::int64_t Number(const std::string& text) {

@@ -17,7 +17,7 @@
 namespace skz {
 
 // A larger file is not a presets file; reading it is refused rather than filling the memory.
-inline constexpr std::size_t MAX_INI_FILE_SIZE = 4 * 1024 * 1024;
+inline constexpr std::size_t MAX_INI_FILE_SIZE = std::size_t{4} * 1024 * 1024;
 
 struct IniEntry {
     std::string key;
