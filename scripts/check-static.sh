@@ -13,10 +13,10 @@ git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 echo "clang-format: the tree is formatted"
 
 root=$(pwd)
-# run-clang-tidy exits 0 on findings that are errors in some versions: the output decides.
-run-clang-tidy -quiet -p "$build" -j "$(nproc)" "^$root/(src|tools)/" >"$build/clang-tidy.log" 2>&1 || true
-if grep -E '(warning|error): ' "$build/clang-tidy.log" | grep -v '^[0-9]* warnings generated' >&2; then
-    echo "clang-tidy: findings above (whole output in $build/clang-tidy.log)" >&2
+# Any clang-tidy that fails, on a finding (warnings are errors) or otherwise, fails the run.
+if ! run-clang-tidy -quiet -p "$build" -j "$(nproc)" "^$root/(src|tools)/" >"$build/clang-tidy.log" 2>&1; then
+    grep -E '(warning|error): ' "$build/clang-tidy.log" >&2 || tail -n 20 "$build/clang-tidy.log" >&2
+    echo "clang-tidy: findings or failures above (whole output in $build/clang-tidy.log)" >&2
     exit 1
 fi
 echo "clang-tidy: no findings"
