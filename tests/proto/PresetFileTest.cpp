@@ -1,5 +1,6 @@
 #include "proto/presets/PresetFile.h"
 
+#include "RowName.h"
 #include "TempFolder.h"
 #include "proto/presets/IniFile.h"
 
@@ -141,31 +142,35 @@ TEST_F(PresetFile, AMissingCountComesBackAfterTheNewNumber) {
 }
 
 struct CloseCase {
+    const char* name;
     std::string text;
     bool stored;
 };
 
-TEST_F(PresetFile, ClosingStoresOnlyATextNoStoredNumberContains) {
-    const std::vector<CloseCase> cases = {
-        {"0501234567", false},    // stored already
-        {"34567", false},         // a part of a stored number
-        {"80501234567", true},    // longer, holding a stored number
-        {"Номер телефона", true}, // the prompt of the phone box
-        {" 0501234567", true},    // stored exactly as given, blank included
-        {"", false},
-    };
-    for (const auto& [text, stored] : cases) {
-        SCOPED_TRACE(text);
-        CreateNewPreset(preset);
-        TestNewNumbre(preset, text);
-        if (stored) {
-            EXPECT_EQ(ReadPhoneList(preset), (Numbers{text, std::string(DEFAULT_PHONE_NUMBER)}));
-            EXPECT_EQ(Stored("NUMBER_PHONE"), "2");
-        } else {
-            EXPECT_EQ(Bytes(), NEW_FILE);
-        }
+class PresetFileClose : public PresetFile, public testing::WithParamInterface<CloseCase> {};
+
+TEST_P(PresetFileClose, ClosingStoresOnlyATextNoStoredNumberContains) {
+    const auto& [name, text, stored] = GetParam();
+    CreateNewPreset(preset);
+    TestNewNumbre(preset, text);
+    if (stored) {
+        EXPECT_EQ(ReadPhoneList(preset), (Numbers{text, std::string(DEFAULT_PHONE_NUMBER)}));
+        EXPECT_EQ(Stored("NUMBER_PHONE"), "2");
+    } else {
+        EXPECT_EQ(Bytes(), NEW_FILE);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Texts, PresetFileClose,
+                         testing::ValuesIn(std::vector<CloseCase>{
+                             {"stored already", "0501234567", false},
+                             {"a part of a stored number", "34567", false},
+                             {"longer holding a stored number", "80501234567", true},
+                             {"the prompt of the phone box", "Номер телефона", true},
+                             {"a leading blank kept", " 0501234567", true},
+                             {"empty", "", false},
+                         }),
+                         test::RowName{});
 
 TEST_F(PresetFile, ThePromptIsStoredOnceAndFoundOnLaterCloses) {
     CreateNewPreset(preset);
@@ -177,26 +182,43 @@ TEST_F(PresetFile, ThePromptIsStoredOnceAndFoundOnLaterCloses) {
               (Numbers{"Номер телефона", std::string(DEFAULT_PHONE_NUMBER)}));
 }
 
-TEST_F(PresetFile, ADamagedCountListsTheNumbersPresentAndAppendsAfterThem) {
+struct DamagedCountCase {
+    const char* name;
+    std::string count;
+};
+
+class PresetFileDamagedCount : public PresetFile,
+                               public testing::WithParamInterface<DamagedCountCase> {};
+
+TEST_P(PresetFileDamagedCount, ListsTheNumbersPresentAndAppendsAfterThem) {
+    const std::string& count = GetParam().count;
     // Keys that are not "NUMBER" and an index without leading zeros are no stored numbers.
     const std::string numbers = "NUMBER1=111\r\nNUMBER0=zero\r\nNUMBER02=lead\r\nNUMBERx=x\r\n"
                                 "NUMBER2=222\r\n";
-    for (const std::string& count :
-         {"0"s, "-3"s, "abc"s, ""s, "999999999"s, "10001"s, "99999999999999999999999"s}) {
-        SCOPED_TRACE(count);
-        Store("[PHONE]\r\nNUMBER_PHONE=" + count + "\r\n" + numbers);
-        EXPECT_EQ(ReadPhoneList(preset), (Numbers{"222", "111"}));
+    Store("[PHONE]\r\nNUMBER_PHONE=" + count + "\r\n" + numbers);
+    EXPECT_EQ(ReadPhoneList(preset), (Numbers{"222", "111"}));
 
-        TestNewNumbre(preset, "22");
-        EXPECT_EQ(Stored("NUMBER_PHONE"), count) << "a known number changes nothing";
+    TestNewNumbre(preset, "22");
+    EXPECT_EQ(Stored("NUMBER_PHONE"), count) << "a known number changes nothing";
 
-        TestNewNumbre(preset, "333");
-        EXPECT_EQ(Stored("NUMBER3"), "333");
-        EXPECT_EQ(Stored("NUMBER_PHONE"), "3");
-        EXPECT_EQ(ReadPhoneList(preset), (Numbers{"333", "222", "111"}));
-        EXPECT_EQ(Stored("NUMBER02"), "lead");
-    }
+    TestNewNumbre(preset, "333");
+    EXPECT_EQ(Stored("NUMBER3"), "333");
+    EXPECT_EQ(Stored("NUMBER_PHONE"), "3");
+    EXPECT_EQ(ReadPhoneList(preset), (Numbers{"333", "222", "111"}));
+    EXPECT_EQ(Stored("NUMBER02"), "lead");
 }
+
+INSTANTIATE_TEST_SUITE_P(Counts, PresetFileDamagedCount,
+                         testing::ValuesIn(std::vector<DamagedCountCase>{
+                             {"zero", "0"},
+                             {"negative", "-3"},
+                             {"letters", "abc"},
+                             {"empty", ""},
+                             {"999999999", "999999999"},
+                             {"10001", "10001"},
+                             {"beyond any integer", "99999999999999999999999"},
+                         }),
+                         test::RowName{});
 
 TEST_F(PresetFile, TheLargestTrustedCountIsFollowedAsItStands) {
     Store("[PHONE]\r\nNUMBER_PHONE=" + std::to_string(MAX_TRUSTED_PHONE_COUNT) +
@@ -287,15 +309,30 @@ TEST_F(PresetFile, TheTraceFileComesFromSectionTrace) {
     EXPECT_EQ(ReadTraceFile(preset), "/var/log/skz trace.txt");
 }
 
-TEST_F(PresetFile, ATextThatWouldSplitItsLineIsRefusedBeforeAnythingIsWritten) {
+struct SplittingTextCase {
+    const char* name;
+    std::string text;
+};
+
+class PresetFileSplittingText : public PresetFile,
+                                public testing::WithParamInterface<SplittingTextCase> {};
+
+TEST_P(PresetFileSplittingText, IsRefusedBeforeAnythingIsWritten) {
+    const std::string& text = GetParam().text;
     CreateNewPreset(preset);
-    for (const std::string& text : {"111\r\nNUMBER_PHONE=1"s, "111\n"s, "\r111"s, "1\0"s}) {
-        SCOPED_TRACE(text);
-        EXPECT_THROW(TestNewNumbre(preset, text), std::invalid_argument);
-        EXPECT_THROW(WriteUssdNumber(preset, text), std::invalid_argument);
-        EXPECT_EQ(Bytes(), NEW_FILE);
-    }
+    EXPECT_THROW(TestNewNumbre(preset, text), std::invalid_argument);
+    EXPECT_THROW(WriteUssdNumber(preset, text), std::invalid_argument);
+    EXPECT_EQ(Bytes(), NEW_FILE);
 }
+
+INSTANTIATE_TEST_SUITE_P(Texts, PresetFileSplittingText,
+                         testing::ValuesIn(std::vector<SplittingTextCase>{
+                             {"CRLF and a key", "111\r\nNUMBER_PHONE=1"s},
+                             {"trailing LF", "111\n"s},
+                             {"leading CR", "\r111"s},
+                             {"NUL", "1\0"s},
+                         }),
+                         test::RowName{});
 
 TEST_F(PresetFile, AFileThatIsAFolderThrowsAndStaysAsItIs) {
     std::filesystem::create_directories(preset / "inside");
