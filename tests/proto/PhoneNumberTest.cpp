@@ -1,5 +1,8 @@
 #include "proto/presets/PhoneNumber.h"
 
+#include "RowName.h"
+
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -7,31 +10,39 @@
 namespace skz {
 namespace {
 
-TEST(TestNumber, AcceptsDigitsWhoseValueIsAPositive32BitNumber) {
-    const std::vector<std::pair<std::string, std::int32_t>> cases = {
-        {"2147483647", 1},
-        {"2147483648", 0},
-        {"0", 0},
-        {"0000", 0},
-        {"0501234567", 1},
-        {"00000000000002147483647", 1},
-        {"1", 1},
-        {"", 0},
-        {"12 34", 0},
-        {" 1234", 0},
-        {"1234 ", 0},
-        {"*101#", 0},
-        {"-5", 0},
-        {"+5", 0},
-        {"79161234567", 0},
-        {"99999999999999999999999", 0},
-        {"Номер телефона", 0},
-    };
-    for (const auto& [number, expected] : cases) {
-        SCOPED_TRACE(testing::Message() << '"' << number << '"');
-        EXPECT_EQ(TestNumber(number), expected);
-    }
+struct NumberCase {
+    const char* name;
+    std::string number;
+    std::int32_t expected;
+};
+
+class TestNumberRows : public testing::TestWithParam<NumberCase> {};
+
+TEST_P(TestNumberRows, AcceptsDigitsWhoseValueIsAPositive32BitNumber) {
+    EXPECT_EQ(TestNumber(GetParam().number), GetParam().expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Numbers, TestNumberRows,
+                         testing::ValuesIn(std::vector<NumberCase>{
+                             {"largest 32 bit", "2147483647", 1},
+                             {"one beyond 32 bit", "2147483648", 0},
+                             {"zero", "0", 0},
+                             {"zeros", "0000", 0},
+                             {"mobile number", "0501234567", 1},
+                             {"leading zeros before the largest", "00000000000002147483647", 1},
+                             {"one", "1", 1},
+                             {"empty", "", 0},
+                             {"blank inside", "12 34", 0},
+                             {"leading blank", " 1234", 0},
+                             {"trailing blank", "1234 ", 0},
+                             {"USSD code", "*101#", 0},
+                             {"minus sign", "-5", 0},
+                             {"plus sign", "+5", 0},
+                             {"eleven digits", "79161234567", 0},
+                             {"beyond any integer", "99999999999999999999999", 0},
+                             {"Cyrillic", "Номер телефона", 0},
+                         }),
+                         test::RowName{});
 
 } // namespace
 } // namespace skz
