@@ -1,6 +1,7 @@
 #include "link/modbus/MbusRequest.h"
 
 #include "GoldenFrames.h"
+#include "RowName.h"
 #include "station-sim/AnswerFrame.h"
 #include "support/LineAnswerer.h"
 #include "support/MemoryLine.h"
@@ -77,56 +78,68 @@ TEST_F(Request, TheSilenceCountStartsAgainWithEveryCharacter) {
     EXPECT_EQ(values[0], 600);
 }
 
-TEST_F(Request, RejectedAnswersGiveZeroTheirReasonAndLeaveTheValues) {
-    struct Case {
-        const char* name;
-        std::string answer;
-        const char* reason;
-    };
-    const std::vector<Case> cases = {
+struct RejectedAnswer {
+    const char* name;
+    std::string answer;
+    const char* reason;
+};
+
+class RequestRejecting : public ::testing::TestWithParam<RejectedAnswer> {};
+
+TEST_P(RequestRejecting, GivesZeroTheReasonAndLeavesTheValues) {
+    const auto& [name, answer, reason] = GetParam();
+    MemoryPort port;
+    LineAnswerer station(port.line(), {answer});
+    port.Open();
+    std::vector<std::int32_t> untouched(3, -1);
+    const auto outcome = RunCheckedRequest(10, HOLDING_REG_READ, 41, 1, untouched);
+    EXPECT_EQ(outcome.result, 0);
+    EXPECT_EQ(DescribeAnswerFault(outcome.answer), reason);
+    EXPECT_EQ(untouched, std::vector<std::int32_t>(3, -1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, RequestRejecting,
+    ::testing::ValuesIn(std::vector<RejectedAnswer>{
         {"bad LRC", ":0A0302025898\r\n", "bad LRC"},
         {"exception", ":0A830271\r\n", "exception 2, illegal data address"},
         {"modem message", "NO CARRIER\r\n", "no complete frame"},
         {"another register count", ":0A030400010002EC\r\n", "byte count 4, expected 2"},
         {"256 characters without a line end", std::string(300, 'A'), "no complete frame"},
-    };
-    for (const auto& [name, answer, reason] : cases) {
-        SCOPED_TRACE(name);
-        MemoryPort fresh;
-        LineAnswerer station(fresh.line(), {answer});
-        fresh.Open();
-        std::vector<std::int32_t> untouched(3, -1);
-        const auto outcome = RunCheckedRequest(10, HOLDING_REG_READ, 41, 1, untouched);
-        EXPECT_EQ(outcome.result, 0);
-        EXPECT_EQ(DescribeAnswerFault(outcome.answer), reason);
-        EXPECT_EQ(untouched, std::vector<std::int32_t>(3, -1));
-    }
-}
+    }),
+    RowName{});
 
-TEST_F(Request, RequestsThatCannotPassTheBuffersSendNothing) {
-    struct Case {
-        const char* name;
-        std::int32_t code;
-        std::int32_t count;
-    };
-    const std::vector<Case> cases = {
-        {"write of 128 registers", HOLDING_REG_WRITE_MP, 128},
-        {"write of 60 registers: too long once framed", HOLDING_REG_WRITE_MP, 60},
-        {"write of 945 coils", OUT_BIT_WRITE_MP, 945},
-        {"read of 257 registers", HOLDING_REG_READ, 257},
-        {"negative count", HOLDING_REG_READ, -1},
-        {"unsupported function code", 7, 1},
-        {"more values than were given", HOLDING_REG_READ, 41},
-    };
+struct UnsendableRequest {
+    const char* name;
+    std::int32_t code;
+    std::int32_t count;
+    bool onlyTheFixtureValues; // 40 values; otherwise more than any request takes
+};
+
+class RequestUnsendable : public Request,
+                          public ::testing::WithParamInterface<UnsendableRequest> {};
+
+TEST_P(RequestUnsendable, CannotPassTheBuffersAndSendsNothing) {
+    const auto& [name, code, count, onlyTheFixtureValues] = GetParam();
     port.Open();
     std::vector<std::int32_t> many(1000, 1);
-    for (const auto& [name, code, count] : cases) {
-        SCOPED_TRACE(name);
-        auto& given = std::string_view(name).starts_with("more") ? values : many;
-        EXPECT_EQ(RunRequest(10, code, 1, count, given), -1);
-    }
+    auto& given = onlyTheFixtureValues ? values : many;
+    EXPECT_EQ(RunRequest(10, code, 1, count, given), -1);
     EXPECT_EQ(port.line().Written(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Requests, RequestUnsendable,
+                         ::testing::ValuesIn(std::vector<UnsendableRequest>{
+                             {"write of 128 registers", HOLDING_REG_WRITE_MP, 128, false},
+                             {"write of 60 registers: too long once framed", HOLDING_REG_WRITE_MP,
+                              60, false},
+                             {"write of 945 coils", OUT_BIT_WRITE_MP, 945, false},
+                             {"read of 257 registers", HOLDING_REG_READ, 257, false},
+                             {"negative count", HOLDING_REG_READ, -1, false},
+                             {"unsupported function code", 7, 1, false},
+                             {"more values than were given", HOLDING_REG_READ, 41, true},
+                         }),
+                         RowName{});
 
 TEST_F(Request, PendingInputIsDroppedBeforeRegisterReadsOnly) {
     port.line().Send(kPeriod600);
