@@ -1,5 +1,6 @@
 #include "link/serial/DataRead.h"
 
+#include "RowName.h"
 #include "link/serial/PortName.h"
 #include "support/MemoryLine.h"
 
@@ -16,19 +17,34 @@ namespace {
 
 using namespace test;
 
-TEST(OpenPort, SpeedTextAndLineSettings) {
-    const std::vector<std::pair<std::string, std::int32_t>> cases = {
-        {"115200", 115200}, {"9600", 9600},  {"56000", 56000}, {"", 9600},
-        {"fast", 9600},     {"9600 ", 9600}, {"1e5", 9600},    {"99999999999", 9600},
-    };
-    for (const auto& [speed, baud] : cases) {
-        SCOPED_TRACE(speed);
-        MemoryPort port;
-        EXPECT_TRUE(OpenPort("COM1", speed));
-        EXPECT_EQ(port.line().configuredBaud, baud);
-        EXPECT_NE(SerialPort, nullptr);
-    }
+struct SpeedCase {
+    const char* name;
+    std::string speed;
+    std::int32_t baud;
+};
+
+class OpenPortSpeed : public testing::TestWithParam<SpeedCase> {};
+
+TEST_P(OpenPortSpeed, SpeedTextAndLineSettings) {
+    const auto& [name, speed, baud] = GetParam();
+    MemoryPort port;
+    EXPECT_TRUE(OpenPort("COM1", speed));
+    EXPECT_EQ(port.line().configuredBaud, baud);
+    EXPECT_NE(SerialPort, nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Speeds, OpenPortSpeed,
+                         testing::ValuesIn(std::vector<SpeedCase>{
+                             {"115200", "115200", 115200},
+                             {"9600", "9600", 9600},
+                             {"56000", "56000", 56000},
+                             {"empty", "", 9600},
+                             {"letters", "fast", 9600},
+                             {"trailing blank", "9600 ", 9600},
+                             {"exponent", "1e5", 9600},
+                             {"beyond 32 bit", "99999999999", 9600},
+                         }),
+                         RowName{});
 
 TEST(OpenPort, NothingStaysOpenWhenTheDeviceFails) {
     MemoryPort missing;
@@ -112,18 +128,30 @@ TEST(BytePrimitives, ResultCodes) {
     EXPECT_EQ(PutOneByte('Q'), -1);
 }
 
-TEST(PortName, ComNumbersMapToSerialDevices) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"COM1", "/dev/ttyS0"},  {"COM7", "/dev/ttyS6"},
-        {"COM10", "/dev/ttyS9"}, {"COM0", "COM0"},
-        {"COMx", "COMx"},        {"COM", "COM"},
-        {"com1", "com1"},        {"/tmp/sim/tty", "/tmp/sim/tty"},
-    };
-    for (const auto& [name, device] : cases) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(ResolvePortDevice(name), device);
-    }
+struct PortNameCase {
+    const char* name;
+    std::string portName;
+    std::string device;
+};
+
+class PortNameDevice : public testing::TestWithParam<PortNameCase> {};
+
+TEST_P(PortNameDevice, ComNumbersMapToSerialDevices) {
+    EXPECT_EQ(ResolvePortDevice(GetParam().portName), GetParam().device);
 }
+
+INSTANTIATE_TEST_SUITE_P(Names, PortNameDevice,
+                         testing::ValuesIn(std::vector<PortNameCase>{
+                             {"COM1", "COM1", "/dev/ttyS0"},
+                             {"COM7", "COM7", "/dev/ttyS6"},
+                             {"COM10", "COM10", "/dev/ttyS9"},
+                             {"COM0 kept", "COM0", "COM0"},
+                             {"COMx kept", "COMx", "COMx"},
+                             {"COM without number kept", "COM", "COM"},
+                             {"lower case kept", "com1", "com1"},
+                             {"a path kept", "/tmp/sim/tty", "/tmp/sim/tty"},
+                         }),
+                         RowName{});
 
 // The presets file of the current folder maps port names to devices.
 class InFolder {
