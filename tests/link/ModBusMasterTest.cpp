@@ -1,5 +1,6 @@
 #include "link/modbus/ModBusMaster.h"
 
+#include "RowName.h"
 #include "support/LineAnswerer.h"
 #include "support/MemoryLine.h"
 
@@ -57,25 +58,32 @@ TEST_F(Exchange, TheSilenceCountStartsAgainWithEveryCharacter) {
     EXPECT_EQ(values[0], 600);
 }
 
-TEST_F(Exchange, RejectedAnswers) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"bad LRC", ":0A0302025898\r\n"},
-        {"exception", ":0A830271\r\n"},
-        {"modem message", "NO CARRIER\r\n"},
-        {"line end before the frame", "\r\n:0A0302025897\r\n"},
-        {"another register count", ":0A030400010002EC\r\n"},
-        {"cut off, then silence", ":0A030202"},
-    };
-    for (const auto& [name, answer] : cases) {
-        SCOPED_TRACE(name);
-        MemoryPort fresh;
-        LineAnswerer station(fresh.line(), {answer});
-        fresh.Open();
-        std::vector<std::int32_t> untouched(3, -1);
-        EXPECT_EQ(CommandControl(10, HOLDING_REG_READ, 41, 1, untouched), 0);
-        EXPECT_EQ(untouched, std::vector<std::int32_t>(3, -1));
-    }
+struct RejectedAnswer {
+    const char* name;
+    std::string answer;
+};
+
+class ExchangeRejecting : public ::testing::TestWithParam<RejectedAnswer> {};
+
+TEST_P(ExchangeRejecting, RejectedAnswers) {
+    MemoryPort port;
+    LineAnswerer station(port.line(), {GetParam().answer});
+    port.Open();
+    std::vector<std::int32_t> untouched(3, -1);
+    EXPECT_EQ(CommandControl(10, HOLDING_REG_READ, 41, 1, untouched), 0);
+    EXPECT_EQ(untouched, std::vector<std::int32_t>(3, -1));
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, ExchangeRejecting,
+                         ::testing::ValuesIn(std::vector<RejectedAnswer>{
+                             {"bad LRC", ":0A0302025898\r\n"},
+                             {"exception", ":0A830271\r\n"},
+                             {"modem message", "NO CARRIER\r\n"},
+                             {"line end before the frame", "\r\n:0A0302025897\r\n"},
+                             {"another register count", ":0A030400010002EC\r\n"},
+                             {"cut off, then silence", ":0A030202"},
+                         }),
+                         RowName{});
 
 TEST_F(Exchange, NoiseAheadOfTheFrameIsSkipped) {
     LineAnswerer station(port.line(), {"\x01\xfe noise #" + kPeriod600});
@@ -91,21 +99,35 @@ TEST_F(Exchange, AFloodWithoutLineEndStopsAt250Characters) {
     EXPECT_EQ(port.line().TimedOutWaits(), 0);
 }
 
-TEST_F(Exchange, RequestsThatCannotBeSentAreRefusedBeforeAnything) {
+struct UnsendableRequest {
+    const char* name;
+    std::int32_t code;
+    std::int32_t count;
+};
+
+class ExchangeUnsendable : public Exchange,
+                           public ::testing::WithParamInterface<UnsendableRequest> {};
+
+TEST_P(ExchangeUnsendable, RequestsThatCannotBeSentAreRefusedBeforeAnything) {
+    const auto& [name, code, count] = GetParam();
     port.Open();
     std::vector<std::int32_t> many(200, 1);
-    struct Case {
-        std::int32_t code;
-        std::int32_t count;
-    };
-    for (const auto& [code, count] : std::vector<Case>{
-             {ANSW_ONLY, 1}, {7, 1}, {0, 1}, {0x103, 1}, {16, 60}, {16, 128}, {15, 945}}) {
-        SCOPED_TRACE(testing::Message() << code << "/" << count);
-        EXPECT_EQ(CommandControl(10, code, 0, count, many), 0);
-    }
+    EXPECT_EQ(CommandControl(10, code, 0, count, many), 0);
     EXPECT_EQ(port.line().Written(), "");
     EXPECT_EQ(port.line().TimedOutWaits(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Requests, ExchangeUnsendable,
+                         ::testing::ValuesIn(std::vector<UnsendableRequest>{
+                             {"answer only", ANSW_ONLY, 1},
+                             {"function 7", 7, 1},
+                             {"function 0", 0, 1},
+                             {"function 0x103", 0x103, 1},
+                             {"write of 60 registers", 16, 60},
+                             {"write of 128 registers", 16, 128},
+                             {"write of 945 coils", 15, 945},
+                         }),
+                         RowName{});
 
 TEST_F(Exchange, TheLargestRegisterWriteFitsTheBuffer) {
     LineAnswerer station(port.line(), {":0A100000003BAB\r\n"});
