@@ -1,5 +1,6 @@
 #include "link/serial/BlockSerial.h"
 
+#include "RowName.h"
 #include "support/MemoryLine.h"
 
 #include <gtest/gtest.h>
@@ -70,31 +71,35 @@ struct AnswerCase {
     std::string leftOver; // what the next reads still see
 };
 
-TEST(ATCommand, LineRules) {
-    const std::vector<AnswerCase> cases = {
-        {"verbose OK", "\r\nOK\r\n", true, ""},
-        {"echo then OK", "AT\r\r\nOK\r\n", true, ""},
-        {"bare OK CR", "OK\r", true, ""},
-        {"bare OK LF", "OK\n", true, ""},
-        {"LF CR pairs", "\n\rOK\n\r", true, ""},
-        {"ERROR", "\r\nERROR\r\n", false, ""},
-        {"OK is a whole line", "\r\nOKAY\r\n", false, ""},
-        {"case counts", "\r\nok\r\n", false, ""},
-        {"other lines skipped", "\r\nRING\r\n+CREG: 1\r\nOK\r\n", true, ""},
-        {"unfinished line is no answer", "\r\nOK", false, ""},
-        {"data after the deciding line stays", "\r\nOK\r\n+CUSD: 0\r\n", true, "+CUSD: 0\r\n"},
-        {"a lone CR ending OK keeps the next CR", "OK\r\rX", true, "\rX"},
-    };
-    for (const auto& [name, modemSends, result, leftOver] : cases) {
-        SCOPED_TRACE(name);
-        Serial serial;
-        serial.line->Send(modemSends, 30ms);
-        serial.port.ATCommand("AT\r\n");
-        EXPECT_EQ(serial.port.ATResult(), result);
-        EXPECT_EQ(serial.line->Written(), "AT\r\n\r");
-        EXPECT_EQ(serial.Drain(), leftOver);
-    }
+class ATCommandAnswer : public testing::TestWithParam<AnswerCase> {};
+
+TEST_P(ATCommandAnswer, LineRules) {
+    const auto& [name, modemSends, result, leftOver] = GetParam();
+    Serial serial;
+    serial.line->Send(modemSends, 30ms);
+    serial.port.ATCommand("AT\r\n");
+    EXPECT_EQ(serial.port.ATResult(), result);
+    EXPECT_EQ(serial.line->Written(), "AT\r\n\r");
+    EXPECT_EQ(serial.Drain(), leftOver);
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, ATCommandAnswer,
+                         testing::ValuesIn(std::vector<AnswerCase>{
+                             {"verbose OK", "\r\nOK\r\n", true, ""},
+                             {"echo then OK", "AT\r\r\nOK\r\n", true, ""},
+                             {"bare OK CR", "OK\r", true, ""},
+                             {"bare OK LF", "OK\n", true, ""},
+                             {"LF CR pairs", "\n\rOK\n\r", true, ""},
+                             {"ERROR", "\r\nERROR\r\n", false, ""},
+                             {"OK is a whole line", "\r\nOKAY\r\n", false, ""},
+                             {"case counts", "\r\nok\r\n", false, ""},
+                             {"other lines skipped", "\r\nRING\r\n+CREG: 1\r\nOK\r\n", true, ""},
+                             {"unfinished line is no answer", "\r\nOK", false, ""},
+                             {"data after the deciding line stays", "\r\nOK\r\n+CUSD: 0\r\n", true,
+                              "+CUSD: 0\r\n"},
+                             {"a lone CR ending OK keeps the next CR", "OK\r\rX", true, "\rX"},
+                         }),
+                         RowName{});
 
 TEST(ATCommand, SilenceLimitRestartsWithEveryByte) {
     Serial serial;
@@ -120,34 +125,41 @@ TEST(ATCommand, ALongLineWithoutEndIsHeldInBoundedMemory) {
     EXPECT_LT(answer.size(), 5000u);
 }
 
-TEST(ATConnect, DecidingLinesAndTheNinetySecondSilence) {
-    struct Case {
-        std::string modemSends;
-        std::chrono::milliseconds after;
-        bool connected;
-        std::chrono::milliseconds endsAt;
-    };
-    const auto dialWait = 90 * 1000ms;
-    const std::vector<Case> cases = {
-        {"\r\nCONNECT 9600\r\n", 12s, true, 12s},
-        {"\r\nCONNECT\r\n", 1s, true, 1s},
-        {"\r\nNO CARRIER\r\n", 40s, false, 40s},
-        {"\r\nBUSY\r\n", 3s, false, 3s},
-        {"\r\nNO DIALTONE\r\n", 1s, false, 1s},
-        {"\r\nERROR\r\n", 1s, false, 1s},
-        {"\r\nNO ANSWER\r\n", 30s, false, 30s + dialWait},
-        {"", 0s, false, dialWait},
-    };
-    for (const auto& [modemSends, after, connected, endsAt] : cases) {
-        SCOPED_TRACE(testing::PrintToString(modemSends));
-        Serial serial;
-        serial.line->Send(modemSends, after);
-        serial.port.ATConnect("ATD0501234567");
-        EXPECT_EQ(serial.port.ATResult(), connected);
-        EXPECT_EQ(serial.line->Now(), endsAt);
-        EXPECT_EQ(serial.line->Written(), "ATD0501234567\r");
-    }
+struct DialCase {
+    const char* name;
+    std::string modemSends;
+    std::chrono::milliseconds after;
+    bool connected;
+    std::chrono::milliseconds endsAt;
+};
+
+class ATConnectAnswer : public testing::TestWithParam<DialCase> {};
+
+TEST_P(ATConnectAnswer, DecidingLinesAndTheNinetySecondSilence) {
+    const auto& [name, modemSends, after, connected, endsAt] = GetParam();
+    Serial serial;
+    serial.line->Send(modemSends, after);
+    serial.port.ATConnect("ATD0501234567");
+    EXPECT_EQ(serial.port.ATResult(), connected);
+    EXPECT_EQ(serial.line->Now(), endsAt);
+    EXPECT_EQ(serial.line->Written(), "ATD0501234567\r");
 }
+
+constexpr auto kDialWait = 90 * 1000ms;
+
+INSTANTIATE_TEST_SUITE_P(Answers, ATConnectAnswer,
+                         testing::ValuesIn(std::vector<DialCase>{
+                             {"CONNECT 9600", "\r\nCONNECT 9600\r\n", 12s, true, 12s},
+                             {"CONNECT", "\r\nCONNECT\r\n", 1s, true, 1s},
+                             {"NO CARRIER", "\r\nNO CARRIER\r\n", 40s, false, 40s},
+                             {"BUSY", "\r\nBUSY\r\n", 3s, false, 3s},
+                             {"NO DIALTONE", "\r\nNO DIALTONE\r\n", 1s, false, 1s},
+                             {"ERROR", "\r\nERROR\r\n", 1s, false, 1s},
+                             {"NO ANSWER waits on", "\r\nNO ANSWER\r\n", 30s, false,
+                              30s + kDialWait},
+                             {"silence", "", 0s, false, kDialWait},
+                         }),
+                         RowName{});
 
 TEST(ATConnect, AModemTalkingUnaskedCannotHoldTheDialForEver) {
     Serial serial;
