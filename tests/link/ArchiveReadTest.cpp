@@ -1,5 +1,6 @@
 #include "link/archive/ArchiveRead.h"
 
+#include "RowName.h"
 #include "proto/archive/ArchiveCommands.h"
 #include "support/LineAnswerer.h"
 #include "support/MemoryLine.h"
@@ -24,26 +25,32 @@ TEST(ArchiveCommandsOnTheLine, EachKindPutsExactlyItsLine) {
     EXPECT_EQ(port.line().Written(), "history\r\n");
 }
 
-TEST(HistoryMsg, TheClearCommandAndItsEcho) {
-    struct Case {
-        std::string answer;
-        std::int32_t echoed;
-    };
-    for (const auto& [answer, echoed] : std::vector<Case>{
-             {"history --cleare\r\n", 1},
-             {"\r\n", 0},
-             {"Archive cleared\r\n", 0},
-             {"> history --cleare done\r\n", 1},
-         }) {
-        SCOPED_TRACE(answer);
-        MemoryPort port;
-        LineAnswerer station(port.line(), {answer});
-        port.Open();
-        EXPECT_EQ(HistoryMsg(CLR_ARCH), echoed);
-        EXPECT_EQ(port.line().Written(), "history --cleare\r\n");
-        EXPECT_EQ(port.line().Written().size(), 18u);
-    }
+struct ClearAnswer {
+    const char* name;
+    std::string answer;
+    std::int32_t echoed;
+};
+
+class HistoryMsgClear : public testing::TestWithParam<ClearAnswer> {};
+
+TEST_P(HistoryMsgClear, TheClearCommandAndItsEcho) {
+    const auto& [name, answer, echoed] = GetParam();
+    MemoryPort port;
+    LineAnswerer station(port.line(), {answer});
+    port.Open();
+    EXPECT_EQ(HistoryMsg(CLR_ARCH), echoed);
+    EXPECT_EQ(port.line().Written(), "history --cleare\r\n");
+    EXPECT_EQ(port.line().Written().size(), 18u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, HistoryMsgClear,
+                         testing::ValuesIn(std::vector<ClearAnswer>{
+                             {"the echo", "history --cleare\r\n", 1},
+                             {"an empty line", "\r\n", 0},
+                             {"another text", "Archive cleared\r\n", 0},
+                             {"the echo inside a line", "> history --cleare done\r\n", 1},
+                         }),
+                         RowName{});
 
 TEST(HistoryMsg, OtherKindsSendNothing) {
     MemoryPort port;
