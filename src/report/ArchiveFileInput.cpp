@@ -12,20 +12,13 @@ namespace skz::report {
 std::variant<ReportInput, ArchiveFileError>
 ReadArchiveFileInput(const QString& path, std::chrono::year_month_day readDate) {
     const ArchiveFileBytes read = ReadArchiveFileBytes(path);
-    switch (read.fault) {
-    case ArchiveFileFault::Missing:
-    case ArchiveFileFault::Unreadable:
-        return ArchiveFileError{
-            QStringLiteral("Не удаётся открыть файл %1: %2").arg(path, read.reason)};
-    case ArchiveFileFault::TooLarge:
-        return ArchiveFileError{QStringLiteral("Файл %1 слишком велик для архива").arg(path)};
-    case ArchiveFileFault::None:
-        break;
+    if (read.fault != ArchiveFileFault::None) {
+        return ArchiveFileError{read.fault, path, read.reason};
     }
     const QByteArray& bytes = read.bytes;
     const ArchiveText text = ParseArchiveText(std::string_view(bytes.constData(), bytes.size()));
     if (text.records.empty()) {
-        return ArchiveFileError{QStringLiteral("В файле %1 нет записей архива").arg(path)};
+        return ArchiveFileError{ArchiveFileFault::None, path, {}};
     }
     const auto times = AssignYears(text.records, readDate);
 
@@ -37,6 +30,19 @@ ReadArchiveFileInput(const QString& path, std::chrono::year_month_day readDate) 
     input.source.sha256 =
         QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString();
     return input;
+}
+
+QString ArchiveFileErrorText(const ArchiveFileError& error) {
+    switch (error.fault) {
+    case ArchiveFileFault::Missing:
+    case ArchiveFileFault::Unreadable:
+        return QStringLiteral("Не удаётся открыть файл %1: %2").arg(error.path, error.reason);
+    case ArchiveFileFault::TooLarge:
+        return QStringLiteral("Файл %1 слишком велик для архива").arg(error.path);
+    case ArchiveFileFault::None:
+        break;
+    }
+    return QStringLiteral("В файле %1 нет записей архива").arg(error.path);
 }
 
 std::chrono::year_month_day FileWrittenDay(const QString& path) {

@@ -3,6 +3,7 @@
 // A report's input from an archive file ("TextRes.txt"): its records with the years assigned
 // as of the day it was read, and the file's SHA-256 for the report's header.
 
+#include "report/ArchiveFileBytes.h"
 #include "report/ReportInput.h"
 
 #include <QString>
@@ -11,9 +12,15 @@
 
 namespace skz::report {
 
+// Why an archive file gives no report input: the file's fault, or none when it was read
+// but holds no record. Each face words it (ArchiveFileErrorText: the viewer's Russian).
 struct ArchiveFileError {
-    QString message; // in Russian, for a person
+    ArchiveFileFault fault = ArchiveFileFault::None;
+    QString path;
+    QString reason; // the system's words, for a file missing or unreadable
 };
+
+QString ArchiveFileErrorText(const ArchiveFileError& error);
 
 // `readDate` is the day the archive was read; the year assignment counts back from it.
 std::variant<ReportInput, ArchiveFileError>

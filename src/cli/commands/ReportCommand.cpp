@@ -66,7 +66,7 @@ InputOf(const Invocation& invocation, const ReportOptions& options, const Consol
     auto input =
         report::ReadArchiveFileInput(path, options.readDate.value_or(report::FileWrittenDay(path)));
     if (const auto* error = std::get_if<report::ArchiveFileError>(&input)) {
-        return error->message.toStdString();
+        return ArchiveFileProblem(error->fault, options.file, error->reason);
     }
     return std::move(std::get<report::ReportInput>(input));
 }

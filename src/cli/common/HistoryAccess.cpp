@@ -1,7 +1,6 @@
 #include "cli/common/HistoryAccess.h"
 
 #include "proto/text/EscapedText.h"
-#include "report/ArchiveFileBytes.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -30,19 +29,26 @@ std::unique_ptr<store::HistoryDb> OpenHistory(const Invocation& invocation,
 FileText ReadArchiveFile(const std::string& path) {
     report::ArchiveFileBytes read = report::ReadArchiveFileBytes(QString::fromStdString(path));
     FileText text;
-    switch (read.fault) {
-    case report::ArchiveFileFault::Missing:
-    case report::ArchiveFileFault::Unreadable:
-        text.error = "cannot read " + Quoted(path) + ": " + read.reason.toStdString();
-        break;
-    case report::ArchiveFileFault::TooLarge:
-        text.error = Quoted(path) + " is too large to be an archive file";
-        break;
-    case report::ArchiveFileFault::None:
+    if (read.fault == report::ArchiveFileFault::None) {
         text.bytes = std::move(read.bytes);
-        break;
+    } else {
+        text.error = ArchiveFileProblem(read.fault, path, read.reason);
     }
     return text;
+}
+
+std::string ArchiveFileProblem(report::ArchiveFileFault fault, const std::string& path,
+                               const QString& reason) {
+    switch (fault) {
+    case report::ArchiveFileFault::Missing:
+    case report::ArchiveFileFault::Unreadable:
+        return "cannot read " + Quoted(path) + ": " + reason.toStdString();
+    case report::ArchiveFileFault::TooLarge:
+        return Quoted(path) + " is too large to be an archive file";
+    case report::ArchiveFileFault::None:
+        break;
+    }
+    return Quoted(path) + " holds no archive records";
 }
 
 std::string WriteWholeFile(const std::string& path, const std::string& bytes) {

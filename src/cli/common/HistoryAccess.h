@@ -5,6 +5,7 @@
 
 #include "cli/common/CommandLine.h"
 #include "cli/common/Console.h"
+#include "report/ArchiveFileBytes.h"
 #include "store/HistoryDb.h"
 #include "store/HistoryLocation.h"
 
@@ -27,6 +28,9 @@ struct FileText {
     std::string error; // empty when read
 };
 FileText ReadArchiveFile(const std::string& path);
+// Why an archive file gives no records, in skzctl's words; `fault` None: it holds none.
+std::string ArchiveFileProblem(report::ArchiveFileFault fault, const std::string& path,
+                               const QString& reason);
 
 // Replaces the file with `bytes` in one step; empty on success, else why not.
 std::string WriteWholeFile(const std::string& path, const std::string& bytes);

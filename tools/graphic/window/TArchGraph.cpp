@@ -323,7 +323,7 @@ TArchGraph::ReportInputShown(const analysis::AnalysisRequest& request) const {
     if (station_.isEmpty()) {
         auto input = report::ReadArchiveFileInput(path_, store::Today());
         if (const auto* failure = std::get_if<report::ArchiveFileError>(&input)) {
-            return failure->message;
+            return report::ArchiveFileErrorText(*failure);
         }
         return std::move(std::get<report::ReportInput>(input));
     }
