@@ -1,6 +1,7 @@
 #include "cli/common/HistoryAccess.h"
 
 #include "proto/text/EscapedText.h"
+#include "store/HistoryAt.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -13,13 +14,7 @@ store::LocationChoice HistoryLocationOf(const Invocation& invocation) {
 
 std::unique_ptr<store::HistoryDb> OpenHistory(const Invocation& invocation,
                                               const Console& console) {
-
-    const store::LocationChoice where = HistoryLocationOf(invocation);
-    if (!where.error.isEmpty()) {
-        console.Error(where.error.toStdString());
-        return nullptr;
-    }
-    store::HistoryDb::Opened opened = store::HistoryDb::Open(where.location);
+    store::HistoryDb::Opened opened = store::OpenHistoryAt(HistoryLocationOf(invocation));
     if (!opened.db) {
         console.Error(opened.error.toStdString());
     }
