@@ -9,9 +9,9 @@
 #include "PgCluster.h"
 #include "StationSim.h"
 #include "gui/archive/TArchRead.h"
+#include "gui/connection/WindowSession.h"
 #include "gui/dialogs/Dialogs.h"
 #include "link/modem/ModemCntrl.h"
-#include "link/serial/DataRead.h"
 
 #include <QApplication>
 #include <QDir>
@@ -78,7 +78,8 @@ void ArchiveRead(benchmark::State& state) {
     for (auto _ : state) {
         test::StationSim sim({"--baud", QString::number(baud), "--dial-delay-ms", "0", "--records",
                               QString::number(RECORDS), "--record-gap-ms", "0"});
-        if (!OpenPort(sim.Link(), "115200") || ConnectModem("0501234567") != 1) {
+        if (!WindowSession().OpenPort(sim.Link(), "115200") ||
+            ConnectModem(WindowSession(), "0501234567") != 1) {
             state.SkipWithError("no connection to the simulator");
             return;
         }
@@ -108,7 +109,7 @@ void ArchiveRead(benchmark::State& state) {
         });
         watch.start(1);
         RunArchRead(nullptr, stored ? QStringLiteral("0501234567") : QString());
-        ClosePort();
+        WindowSession().ClosePort();
         if (serverStopped) {
             server->SignalServer(SIGCONT);
         }

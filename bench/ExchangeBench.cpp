@@ -5,7 +5,7 @@
 #include "StationSim.h"
 #include "link/modbus/ModBusMaster.h"
 #include "link/modem/ModemCntrl.h"
-#include "link/serial/DataRead.h"
+#include "link/session/StationSession.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -24,7 +24,8 @@ void Exchanges(benchmark::State& state, std::int32_t functionCode, std::int32_t 
                std::int32_t count) {
     const auto baud = static_cast<std::int32_t>(state.range(0));
     test::StationSim sim({"--baud", QString::number(baud), "--dial-delay-ms", "0"});
-    if (!OpenPort(sim.Link(), "115200") || ConnectModem("0501234567") != 1) {
+    StationSession session;
+    if (!session.OpenPort(sim.Link(), "115200") || ConnectModem(session, "0501234567") != 1) {
         state.SkipWithError("no connection to the simulator");
         return;
     }
@@ -33,15 +34,15 @@ void Exchanges(benchmark::State& state, std::int32_t functionCode, std::int32_t 
     int failures = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        failures += CommandControl(ModBusDef::STATION_ADDRESS, functionCode, registerAddress, count,
-                                   values) == 1
+        failures += CommandControl(session, ModBusDef::STATION_ADDRESS, functionCode,
+                                   registerAddress, count, values) == 1
                         ? 0
                         : 1;
         const std::chrono::duration<double> took = Clock::now() - start;
         state.SetIterationTime(took.count());
         exchanging += took;
     }
-    ClosePort();
+    session.ClosePort();
     const auto paced = static_cast<double>(sim.SentByTheStation().size());
     const double lineSeconds = paced * BITS_PER_CHARACTER / baud;
     const double exchanges = static_cast<double>(state.iterations());

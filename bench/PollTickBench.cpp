@@ -6,10 +6,10 @@
 
 #include "StationSim.h"
 #include "gui/connection/TModemSetup.h"
+#include "gui/connection/WindowSession.h"
 #include "gui/modbus/TMbusRequestWin.h"
 #include "gui/station/TCurrentStatus.h"
 #include "link/modem/ModemCntrl.h"
-#include "link/serial/DataRead.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,7 +49,8 @@ void PollingTick(benchmark::State& state) {
     mainWindow.show();
     TCurrentStatus live;
     live.show();
-    if (!OpenPort(sim.Link(), "115200") || ConnectModem("0501234567") != 1) {
+    if (!WindowSession().OpenPort(sim.Link(), "115200") ||
+        ConnectModem(WindowSession(), "0501234567") != 1) {
         state.SkipWithError("no connection to the simulator");
         return;
     }
@@ -69,7 +70,7 @@ void PollingTick(benchmark::State& state) {
         ticking += took;
     }
     const double residentKiB = ResidentKiB();
-    ClosePort();
+    WindowSession().ClosePort();
     const auto paced = static_cast<double>(sim.SentByTheStation().size());
     const double ticks = static_cast<double>(state.iterations());
     const double lineSeconds = paced * BITS_PER_CHARACTER / baud / ticks;

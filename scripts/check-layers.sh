@@ -14,6 +14,7 @@ rules=(
     "src/store|(link|analysis|report|gui|cli|graphic)/"
     "src/link|(store|analysis|report|gui|cli|graphic)/"
     "src/stationreport|(link|gui|cli|graphic)/"
+    "src/stationread|(analysis|report|gui|cli|graphic)/"
     "src/gui|(cli|graphic)/"
     "src/cli|(gui|graphic)/"
     "src/cli/common|cli/(sweep|commands)/"

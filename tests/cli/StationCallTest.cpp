@@ -77,9 +77,10 @@ TEST(StationCall, OnlyACallThatMayBeUpIsHungUpAndThePortIsAlwaysClosed) {
             StationCall call;
             EXPECT_EQ(call.Dial({"COM1", "9600", "0501234567"}), c.result);
             EXPECT_EQ(call.Problem(), c.problem);
-            EXPECT_NE(SerialPort, nullptr);
+            EXPECT_NE(call.Session().SerialPort, nullptr);
+            call.End();
+            EXPECT_EQ(call.Session().SerialPort, nullptr);
         }
-        EXPECT_EQ(SerialPort, nullptr);
         EXPECT_EQ(modem.Count("ATH") > 0, c.hungUp);
     }
 }

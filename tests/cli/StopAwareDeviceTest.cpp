@@ -18,6 +18,7 @@ struct StoppedLine {
     std::shared_ptr<MemoryLine> line = std::make_shared<MemoryLine>();
     std::chrono::milliseconds stopAt = std::chrono::milliseconds::max();
     bool hangingUp = false;
+    StationSession session;
 
     StoppedLine() {
         SetDeviceFactory([this] {
@@ -27,7 +28,7 @@ struct StoppedLine {
         });
     }
     ~StoppedLine() {
-        ClosePort();
+        session.ClosePort();
         SetDeviceFactory({});
     }
 };
@@ -38,13 +39,13 @@ TEST(StopAwareDevice, AStopEndsADialWithinOneSliceAndTheHangUpGetsTheLineBack) {
     AnswerLikeAWorkingModem(modem);
     modem.Answer("ATD", {""}); // the dial is never answered
     stopped.stopAt = 5s;
-    ASSERT_TRUE(OpenPort("COM1", "9600"));
-    EXPECT_EQ(ConnectModem("0501234567"), 0);
+    ASSERT_TRUE(stopped.session.OpenPort("COM1", "9600"));
+    EXPECT_EQ(ConnectModem(stopped.session, "0501234567"), 0);
     EXPECT_LT(stopped.line->Now(), 5s + StopAwareDevice::SLICE + 1ms)
         << "the dial would otherwise wait 90 s";
 
     stopped.hangingUp = true;
-    EXPECT_EQ(DisconnectModem(), 1);
+    EXPECT_EQ(DisconnectModem(stopped.session), 1);
     EXPECT_EQ(modem.Commands().back(), "AT") << "the hang-up ran to its end";
     EXPECT_GE(modem.Count("ATH"), 1);
 }
@@ -52,12 +53,12 @@ TEST(StopAwareDevice, AStopEndsADialWithinOneSliceAndTheHangUpGetsTheLineBack) {
 TEST(StopAwareDevice, WithoutAStopAWaitRunsItsCourseInSlices) {
     StoppedLine stopped;
     stopped.line->Send("x", 120ms);
-    ASSERT_TRUE(OpenPort("COM1", "9600"));
-    ASSERT_NE(SerialPort, nullptr);
-    EXPECT_EQ(SerialPort->RecvByte(200ms), 'x');
+    ASSERT_TRUE(stopped.session.OpenPort("COM1", "9600"));
+    ASSERT_NE(stopped.session.SerialPort, nullptr);
+    EXPECT_EQ(stopped.session.SerialPort->RecvByte(200ms), 'x');
     EXPECT_EQ(stopped.line->Now(), 120ms);
-    EXPECT_EQ(SerialPort->RecvByte(200ms), 0);
-    EXPECT_EQ(SerialPort->LastError(), BlockSerial::ErrTimeout);
+    EXPECT_EQ(stopped.session.SerialPort->RecvByte(200ms), 0);
+    EXPECT_EQ(stopped.session.SerialPort->LastError(), BlockSerial::ErrTimeout);
     EXPECT_EQ(stopped.line->Now(), 320ms);
 }
 

@@ -5,6 +5,7 @@
 #include "SimSession.h"
 #include "Windows.h"
 #include "gui/archive/TArchRead.h"
+#include "gui/connection/WindowSession.h"
 #include "gui/modbus/TMbusRequestWin.h"
 #include "link/serial/DataRead.h"
 #include "proto/archive/ConvDataArch.h"
@@ -91,7 +92,7 @@ TEST(ArchiveWindow, AReadAtLineSpeedKeepsEveryRecordAndEndsAfterTheSilence) {
     const auto sent = session.sim.Received();
     EXPECT_EQ(Occurrences(sent, "history\r\n"), 1u);
     EXPECT_EQ(sent.find(":0A0600"), std::string::npos) << "No writes no period";
-    EXPECT_EQ(SerialPort, nullptr);
+    EXPECT_EQ(WindowSession().SerialPort, nullptr);
 }
 
 const QString kStillStreaming = QStringLiteral("Станция ещё передаёт архив: ждём 2 с тишины.");
@@ -161,7 +162,7 @@ TEST(ArchiveWindow, AfterAnEarlyEndTheRestOfTheStreamIsDroppedBeforeTheNextComma
     const auto sent = session.sim.Received();
     EXPECT_EQ(Occurrences(sent, "history\r\n"), 2u) << "one per read, none from the ignored click";
     EXPECT_EQ(sent.find("history --cleare"), std::string::npos);
-    EXPECT_EQ(SerialPort, nullptr);
+    EXPECT_EQ(WindowSession().SerialPort, nullptr);
 }
 
 TEST(ArchiveWindow, ClosingDuringAReadEndsItFirstAndKeepsTheRecords) {
@@ -185,7 +186,7 @@ TEST(ArchiveWindow, ClosingDuringAReadEndsItFirstAndKeepsTheRecords) {
     EXPECT_EQ(session.work.Read("TextRes.txt"), SimulatorRecords(0, records, 2000).file);
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_EQ(dialogs->shown[0].text, "Записать ?");
-    EXPECT_EQ(SerialPort, nullptr);
+    EXPECT_EQ(WindowSession().SerialPort, nullptr);
 }
 
 TEST(ArchiveWindow, TheArchivingPeriodIsShownAndWrittenOnlyAfterYes) {

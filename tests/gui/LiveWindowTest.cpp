@@ -4,6 +4,7 @@
 #include "ScriptedDialogs.h"
 #include "SimSession.h"
 #include "Windows.h"
+#include "gui/connection/WindowSession.h"
 #include "gui/station/TCurrentStatus.h"
 #include "link/serial/DataRead.h"
 #include "proto/station/RegisterMap.h"
@@ -82,8 +83,8 @@ TEST(LiveWindow, APollingTickShowsTheStationAndTheCallEndsWithAHangUp) {
                     .match(seen["log"])
                     .hasMatch())
         << seen["log"].toStdString();
-    EXPECT_EQ(ModeCntrVar, POTENTIAL_MODE);
-    EXPECT_EQ(SerialPort, nullptr) << "the port is closed after the cycle";
+    EXPECT_EQ(WindowSession().ModeCntrVar, POTENTIAL_MODE);
+    EXPECT_EQ(WindowSession().SerialPort, nullptr) << "the port is closed after the cycle";
 
     const auto sent = session.sim.Received();
     EXPECT_NE(sent.find("ATD0501234567\r"), std::string::npos);
@@ -195,12 +196,12 @@ TEST(LiveWindow, AStatusWordOfNoLinkKeepsTheStabilisationMode) {
     std::map<std::string, QString> seen;
     std::int32_t modeAfter = 0;
     WhenShown<TCurrentStatus>([&](TCurrentStatus& live) {
-        ModeCntrVar = POTENTIAL_MODE;
+        WindowSession().ModeCntrVar = POTENTIAL_MODE;
         PollOnce(live);
         for (const char* name : {"StatusOut", "StatMode", "ModeCntrl"}) {
             seen[name] = Text(live, name);
         }
-        modeAfter = ModeCntrVar;
+        modeAfter = WindowSession().ModeCntrVar;
         live.reject();
     });
     session.Press("CallTAREN");

@@ -6,6 +6,7 @@
 #include "Windows.h"
 #include "WorkFolder.h"
 #include "gui/connection/TModemSetup.h"
+#include "gui/connection/WindowSession.h"
 #include "link/serial/DataRead.h"
 #include "support/MemoryLine.h"
 #include "support/ScriptedModem.h"
@@ -122,7 +123,7 @@ TEST(MainWindow, USBModemIsNotSupportedAndCOMPortResetsTheChoices) {
 TEST(MainWindow, ParametersRefusesABadNumberBeforeOpeningAnything) {
     WorkFolder work;
     DialogsScript dialogs;
-    MemoryPort port;
+    MemoryPort port{WindowSession()};
     TModemSetup window;
     for (const QString& number : {QStringLiteral("Номер телефона"), QString(),
                                   QStringLiteral("21474836480"), QStringLiteral("*101#")}) {
@@ -146,7 +147,7 @@ TEST(MainWindow, HistoryRefusesABadNumberWhileSettingsDialsItAsTyped) {
         SCOPED_TRACE(row.button);
         WorkFolder work;
         DialogsScript dialogs;
-        MemoryPort port;
+        MemoryPort port{WindowSession()};
         ScriptedModem modem(port.line());
         AnswerLikeAWorkingModem(modem);
         modem.Answer("ATD", {"\r\nBUSY\r\n"});
@@ -176,7 +177,7 @@ TEST(MainWindow, APortThatWillNotOpenSaysWhichDeviceAndWhy) {
     EXPECT_EQ(dialogs->shown[0].text, "Ошибка открытия порта.");
     EXPECT_TRUE(dialogs->shown[0].detail.contains("/dev/skz-no-such-modem"))
         << dialogs->shown[0].detail.toStdString();
-    EXPECT_EQ(SerialPort, nullptr);
+    EXPECT_EQ(WindowSession().SerialPort, nullptr);
 }
 
 TEST(MainWindow, ABusyStationIsNotConnectedAndThePortIsClosed) {
@@ -189,7 +190,7 @@ TEST(MainWindow, ABusyStationIsNotConnectedAndThePortIsClosed) {
     EXPECT_TRUE(detail.contains(QString::fromStdString(session.sim.Link())))
         << "the device opened: " << detail.toStdString();
     EXPECT_TRUE(detail.contains("ответил «BUSY» через ")) << detail.toStdString();
-    EXPECT_EQ(SerialPort, nullptr);
+    EXPECT_EQ(WindowSession().SerialPort, nullptr);
     const auto sent = session.sim.Received();
     EXPECT_TRUE(sent.ends_with("ATD0501234567\r")) << "no hang-up after a failed dial";
 }

@@ -3,6 +3,7 @@
 #include "ScriptedDialogs.h"
 #include "StationSim.h"
 #include "Windows.h"
+#include "gui/connection/WindowSession.h"
 #include "gui/modbus/TMbusRequestWin.h"
 #include "link/modem/ModemCntrl.h"
 #include "link/serial/DataRead.h"
@@ -22,8 +23,8 @@ using namespace ModBusDef;
 TEST(RequestWindow, EscapeCancelsAndASecondRequestMeanwhileIsRefused) {
     StationSim sim(
         {QStringLiteral("--dial-delay-ms"), QStringLiteral("0"), QStringLiteral("--mute")});
-    ASSERT_TRUE(OpenPort(sim.Link(), "115200"));
-    ASSERT_EQ(ConnectModem("0501234567"), 1);
+    ASSERT_TRUE(WindowSession().OpenPort(sim.Link(), "115200"));
+    ASSERT_EQ(ConnectModem(WindowSession(), "0501234567"), 1);
     std::vector<std::int32_t> values(5, -7);
     std::int32_t second = 0;
     QString caption;
@@ -43,7 +44,7 @@ TEST(RequestWindow, EscapeCancelsAndASecondRequestMeanwhileIsRefused) {
     EXPECT_EQ(values, std::vector<std::int32_t>(5, -7));
     EXPECT_EQ(caption, "MbusRequestWin");
     EXPECT_EQ(label, "Обработка запроса ModBus");
-    ClosePort();
+    WindowSession().ClosePort();
     const auto sent = sim.Received();
     EXPECT_NE(sent.find(":0A0300010005ED\r\n"), std::string::npos);
     EXPECT_EQ(sent.find(":0A03001F0005"), std::string::npos) << "the refused request sent nothing";

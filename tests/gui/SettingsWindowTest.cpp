@@ -4,6 +4,7 @@
 #include "ScriptedDialogs.h"
 #include "SimSession.h"
 #include "Windows.h"
+#include "gui/connection/WindowSession.h"
 #include "gui/dialogs/Messages.h"
 #include "gui/station/TAddedParam.h"
 #include "link/serial/DataRead.h"
@@ -95,7 +96,7 @@ TEST(SettingsWindow, WritesAndReadsTheStationsSettings) {
         EXPECT_EQ(asked.caption, "Чтение номера");
         EXPECT_EQ(asked.text, "Прочитать сохраненный номер?");
     }
-    EXPECT_EQ(SerialPort, nullptr);
+    EXPECT_EQ(WindowSession().SerialPort, nullptr);
 
     const auto sent = session.sim.Received();
     EXPECT_TRUE(Has(sent, HOLDING_REG_WRITE, 43, 0x3801));
@@ -236,7 +237,7 @@ TEST(SettingsWindow, TheClockAndDateAreTakenAtEachAttempt) {
         SCOPED_TRACE(row.button);
         DialogsScript dialogs;
         dialogs->answers = {true};
-        MemoryPort port;
+        MemoryPort port{WindowSession()};
         // No answer to the first write; the echo of the second.
         LineAnswerer station(port.line(),
                              {"", RequestFrame(HOLDING_REG_WRITE, row.reg, row.second)});
@@ -259,7 +260,7 @@ TEST(SettingsWindow, TheClockAndDateAreTakenAtEachAttempt) {
 TEST(SettingsWindow, ACounterWriteWithOneRegisterUnansweredWritesBothAgain) {
     DialogsScript dialogs;
     dialogs->answers = {true};
-    MemoryPort port;
+    MemoryPort port{WindowSession()};
     const std::string low = RequestFrame(HOLDING_REG_WRITE, PWR_COUNT_L, 4464);
     const std::string high = RequestFrame(HOLDING_REG_WRITE, PWR_COUNT_H, 1);
     LineAnswerer station(port.line(), {low, "", low, high});
@@ -291,7 +292,7 @@ struct PhoneWrite : ::testing::Test {
     }
 
     DialogsScript dialogs;
-    MemoryPort port;
+    MemoryPort port{WindowSession()};
     std::size_t writes = 0;
 };
 

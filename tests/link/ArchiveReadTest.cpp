@@ -19,9 +19,9 @@ TEST(ArchiveCommandsOnTheLine, EachKindPutsExactlyItsLine) {
     MemoryPort port;
     port.Open();
     std::array<Byte, 129> Msg{};
-    EXPECT_EQ(SendArchCommand(Msg, ALL_HISTORY), 8);
+    EXPECT_EQ(SendArchCommand(port.session(), Msg, ALL_HISTORY), 8);
     EXPECT_EQ(port.line().Written(), "history\r\n");
-    EXPECT_EQ(SendArchCommand(Msg, 2), 0);
+    EXPECT_EQ(SendArchCommand(port.session(), Msg, 2), 0);
     EXPECT_EQ(port.line().Written(), "history\r\n");
 }
 
@@ -38,7 +38,7 @@ TEST_P(HistoryMsgClear, TheClearCommandAndItsEcho) {
     MemoryPort port;
     LineAnswerer station(port.line(), {answer});
     port.Open();
-    EXPECT_EQ(HistoryMsg(CLR_ARCH), echoed);
+    EXPECT_EQ(HistoryMsg(port.session(), CLR_ARCH), echoed);
     EXPECT_EQ(port.line().Written(), "history --cleare\r\n");
     EXPECT_EQ(port.line().Written().size(), 18u);
 }
@@ -55,15 +55,15 @@ INSTANTIATE_TEST_SUITE_P(Answers, HistoryMsgClear,
 TEST(HistoryMsg, OtherKindsSendNothing) {
     MemoryPort port;
     port.Open();
-    EXPECT_EQ(HistoryMsg(ALL_HISTORY + 1), 0);
-    EXPECT_EQ(HistoryMsg(0), 0);
+    EXPECT_EQ(HistoryMsg(port.session(), ALL_HISTORY + 1), 0);
+    EXPECT_EQ(HistoryMsg(port.session(), 0), 0);
     EXPECT_EQ(port.line().Written(), "");
 }
 
 TEST(FindeClrArchAns, SilenceEndsAfter302EmptyReads) {
     MemoryPort port;
     port.Open();
-    EXPECT_EQ(HistoryMsg(CLR_ARCH), 0);
+    EXPECT_EQ(HistoryMsg(port.session(), CLR_ARCH), 0);
     EXPECT_EQ(port.line().TimedOutWaits(), 302);
 }
 
@@ -79,7 +79,8 @@ TEST(FindeClrArchAns, EmptyReadsCountOverTheWholeAnswer) {
     port.Open();
     std::array<Byte, 256> Msg{};
     CreateMsgRqstArch(Msg, CLR_ARCH);
-    EXPECT_EQ(FindeClrArchAns(Msg), 1) << "the echo was complete before the count ran out";
+    EXPECT_EQ(FindeClrArchAns(port.session(), Msg), 1)
+        << "the echo was complete before the count ran out";
     EXPECT_EQ(port.line().TimedOutWaits(), 302);
 }
 
@@ -89,13 +90,13 @@ TEST(FindeClrArchAns, ALongAnswerIsCutAt250Characters) {
     port.Open();
     std::array<Byte, 256> Msg{};
     CreateMsgRqstArch(Msg, CLR_ARCH);
-    EXPECT_EQ(FindeClrArchAns(Msg), 0);
+    EXPECT_EQ(FindeClrArchAns(port.session(), Msg), 0);
     EXPECT_EQ(port.line().TimedOutWaits(), 0);
 
     MemoryPort edge;
     edge.line().Send(std::string(244, '.') + "histor" + "y");
     edge.Open();
-    EXPECT_EQ(FindeClrArchAns(Msg), 1);
+    EXPECT_EQ(FindeClrArchAns(edge.session(), Msg), 1);
 }
 
 } // namespace

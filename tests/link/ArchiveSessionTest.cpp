@@ -56,8 +56,12 @@ struct ArchiveRead : ::testing::Test {
     std::vector<std::int32_t> progress;
 
     ArchiveSession Session(ArchiveSession::WaitDriver driver = RunToEnd) {
+        return SessionOn(port.session(), std::move(driver));
+    }
+
+    ArchiveSession SessionOn(StationSession& line, ArchiveSession::WaitDriver driver = RunToEnd) {
         return ArchiveSession(
-            path, ",",
+            line, path, ",",
             [this](const ArchRecordLines& record) {
                 memo.emplace_back(record.memoLine);
                 firstRegisters.push_back(record.registers.front());
@@ -200,7 +204,7 @@ TEST_F(ArchiveRead, ASilenceEndComesAfterTheFirstRecordAndNeverLosesOne) {
             }
         });
         line.Open();
-        auto session = Session();
+        auto session = SessionOn(line.session());
         session.EndAfterSilence(row.silence);
         ASSERT_TRUE(session.Start());
         for (int step = 0; step < 100 && !session.Ended(); ++step) {
@@ -210,9 +214,9 @@ TEST_F(ArchiveRead, ASilenceEndComesAfterTheFirstRecordAndNeverLosesOne) {
         EXPECT_EQ(session.Summary().records, row.records);
         EXPECT_EQ(line.line().Now(), row.readTime);
         EXPECT_EQ(FileBytes(), Decoded(std::vector(sent.begin(), sent.begin() + row.records)).file);
-        EXPECT_EQ(ArchiveMayStillStream(), row.end == ArchReadEnd::SilenceEnded)
+        EXPECT_EQ(line.session().ArchiveMayStillStream(), row.end == ArchReadEnd::SilenceEnded)
             << "after a silence end the next command waits for a quiet line";
-        ClosePort();
+        line.session().ClosePort();
     }
 }
 
@@ -309,10 +313,10 @@ TEST_F(ArchiveRead, AfterAnEarlyEndTheNextStartDropsTheStreamUntilTwoSecondsOfSi
         session.Step();
         session.Cancel();
     }
-    EXPECT_TRUE(ArchiveMayStillStream());
+    EXPECT_TRUE(port.session().ArchiveMayStillStream());
     auto session = Session();
     ASSERT_TRUE(session.Start());
-    EXPECT_FALSE(ArchiveMayStillStream());
+    EXPECT_FALSE(port.session().ArchiveMayStillStream());
     // Records 1..3 of the first stream arrived up to 400 ms and were dropped; then one whole
     // wait of silence, 201 empty reads, before the second "history".
     EXPECT_EQ(port.line().Now(), 400ms + kWaitTime);
@@ -342,7 +346,7 @@ TEST_F(ArchiveRead, EscapeDuringTheWaitForSilenceSendsNothingAndLeavesTheFile) {
     EXPECT_EQ(session.Summary().end, ArchReadEnd::Cancelled);
     EXPECT_EQ(port.line().Written(), written) << "no \"history\"";
     EXPECT_EQ(FileBytes(), Decoded({records[0]}).file) << "the first read's file stays";
-    EXPECT_TRUE(ArchiveMayStillStream()) << "the next command waits again";
+    EXPECT_TRUE(port.session().ArchiveMayStillStream()) << "the next command waits again";
 }
 
 TEST_F(ArchiveRead, AFileThatCannotBeCreatedEndsTheReadBeforeAnythingIsSent) {

@@ -33,19 +33,19 @@ TEST_P(ConnectionCycleCall, OnlyACallThatIsOrMayBeUpIsHungUpAndThePortIsAlwaysCl
     ScriptedModem modem(port.line());
     AnswerLikeAWorkingModem(modem);
     {
-        ConnectionCycle cycle;
+        ConnectionCycle cycle(port.session());
         ASSERT_TRUE(cycle.Open("COM1", "9600"));
         EXPECT_EQ(cycle.Dial([&row] { return row.dialled; }), row.dialled);
         if (row.cutShort) {
             cycle.MayBeUp();
         }
-        EXPECT_NE(SerialPort, nullptr);
+        EXPECT_NE(port.session().SerialPort, nullptr);
         cycle.HangUp();
         cycle.HangUp();
         EXPECT_EQ(port.line().Written(), row.hungUp ? kHangUp : "") << "hung up once";
-        EXPECT_NE(SerialPort, nullptr) << "the port stays open until the end";
+        EXPECT_NE(port.session().SerialPort, nullptr) << "the port stays open until the end";
         cycle.End();
-        EXPECT_EQ(SerialPort, nullptr);
+        EXPECT_EQ(port.session().SerialPort, nullptr);
     }
     EXPECT_EQ(port.line().Written(), row.hungUp ? kHangUp : "") << "nothing more at the end";
 }
@@ -62,10 +62,10 @@ INSTANTIATE_TEST_SUITE_P(Dials, ConnectionCycleCall,
 TEST(ConnectionCycle, APortThatCannotBeOpenedLeavesNothingToEnd) {
     MemoryPort port;
     port.line().openable = false;
-    ConnectionCycle cycle;
+    ConnectionCycle cycle(port.session());
     EXPECT_FALSE(cycle.Open("COM1", "9600"));
     cycle.End();
-    EXPECT_EQ(SerialPort, nullptr);
+    EXPECT_EQ(port.session().SerialPort, nullptr);
     EXPECT_EQ(port.line().Written(), "");
 }
 

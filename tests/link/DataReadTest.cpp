@@ -28,9 +28,9 @@ class OpenPortSpeed : public testing::TestWithParam<SpeedCase> {};
 TEST_P(OpenPortSpeed, SpeedTextAndLineSettings) {
     const auto& [name, speed, baud] = GetParam();
     MemoryPort port;
-    EXPECT_TRUE(OpenPort("COM1", speed));
+    EXPECT_TRUE(port.session().OpenPort("COM1", speed));
     EXPECT_EQ(port.line().configuredBaud, baud);
-    EXPECT_NE(SerialPort, nullptr);
+    EXPECT_NE(port.session().SerialPort, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, OpenPortSpeed,
@@ -49,14 +49,14 @@ INSTANTIATE_TEST_SUITE_P(Speeds, OpenPortSpeed,
 TEST(OpenPort, NothingStaysOpenWhenTheDeviceFails) {
     MemoryPort missing;
     missing.line().openable = false;
-    EXPECT_FALSE(OpenPort("COM3", "9600"));
-    EXPECT_EQ(SerialPort, nullptr);
+    EXPECT_FALSE(missing.session().OpenPort("COM3", "9600"));
+    EXPECT_EQ(missing.session().SerialPort, nullptr);
     EXPECT_FALSE(missing.line().configuredBaud.has_value()) << "not configured after a failed open";
 
     MemoryPort refusing;
     refusing.line().configurable = false;
-    EXPECT_FALSE(OpenPort("COM1", "115200"));
-    EXPECT_EQ(SerialPort, nullptr);
+    EXPECT_FALSE(refusing.session().OpenPort("COM1", "115200"));
+    EXPECT_EQ(refusing.session().SerialPort, nullptr);
 }
 
 TEST(OpenPort, AFailureSaysWhichDeviceAndWhy) {
@@ -65,8 +65,8 @@ TEST(OpenPort, AFailureSaysWhichDeviceAndWhy) {
     MemoryPort refused;
     refused.line().openable = false;
     refused.line().failure = {"Permission denied", true, false, {}};
-    EXPECT_FALSE(OpenPort(device.string(), "9600"));
-    const auto& failure = LastPortOpenFailure();
+    EXPECT_FALSE(refused.session().OpenPort(device.string(), "9600"));
+    const auto& failure = refused.session().LastPortOpenFailure();
     EXPECT_EQ(failure.device, device.string());
     EXPECT_EQ(failure.reason, "Permission denied");
     EXPECT_TRUE(failure.accessDenied);
@@ -79,28 +79,28 @@ TEST(OpenPort, AFailureSaysWhichDeviceAndWhy) {
     MemoryPort held;
     held.line().openable = false;
     held.line().failure = {"The device is already in use", false, true, "minicom, PID 4711"};
-    EXPECT_FALSE(OpenPort(device.string(), "9600"));
-    EXPECT_TRUE(LastPortOpenFailure().inUse);
-    EXPECT_FALSE(LastPortOpenFailure().accessDenied);
-    EXPECT_EQ(LastPortOpenFailure().holder, "minicom, PID 4711");
-    EXPECT_EQ(LastPortDevice(), device.string());
+    EXPECT_FALSE(held.session().OpenPort(device.string(), "9600"));
+    EXPECT_TRUE(held.session().LastPortOpenFailure().inUse);
+    EXPECT_FALSE(held.session().LastPortOpenFailure().accessDenied);
+    EXPECT_EQ(held.session().LastPortOpenFailure().holder, "minicom, PID 4711");
+    EXPECT_EQ(held.session().LastPortDevice(), device.string());
 
     MemoryPort missing;
     missing.line().openable = false;
     missing.line().failure = {"No such file or directory", false, false, {}};
-    EXPECT_FALSE(OpenPort("/dev/skz-no-such-device", "9600"));
-    EXPECT_EQ(LastPortOpenFailure().device, "/dev/skz-no-such-device");
-    EXPECT_FALSE(LastPortOpenFailure().accessDenied);
-    EXPECT_EQ(LastPortOpenFailure().deviceGroup, "");
+    EXPECT_FALSE(missing.session().OpenPort("/dev/skz-no-such-device", "9600"));
+    EXPECT_EQ(missing.session().LastPortOpenFailure().device, "/dev/skz-no-such-device");
+    EXPECT_FALSE(missing.session().LastPortOpenFailure().accessDenied);
+    EXPECT_EQ(missing.session().LastPortOpenFailure().deviceGroup, "");
     std::filesystem::remove(device);
 }
 
 TEST(OpenPort, ClosePortReleasesIt) {
     MemoryPort port;
     port.Open();
-    ClosePort();
-    EXPECT_EQ(SerialPort, nullptr);
-    ClosePort();
+    port.session().ClosePort();
+    EXPECT_EQ(port.session().SerialPort, nullptr);
+    port.session().ClosePort();
 }
 
 TEST(BytePrimitives, ResultCodes) {
@@ -108,24 +108,24 @@ TEST(BytePrimitives, ResultCodes) {
     port.line().Send("Z");
     port.Open();
     Byte byte = 0xAA;
-    EXPECT_EQ(GetOneByte(byte), 1);
+    EXPECT_EQ(port.session().GetOneByte(byte), 1);
     EXPECT_EQ(byte, 'Z');
     byte = 0xAA;
-    EXPECT_EQ(GetOneByte(byte), 0);
+    EXPECT_EQ(port.session().GetOneByte(byte), 0);
     EXPECT_EQ(byte, 0);
     EXPECT_EQ(port.line().Now(), std::chrono::milliseconds(ModBusDef::WAIT_BYTE));
-    EXPECT_EQ(PutOneByte('Q'), 0);
+    EXPECT_EQ(port.session().PutOneByte('Q'), 0);
     EXPECT_EQ(port.line().Written(), "Q");
 
     port.line().Vanish();
-    EXPECT_EQ(GetOneByte(byte), 0) << "a failed device reads as no byte";
-    EXPECT_NE(PutOneByte('Q'), 0);
+    EXPECT_EQ(port.session().GetOneByte(byte), 0) << "a failed device reads as no byte";
+    EXPECT_NE(port.session().PutOneByte('Q'), 0);
 
-    ClosePort();
+    port.session().ClosePort();
     byte = 0xAA;
-    EXPECT_EQ(GetOneByte(byte), 0);
+    EXPECT_EQ(port.session().GetOneByte(byte), 0);
     EXPECT_EQ(byte, 0);
-    EXPECT_EQ(PutOneByte('Q'), -1);
+    EXPECT_EQ(port.session().PutOneByte('Q'), -1);
 }
 
 struct PortNameCase {

@@ -39,7 +39,9 @@ struct Request : ::testing::Test {
     MemoryPort port;
     std::vector<std::int32_t> values = std::vector<std::int32_t>(40, -1);
 
-    std::int32_t ReadBlock() { return RunRequest(10, HOLDING_REG_READ, 1, 5, values); }
+    std::int32_t ReadBlock() {
+        return RunRequest(port.session(), 10, HOLDING_REG_READ, 1, 5, values);
+    }
 };
 
 TEST_F(Request, ReadsABlockOfRegisters) {
@@ -55,7 +57,7 @@ TEST_F(Request, WritesOneRegisterAndLeavesTheValues) {
     LineAnswerer station(port.line(), {kWriteTask500});
     port.Open();
     values[0] = 500;
-    EXPECT_EQ(RunRequest(10, HOLDING_REG_WRITE, 5, 1, values), 1);
+    EXPECT_EQ(RunRequest(port.session(), 10, HOLDING_REG_WRITE, 5, 1, values), 1);
     EXPECT_EQ(port.line().Written(), kWriteTask500);
     EXPECT_EQ(values[0], 500);
 }
@@ -64,7 +66,7 @@ TEST_F(Request, SilenceEndsAtThe201stEmptyReadInARow) {
     port.Open();
     // A write reads nothing before its request, so every wait belongs to the receive step.
     values[0] = 500;
-    EXPECT_EQ(RunRequest(10, HOLDING_REG_WRITE, 5, 1, values), -1);
+    EXPECT_EQ(RunRequest(port.session(), 10, HOLDING_REG_WRITE, 5, 1, values), -1);
     EXPECT_EQ(port.line().TimedOutWaits(), 201);
     EXPECT_EQ(port.line().Now(), 201 * 10ms);
 }
@@ -74,7 +76,7 @@ TEST_F(Request, TheSilenceCountStartsAgainWithEveryCharacter) {
         port.line().Send(kPeriod600.substr(i, 1), std::chrono::milliseconds(1990 * (i + 1)));
     }
     port.Open();
-    EXPECT_EQ(RunRequest(10, HOLDING_REG_READ, 41, 1, values), 1);
+    EXPECT_EQ(RunRequest(port.session(), 10, HOLDING_REG_READ, 41, 1, values), 1);
     EXPECT_EQ(values[0], 600);
 }
 
@@ -92,7 +94,7 @@ TEST_P(RequestRejecting, GivesZeroTheReasonAndLeavesTheValues) {
     LineAnswerer station(port.line(), {answer});
     port.Open();
     std::vector<std::int32_t> untouched(3, -1);
-    const auto outcome = RunCheckedRequest(10, HOLDING_REG_READ, 41, 1, untouched);
+    const auto outcome = RunCheckedRequest(port.session(), 10, HOLDING_REG_READ, 41, 1, untouched);
     EXPECT_EQ(outcome.result, 0);
     EXPECT_EQ(DescribeAnswerFault(outcome.answer), reason);
     EXPECT_EQ(untouched, std::vector<std::int32_t>(3, -1));
@@ -124,7 +126,7 @@ TEST_P(RequestUnsendable, CannotPassTheBuffersAndSendsNothing) {
     port.Open();
     std::vector<std::int32_t> many(1000, 1);
     auto& given = onlyTheFixtureValues ? values : many;
-    EXPECT_EQ(RunRequest(10, code, 1, count, given), -1);
+    EXPECT_EQ(RunRequest(port.session(), 10, code, 1, count, given), -1);
     EXPECT_EQ(port.line().Written(), "");
 }
 
@@ -146,40 +148,41 @@ TEST_F(Request, PendingInputIsDroppedBeforeRegisterReadsOnly) {
     port.Open();
     // A write does not drop it: the stale answer echoes nothing it asked for.
     values[0] = 500;
-    EXPECT_EQ(RunRequest(10, HOLDING_REG_WRITE, 5, 1, values), 0);
+    EXPECT_EQ(RunRequest(port.session(), 10, HOLDING_REG_WRITE, 5, 1, values), 0);
 
     port.line().Send(":0A0302000A"
                      "E7\r\n");
     LineAnswerer station(port.line(), {kPeriod600});
-    EXPECT_EQ(RunRequest(10, HOLDING_REG_READ, 41, 1, values), 1);
+    EXPECT_EQ(RunRequest(port.session(), 10, HOLDING_REG_READ, 41, 1, values), 1);
     EXPECT_EQ(values[0], 600) << "the stale answer (10) must have been dropped";
 }
 
 TEST_F(Request, AnswerOnlyModeSendsNothingAndTakesAnyFunctionCode) {
     port.line().Send(RecordFrame(0x10, 1) + RecordFrame(0x03, 100));
     port.Open();
-    EXPECT_EQ(RunRequest(10, ANSW_ONLY, 0, 32, values), 1);
+    EXPECT_EQ(RunRequest(port.session(), 10, ANSW_ONLY, 0, 32, values), 1);
     EXPECT_EQ(values[0], 1);
     EXPECT_EQ(values[31], 32);
     // The second frame came in the same burst and waited in the buffer.
-    EXPECT_EQ(RunRequest(10, ANSW_ONLY, 0, 32, values), 1);
+    EXPECT_EQ(RunRequest(port.session(), 10, ANSW_ONLY, 0, 32, values), 1);
     EXPECT_EQ(values[0], 100);
     EXPECT_EQ(port.line().Written(), "");
 
     port.line().Send(RecordFrame(0x03, 1, 31));
-    EXPECT_EQ(RunRequest(10, ANSW_ONLY, 0, 32, values), 0) << "a byte count other than 64";
+    EXPECT_EQ(RunRequest(port.session(), 10, ANSW_ONLY, 0, 32, values), 0)
+        << "a byte count other than 64";
 }
 
 TEST_F(Request, AReceiveTickTakesEverythingWaitingUpToTheLineEnd) {
     port.Open();
     port.line().Send(kBlockAnswer.substr(0, 10), 30ms);
     port.line().Send(kBlockAnswer.substr(10), 60ms);
-    RequestRunner runner;
+    RequestRunner runner(port.session());
     ASSERT_TRUE(runner.Start(10, HOLDING_REG_WRITE, 5, 1, values));
     std::vector<std::int32_t> progress;
     int receiveTicks = 0;
     while (!runner.Ended()) {
-        receiveTicks += ReqState.StatusReq == RequestStatus::RECEIVE ? 1 : 0;
+        receiveTicks += port.session().ReqState.StatusReq == RequestStatus::RECEIVE ? 1 : 0;
         runner.Step();
         progress.push_back(runner.Progress());
     }
@@ -194,9 +197,9 @@ TEST_F(Request, AReceiveTickTakesEverythingWaitingUpToTheLineEnd) {
 
 TEST_F(Request, EveryEmptyReadEndsItsTickAndTheSilenceCountsAcrossTicks) {
     port.Open();
-    RequestRunner runner;
+    RequestRunner runner(port.session());
     ASSERT_TRUE(runner.Start(10, HOLDING_REG_WRITE, 5, 1, values));
-    while (ReqState.StatusReq != RequestStatus::RECEIVE) {
+    while (port.session().ReqState.StatusReq != RequestStatus::RECEIVE) {
         runner.Step();
     }
     struct Row {
@@ -224,7 +227,7 @@ TEST_F(Request, EveryEmptyReadEndsItsTickAndTheSilenceCountsAcrossTicks) {
 
 TEST_F(Request, EscapeBetweenTwoEmptyReadsEndsTheWaitAtOnce) {
     port.Open();
-    RequestRunner runner;
+    RequestRunner runner(port.session());
     ASSERT_TRUE(runner.Start(10, ANSW_ONLY, 0, 32, values));
     for (int tick = 0; tick < 5; ++tick) {
         runner.Step();
@@ -239,7 +242,7 @@ TEST_F(Request, EscapeBetweenTwoEmptyReadsEndsTheWaitAtOnce) {
 
 TEST_F(Request, EscapeEndsTheRequestWithMinusOneAndLeavesTheValues) {
     port.Open();
-    RequestRunner runner;
+    RequestRunner runner(port.session());
     ASSERT_TRUE(runner.Start(10, HOLDING_REG_READ, 1, 5, values));
     runner.Step();
     runner.Step();
@@ -253,13 +256,13 @@ TEST_F(Request, EscapeEndsTheRequestWithMinusOneAndLeavesTheValues) {
 
 TEST_F(Request, OnlyOneRequestAtATime) {
     port.Open();
-    RequestRunner first;
+    RequestRunner first(port.session());
     ASSERT_TRUE(first.Start(10, HOLDING_REG_READ, 1, 5, values));
     first.Step();
-    const auto running = ReqState;
+    const auto running = port.session().ReqState;
     EXPECT_EQ(ReadBlock(), -1);
-    EXPECT_EQ(ReqState.CommandRq, running.CommandRq);
-    EXPECT_EQ(ReqState.StatusReq, running.StatusReq);
+    EXPECT_EQ(port.session().ReqState.CommandRq, running.CommandRq);
+    EXPECT_EQ(port.session().ReqState.StatusReq, running.StatusReq);
     EXPECT_EQ(port.line().Written(), "") << "the second request must not touch the port";
     first.Cancel();
     first.Finish(values);
@@ -301,8 +304,9 @@ protected:
         port.Open();
         std::vector<std::int32_t> values = exchange.sent;
         values.resize(40, -1);
-        const auto outcome = RunCheckedRequest(exchange.device, exchange.functionCode, exchange.reg,
-                                               exchange.count, values);
+        const auto outcome =
+            RunCheckedRequest(port.session(), exchange.device, exchange.functionCode, exchange.reg,
+                              exchange.count, values);
         EXPECT_EQ(outcome.result, exchange.result) << DescribeAnswerFault(outcome.answer);
         if (exchange.result == 0) {
             EXPECT_EQ(DescribeAnswerFault(outcome.answer), exchange.reason);

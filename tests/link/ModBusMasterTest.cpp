@@ -21,7 +21,9 @@ struct Exchange : ::testing::Test {
     MemoryPort port;
     std::vector<std::int32_t> values = std::vector<std::int32_t>(10, -1);
 
-    std::int32_t ReadPeriod() { return CommandControl(10, HOLDING_REG_READ, 41, 1, values); }
+    std::int32_t ReadPeriod() {
+        return CommandControl(port.session(), 10, HOLDING_REG_READ, 41, 1, values);
+    }
 };
 
 TEST_F(Exchange, ReadOneRegister) {
@@ -37,7 +39,7 @@ TEST_F(Exchange, WriteOneRegisterSendsValueZeroAndLeavesTheValues) {
     LineAnswerer station(port.line(), {":0A0600290E10A9\r\n"});
     port.Open();
     values[0] = 3600;
-    EXPECT_EQ(CommandControl(10, HOLDING_REG_WRITE, 41, 1, values), 1);
+    EXPECT_EQ(CommandControl(port.session(), 10, HOLDING_REG_WRITE, 41, 1, values), 1);
     EXPECT_EQ(port.line().Written(), ":0A0600290E10A9\r\n");
     EXPECT_EQ(values[0], 3600);
 }
@@ -70,7 +72,7 @@ TEST_P(ExchangeRejecting, RejectedAnswers) {
     LineAnswerer station(port.line(), {GetParam().answer});
     port.Open();
     std::vector<std::int32_t> untouched(3, -1);
-    EXPECT_EQ(CommandControl(10, HOLDING_REG_READ, 41, 1, untouched), 0);
+    EXPECT_EQ(CommandControl(port.session(), 10, HOLDING_REG_READ, 41, 1, untouched), 0);
     EXPECT_EQ(untouched, std::vector<std::int32_t>(3, -1));
 }
 
@@ -112,7 +114,7 @@ TEST_P(ExchangeUnsendable, RequestsThatCannotBeSentAreRefusedBeforeAnything) {
     const auto& [name, code, count] = GetParam();
     port.Open();
     std::vector<std::int32_t> many(200, 1);
-    EXPECT_EQ(CommandControl(10, code, 0, count, many), 0);
+    EXPECT_EQ(CommandControl(port.session(), 10, code, 0, count, many), 0);
     EXPECT_EQ(port.line().Written(), "");
     EXPECT_EQ(port.line().TimedOutWaits(), 0);
 }
@@ -133,7 +135,7 @@ TEST_F(Exchange, TheLargestRegisterWriteFitsTheBuffer) {
     LineAnswerer station(port.line(), {":0A100000003BAB\r\n"});
     port.Open();
     std::vector<std::int32_t> many(59, 0x1234);
-    EXPECT_EQ(CommandControl(10, HOLDING_REG_WRITE_MP, 0, 59, many), 1);
+    EXPECT_EQ(CommandControl(port.session(), 10, HOLDING_REG_WRITE_MP, 0, 59, many), 1);
     EXPECT_EQ(port.line().Written().size(), 255u);
 }
 

@@ -26,24 +26,24 @@ struct ModemFixture : ::testing::Test {
 };
 
 TEST_F(ModemFixture, DialAndHangUpPutExactlyTheCommandBytesOnTheLine) {
-    EXPECT_EQ(ConnectModem("0501234567"), 1);
+    EXPECT_EQ(ConnectModem(port.session(), "0501234567"), 1);
     EXPECT_EQ(port.line().Written(), kSetUp + "ATD0501234567\r");
     EXPECT_EQ(port.line().Dtr(), true);
 
-    EXPECT_EQ(DisconnectModem(), 1);
+    EXPECT_EQ(DisconnectModem(port.session()), 1);
     EXPECT_EQ(port.line().Written(), kSetUp + "ATD0501234567\r" + kHangUp);
     EXPECT_EQ(port.line().Dtr(), false);
 }
 
 TEST_F(ModemFixture, TheNumberIsDialledExactlyAsTyped) {
-    EXPECT_EQ(ConnectModem("Номер телефона"), 1);
+    EXPECT_EQ(ConnectModem(port.session(), "Номер телефона"), 1);
     EXPECT_TRUE(port.line().Written().ends_with("ATDНомер телефона\r"));
 }
 
 TEST_F(ModemFixture, AModemWithEchoOnIsUnderstood) {
     modem.echo = true;
     modem.Answer("ATE0", {"\r\nOK\r\n"});
-    EXPECT_EQ(ConnectModem("123"), 1);
+    EXPECT_EQ(ConnectModem(port.session(), "123"), 1);
     EXPECT_EQ(modem.Count("ATE0"), 1);
 }
 
@@ -54,14 +54,14 @@ TEST_F(ModemFixture, NoAnswerOrErrorToTheFirstAtEndsAtOnce) {
         ScriptedModem silent(fresh.line());
         silent.Answer("AT", {answer});
         fresh.Open();
-        EXPECT_EQ(ConnectModem("123"), -1);
+        EXPECT_EQ(ConnectModem(fresh.session(), "123"), -1);
         EXPECT_EQ(fresh.line().Written(), "AT\r\n\r");
     }
 }
 
 TEST_F(ModemFixture, ASetUpCommandIsRepeatedUntilOkWithinItsBound) {
     modem.Answer("AT&D1", {"\r\nERROR\r\n", "", "\r\nOK\r\n"});
-    EXPECT_EQ(ConnectModem("123"), 1);
+    EXPECT_EQ(ConnectModem(port.session(), "123"), 1);
     EXPECT_EQ(modem.Count("AT&D1"), 3);
 }
 
@@ -75,7 +75,7 @@ TEST_F(ModemFixture, AModemThatKeepsRefusingASetUpCommandCannotHoldTheProgram) {
             AnswerLikeAWorkingModem(stubborn);
             stubborn.Answer(refused, {answer});
             fresh.Open();
-            EXPECT_EQ(ConnectModem("123"), -1);
+            EXPECT_EQ(ConnectModem(fresh.session(), "123"), -1);
             EXPECT_EQ(stubborn.Count(refused), MAX_COMMAND_ATTEMPTS);
             EXPECT_EQ(stubborn.Count("ATD123"), 0);
         }
@@ -84,14 +84,14 @@ TEST_F(ModemFixture, AModemThatKeepsRefusingASetUpCommandCannotHoldTheProgram) {
 
 TEST_F(ModemFixture, ReadinessProbeGivesUpAfterSixAttempts) {
     modem.Answer("AT", {"\r\nOK\r\n", "\r\nERROR\r\n"});
-    EXPECT_EQ(ConnectModem("123"), -1);
+    EXPECT_EQ(ConnectModem(port.session(), "123"), -1);
     EXPECT_EQ(modem.Count("AT"), 1 + 6);
     EXPECT_EQ(port.line().Dtr(), std::nullopt) << "DTR is raised only for the dial";
 }
 
 TEST_F(ModemFixture, ReadinessProbeTakesTheFirstOk) {
     modem.Answer("AT", {"\r\nOK\r\n", "", "", "", "", "", "\r\nOK\r\n"});
-    EXPECT_EQ(ConnectModem("123"), 1);
+    EXPECT_EQ(ConnectModem(port.session(), "123"), 1);
     EXPECT_EQ(modem.Count("AT"), 1 + 6);
 }
 
@@ -110,7 +110,7 @@ TEST_F(ModemFixture, DialOutcomes) {
         AnswerLikeAWorkingModem(dialled);
         dialled.Answer("ATD", {answer});
         fresh.Open();
-        EXPECT_EQ(ConnectModem("123"), result);
+        EXPECT_EQ(ConnectModem(fresh.session(), "123"), result);
     }
 }
 
@@ -130,10 +130,10 @@ TEST_P(DialReport, NamesTheModemsReasonAndTheTimeWaited) {
     AnswerLikeAWorkingModem(dialled);
     dialled.Answer("ATD", {row.answer});
     fresh.Open();
-    ConnectModem("123");
-    EXPECT_TRUE(LastDialReport().dialled);
-    EXPECT_EQ(LastDialReport().outcome, row.outcome);
-    EXPECT_EQ(LastDialReport().waited, row.waited);
+    ConnectModem(fresh.session(), "123");
+    EXPECT_TRUE(fresh.session().LastDial.dialled);
+    EXPECT_EQ(fresh.session().LastDial.outcome, row.outcome);
+    EXPECT_EQ(fresh.session().LastDial.waited, row.waited);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, DialReport,
@@ -161,7 +161,7 @@ TEST_P(DialTimeout, TheDialIsAbortedBeforeThePortCloses) {
     late.Answer("ATD", {""});
     late.answerToAbort = row.answerToAbort;
     fresh.Open();
-    EXPECT_EQ(ConnectModem("123"), 0);
+    EXPECT_EQ(ConnectModem(fresh.session(), "123"), 0);
     EXPECT_EQ(fresh.line().Written(), kSetUp + "ATD123\r" + row.sentAfterTheDial);
 }
 
@@ -184,17 +184,17 @@ TEST_F(ModemFixture, ControlCharactersNeverReachTheModemInADialString) {
         ScriptedModem untouched(fresh.line());
         AnswerLikeAWorkingModem(untouched);
         fresh.Open();
-        EXPECT_EQ(ConnectModem(phone), 0);
+        EXPECT_EQ(ConnectModem(fresh.session(), phone), 0);
         EXPECT_EQ(fresh.line().Written(), "");
     }
 }
 
 TEST_F(ModemFixture, HangUpStepsAreBoundedAndEachIsTried) {
-    ASSERT_EQ(ConnectModem("123"), 1);
+    ASSERT_EQ(ConnectModem(port.session(), "123"), 1);
     const auto dialled = port.line().Written().size();
     modem.Answer("AT", {""});
     modem.Answer("ATH", {""});
-    EXPECT_EQ(DisconnectModem(), 0);
+    EXPECT_EQ(DisconnectModem(port.session()), 0);
     const std::string sent = port.line().Written().substr(dialled);
     EXPECT_TRUE(sent.starts_with(kNotice + kNotice));
     const auto count = [&](const std::string& what) {
@@ -210,16 +210,16 @@ TEST_F(ModemFixture, HangUpStepsAreBoundedAndEachIsTried) {
 }
 
 TEST_F(ModemFixture, HangUpRepeatsEachStepUntilOk) {
-    ASSERT_EQ(ConnectModem("123"), 1);
+    ASSERT_EQ(ConnectModem(port.session(), "123"), 1);
     modem.Answer("ATH", {"\r\nERROR\r\n", "\r\nOK\r\n"});
-    EXPECT_EQ(DisconnectModem(), 1);
+    EXPECT_EQ(DisconnectModem(port.session()), 1);
     EXPECT_EQ(modem.Count("ATH"), 3);
 }
 
 TEST(Modem, WithoutAnOpenPortNothingHappens) {
-    ClosePort();
-    EXPECT_EQ(ConnectModem("123"), -1);
-    EXPECT_EQ(DisconnectModem(), 0);
+    StationSession closed;
+    EXPECT_EQ(ConnectModem(closed, "123"), -1);
+    EXPECT_EQ(DisconnectModem(closed), 0);
 }
 
 } // namespace

@@ -29,11 +29,13 @@ using test::kSetUp;
 using test::StationSim;
 
 struct OnTheSimulator : ::testing::Test {
-    void TearDown() override { ClosePort(); }
+    StationSession session;
+
+    void TearDown() override { session.ClosePort(); }
 
     void Connect(StationSim& sim) {
-        ASSERT_TRUE(OpenPort(sim.Link(), "115200"));
-        ASSERT_EQ(ConnectModem("0501234567"), 1);
+        ASSERT_TRUE(session.OpenPort(sim.Link(), "115200"));
+        ASSERT_EQ(ConnectModem(session, "0501234567"), 1);
     }
 };
 
@@ -42,7 +44,8 @@ TEST_F(OnTheSimulator, DialExchangeNoticeAndHangUp) {
     Connect(sim);
 
     std::vector<std::int32_t> values(5, -1);
-    ASSERT_EQ(CommandControl(STATION_ADDRESS, HOLDING_REG_READ, MODUL_1_STATUS, 5, values), 1);
+    ASSERT_EQ(CommandControl(session, STATION_ADDRESS, HOLDING_REG_READ, MODUL_1_STATUS, 5, values),
+              1);
     EXPECT_EQ(values[0], 0xF130);
     for (const auto value : values) {
         EXPECT_GE(value, 0);
@@ -50,14 +53,18 @@ TEST_F(OnTheSimulator, DialExchangeNoticeAndHangUp) {
     }
 
     std::vector<std::int32_t> period = {600};
-    EXPECT_EQ(CommandControl(STATION_ADDRESS, HOLDING_REG_WRITE, PERIOD_ARCHREFRESH, 1, period), 1);
+    EXPECT_EQ(
+        CommandControl(session, STATION_ADDRESS, HOLDING_REG_WRITE, PERIOD_ARCHREFRESH, 1, period),
+        1);
     period[0] = -1;
-    EXPECT_EQ(CommandControl(STATION_ADDRESS, HOLDING_REG_READ, PERIOD_ARCHREFRESH, 1, period), 1);
+    EXPECT_EQ(
+        CommandControl(session, STATION_ADDRESS, HOLDING_REG_READ, PERIOD_ARCHREFRESH, 1, period),
+        1);
     EXPECT_EQ(period[0], 600);
 
-    EXPECT_EQ(HistoryMsg(CLR_ARCH), 1);
-    EXPECT_EQ(DisconnectModem(), 1);
-    ClosePort();
+    EXPECT_EQ(HistoryMsg(session, CLR_ARCH), 1);
+    EXPECT_EQ(DisconnectModem(session), 1);
+    session.ClosePort();
 
     EXPECT_EQ(sim.Received(), kSetUp + "ATD0501234567\r" + ":0A0300010005ED\r\n" +
                                   ":0A06002902586D\r\n" + ":0A0300290001C9\r\n" +
@@ -78,11 +85,12 @@ TEST_F(OnTheSimulator, RejectedAnswers) {
         StationSim sim(fault);
         Connect(sim);
         std::vector<std::int32_t> values(5, -1);
-        EXPECT_EQ(CommandControl(STATION_ADDRESS, HOLDING_REG_READ, 31, 5, values), result);
+        EXPECT_EQ(CommandControl(session, STATION_ADDRESS, HOLDING_REG_READ, 31, 5, values),
+                  result);
         if (result == 0) {
             EXPECT_EQ(values, std::vector<std::int32_t>(5, -1));
         }
-        ClosePort();
+        session.ClosePort();
     }
 }
 
@@ -90,7 +98,7 @@ TEST_F(OnTheSimulator, AMuteStationGivesNoAnswer) {
     StationSim sim({"--mute"});
     Connect(sim);
     std::vector<std::int32_t> values(1, -1);
-    EXPECT_EQ(CommandControl(STATION_ADDRESS, HOLDING_REG_READ, 41, 1, values), 0);
+    EXPECT_EQ(CommandControl(session, STATION_ADDRESS, HOLDING_REG_READ, 41, 1, values), 0);
     EXPECT_EQ(values[0], -1);
 }
 
@@ -109,9 +117,9 @@ TEST_F(OnTheSimulator, DialFailures) {
     for (const auto& [fault, result] : cases) {
         SCOPED_TRACE(fault.join(' ').toStdString());
         StationSim sim(fault);
-        ASSERT_TRUE(OpenPort(sim.Link(), "115200"));
-        EXPECT_EQ(ConnectModem("777"), result);
-        ClosePort();
+        ASSERT_TRUE(session.OpenPort(sim.Link(), "115200"));
+        EXPECT_EQ(ConnectModem(session, "777"), result);
+        session.ClosePort();
         if (fault.contains("AT&C1")) {
             const auto received = sim.Received();
             int attempts = 0;
@@ -129,8 +137,8 @@ TEST_F(OnTheSimulator, APortHeldByAnotherOpenIsInUseNotRefused) {
     StationSim sim;
     QtSerialDevice holder;
     ASSERT_TRUE(holder.Open(sim.Link()));
-    EXPECT_FALSE(OpenPort(sim.Link(), "9600"));
-    const PortOpenFailure& failure = LastPortOpenFailure();
+    EXPECT_FALSE(session.OpenPort(sim.Link(), "9600"));
+    const PortOpenFailure& failure = session.LastPortOpenFailure();
     EXPECT_TRUE(failure.inUse) << failure.reason;
     EXPECT_FALSE(failure.accessDenied);
     EXPECT_FALSE(failure.joiningGroupHelps);
@@ -155,11 +163,11 @@ TEST_F(OnTheSimulator, AnUndecidedDialIsAbortedAndALateConnectLeavesNoCallUp) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         StationSim sim(row.fault);
-        ASSERT_TRUE(OpenPort(sim.Link(), "115200"));
+        ASSERT_TRUE(session.OpenPort(sim.Link(), "115200"));
         // The dial as ConnectModem sends it; its 90 s of silence are not waited out here.
-        SerialPort->SendString("ATD777\r");
-        EndUndecidedDial();
-        ClosePort();
+        session.SerialPort->SendString("ATD777\r");
+        EndUndecidedDial(session);
+        session.ClosePort();
         std::vector<std::string> events;
         for (const auto& event : sim.Events()) {
             if (event != "ready" && !event.starts_with("ready ") && !event.starts_with("stop")) {
@@ -177,10 +185,10 @@ TEST_F(OnTheSimulator, ArchiveCommandLineAndItsRecords) {
     StationSim sim({"--records", "3"});
     Connect(sim);
     std::array<Byte, 129> command{};
-    ASSERT_EQ(SendArchCommand(command, ALL_HISTORY), 8);
+    ASSERT_EQ(SendArchCommand(session, command, ALL_HISTORY), 8);
     for (int record = 0; record < 3; ++record) {
         AsciiBuffer received{};
-        ReceiveLine(received, MAX_LNTH_ASCII, EmptyReads::InARow);
+        ReceiveLine(session, received, MAX_LNTH_ASCII, EmptyReads::InARow);
         FrameBuffer frame{};
         std::vector<std::int32_t> registers(32, -1);
         EXPECT_EQ(DecodeAnswer(received, frame, ANSW_ONLY, 0, 32, registers), 1) << record;
@@ -194,41 +202,42 @@ TEST_F(OnTheSimulator, ArchiveSessionReadsTheWholeArchiveAndEndsAfterTheSilence)
     QTemporaryDir folder;
     const std::string path = folder.filePath("TextRes.txt").toStdString();
     std::vector<std::string> memo;
-    ArchiveSession session(
-        path, ",", [&memo](const ArchRecordLines& record) { memo.emplace_back(record.memoLine); });
-    ASSERT_TRUE(session.Start());
-    while (!session.Ended()) {
-        session.Step();
+    ArchiveSession read(session, path, ",", [&memo](const ArchRecordLines& record) {
+        memo.emplace_back(record.memoLine);
+    });
+    ASSERT_TRUE(read.Start());
+    while (!read.Ended()) {
+        read.Step();
     }
-    EXPECT_EQ(session.Summary().end, ArchReadEnd::ArchiveEnded);
-    EXPECT_EQ(session.Summary().rejected, 0);
-    EXPECT_EQ(DisconnectModem(), 1);
+    EXPECT_EQ(read.Summary().end, ArchReadEnd::ArchiveEnded);
+    EXPECT_EQ(read.Summary().rejected, 0);
+    EXPECT_EQ(DisconnectModem(session), 1);
 
     const auto expected = test::LinesOf(test::SimulatedRecords(5, kRecords, 600), ",");
     QFile file(QString::fromStdString(path));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().toStdString(), expected.file);
     EXPECT_EQ(memo, expected.memo);
-    EXPECT_EQ(session.EndMemoLines(), std::vector<std::string>{"Finish."});
+    EXPECT_EQ(read.EndMemoLines(), std::vector<std::string>{"Finish."});
 }
 
 TEST_F(OnTheSimulator, OpenPortOnAMissingDeviceAndWithABadSpeedText) {
     StationSim sim;
-    EXPECT_FALSE(OpenPort(sim.Link() + "-missing", "115200"));
-    EXPECT_EQ(SerialPort, nullptr);
-    ASSERT_TRUE(OpenPort(sim.Link(), "fast"));
-    EXPECT_EQ(ConnectModem("1"), 1);
+    EXPECT_FALSE(session.OpenPort(sim.Link() + "-missing", "115200"));
+    EXPECT_EQ(session.SerialPort, nullptr);
+    ASSERT_TRUE(session.OpenPort(sim.Link(), "fast"));
+    EXPECT_EQ(ConnectModem(session, "1"), 1);
 }
 
 TEST_F(OnTheSimulator, AVanishedDeviceEndsEveryWait) {
     StationSim sim({"--vanish-after", "1"});
     Connect(sim);
     std::vector<std::int32_t> values(1, -1);
-    EXPECT_EQ(CommandControl(STATION_ADDRESS, HOLDING_REG_READ, 41, 1, values), 0);
+    EXPECT_EQ(CommandControl(session, STATION_ADDRESS, HOLDING_REG_READ, 41, 1, values), 0);
     Byte byte = 0xAA;
-    EXPECT_EQ(GetOneByte(byte), 0);
-    EXPECT_EQ(HistoryMsg(CLR_ARCH), 0);
-    EXPECT_EQ(DisconnectModem(), 0);
+    EXPECT_EQ(session.GetOneByte(byte), 0);
+    EXPECT_EQ(HistoryMsg(session, CLR_ARCH), 0);
+    EXPECT_EQ(DisconnectModem(session), 0);
 }
 
 } // namespace

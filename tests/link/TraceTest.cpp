@@ -38,14 +38,14 @@ struct Trace : ::testing::Test {
         SetTraceProblemHandler([this](const std::string& problem) { problems.push_back(problem); });
     }
     void TearDown() override {
-        ClosePort();
+        port.session().ClosePort();
         SetTraceFile({});
         SetTraceProblemHandler({});
     }
 
     // The trace's lines without their time, which every line must carry.
     std::vector<std::string> Lines() {
-        ClosePort();
+        port.session().ClosePort();
         QFile trace(QString::fromStdString(file));
         std::vector<std::string> lines;
         if (!trace.open(QIODevice::ReadOnly)) {
@@ -68,8 +68,8 @@ TEST_F(Trace, OneExchangeALineForEachDirectionWithTheFrameInWords) {
     LineAnswerer station(port.line(), {":0A030AF13012C00096007801F4F3\r\n"});
     port.Open("19200");
     std::vector<std::int32_t> values(5);
-    ASSERT_EQ(RunRequest(STATION_ADDRESS, HOLDING_REG_READ, 1, 5, values), 1);
-    SerialPort->DTR(false);
+    ASSERT_EQ(RunRequest(port.session(), STATION_ADDRESS, HOLDING_REG_READ, 1, 5, values), 1);
+    port.session().SerialPort->DTR(false);
     EXPECT_EQ(Lines(), (std::vector<std::string>{
                            kOpenCom1,
                            "-- line 19200 8N1",
@@ -88,11 +88,11 @@ TEST_F(Trace, BurstsEndAtSilenceAtACompleteLineAndAtTheirLargestSize) {
     port.line().Send("ECT 9600\r\n", 50ms);
     port.line().Send(std::string(300, 'x'), 100ms);
     port.Open();
-    SerialPort->SendString("AT\r\n\r");
-    SerialPort->SendString("ATD1\r");
+    port.session().SerialPort->SendString("AT\r\n\r");
+    port.session().SerialPort->SendString("ATD1\r");
     Byte byte = 0;
     for (int reads = 0; reads < 400; ++reads) {
-        GetOneByte(byte);
+        port.session().GetOneByte(byte);
     }
     EXPECT_EQ(Lines(), (std::vector<std::string>{
                            kOpenCom1,
@@ -111,10 +111,10 @@ TEST_F(Trace, BurstsEndAtSilenceAtACompleteLineAndAtTheirLargestSize) {
 TEST_F(Trace, AFailedDeviceIsTracedOnceAndNothingItDidNotSendIsShown) {
     port.Open();
     port.line().Vanish();
-    EXPECT_EQ(PutOneByte(':'), BlockSerial::ErrDevice);
+    EXPECT_EQ(port.session().PutOneByte(':'), BlockSerial::ErrDevice);
     Byte byte = 0;
-    EXPECT_EQ(GetOneByte(byte), 0);
-    EXPECT_EQ(GetOneByte(byte), 0);
+    EXPECT_EQ(port.session().GetOneByte(byte), 0);
+    EXPECT_EQ(port.session().GetOneByte(byte), 0);
     EXPECT_EQ(Lines(), (std::vector<std::string>{
                            kOpenCom1,
                            "-- line 9600 8N1",
@@ -126,10 +126,10 @@ TEST_F(Trace, AFailedDeviceIsTracedOnceAndNothingItDidNotSendIsShown) {
 
 TEST_F(Trace, EveryOpeningAppendsToTheFile) {
     port.Open();
-    PutOneByte('A');
-    ClosePort();
+    port.session().PutOneByte('A');
+    port.session().ClosePort();
     port.Open();
-    PutOneByte('B');
+    port.session().PutOneByte('B');
     EXPECT_EQ(Lines(), (std::vector<std::string>{
                            kOpenCom1,
                            "-- line 9600 8N1",
@@ -149,9 +149,11 @@ TEST_F(Trace, AFileThatCannotBeWrittenIsReportedOnceAndTheSessionGoesOn) {
     for (int session = 0; session < 2; ++session) {
         port.Open();
         std::vector<std::int32_t> values(1);
-        EXPECT_EQ(RunRequest(STATION_ADDRESS, HOLDING_REG_READ, PERIOD_ARCHREFRESH, 1, values), 1);
+        EXPECT_EQ(RunRequest(port.session(), STATION_ADDRESS, HOLDING_REG_READ, PERIOD_ARCHREFRESH,
+                             1, values),
+                  1);
         EXPECT_EQ(values[0], 600);
-        ClosePort();
+        port.session().ClosePort();
     }
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find(file), std::string::npos) << problems[0];
@@ -167,8 +169,8 @@ TEST_F(Trace, WithoutAFileSetThePresetsFileChoosesAndWithoutOneNothingIsTraced) 
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(folder.path()));
     port.Open();
-    PutOneByte('A');
-    ClosePort();
+    port.session().PutOneByte('A');
+    port.session().ClosePort();
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{});
 
     QFile preset(folder.filePath("Preset.ini"));
@@ -176,8 +178,8 @@ TEST_F(Trace, WithoutAFileSetThePresetsFileChoosesAndWithoutOneNothingIsTraced) 
     preset.write("[TRACE]\r\nFile=chosen.txt\r\n");
     preset.close();
     port.Open();
-    PutOneByte('B');
-    ClosePort();
+    port.session().PutOneByte('B');
+    port.session().ClosePort();
     ASSERT_TRUE(QDir::setCurrent(previous));
     file = folder.filePath("chosen.txt").toStdString();
     const auto lines = Lines();

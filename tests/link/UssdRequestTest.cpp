@@ -34,8 +34,8 @@ struct Waited {
 
 Waited Await(test::MemoryPort& port, const std::function<bool()>& stopped) {
     std::string shown;
-    UssdAnswer answer =
-        AwaitUssdAnswer(60s, stopped, [&shown](const UssdPiece& piece) { shown += piece.text; });
+    UssdAnswer answer = AwaitUssdAnswer(port.session(), 60s, stopped,
+                                        [&shown](const UssdPiece& piece) { shown += piece.text; });
     return {answer, shown, port.line().Now()};
 }
 

@@ -11,10 +11,9 @@
 #include "link/archive/ArchiveSession.h"
 #include "proto/archive/ArchiveCommands.h"
 #include "proto/text/EscapedText.h"
-#include "store/ReadRecorder.h"
+#include "stationread/RecordedArchiveRead.h"
 #include "store/Today.h"
 
-#include <QFileInfo>
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -70,35 +69,27 @@ std::string WriteCsv(const std::string& archivePath, const std::string& csvPath,
 }
 
 // The read kept in the station history unless --no-store; none with --no-store.
-std::unique_ptr<store::ReadRecorder> HistoryOfRead(const Invocation& invocation,
+// skzctl reads no archiving period: none is stored with the read.
+std::unique_ptr<RecordedArchiveRead> HistoryOfRead(const Invocation& invocation,
                                                    const std::string& outPath) {
     if (invocation.Has("no-store")) {
         return nullptr;
     }
-    return std::make_unique<store::ReadRecorder>(
-        HistoryLocationOf(invocation),
-        store::ReadInfo{
-            QString::fromStdString(invocation.Value("phone")), QStringLiteral("skzctl archive"),
-            QFileInfo(QString::fromStdString(outPath)).absoluteFilePath(), store::Today()});
+    return std::make_unique<RecordedArchiveRead>(
+        HistoryLocationOf(invocation), QString::fromStdString(invocation.Value("phone")),
+        QStringLiteral("skzctl archive"), outPath, std::nullopt);
 }
 
-// What the history took in: kept at all, and how many of the file's records it lacks.
-struct HistoryOutcome {
-    bool kept = true;
-    std::int32_t notStored = 0;
-};
-
 // Says what the history took in.
-HistoryOutcome ReportHistory(store::ReadRecorder& recorder, const ArchReadSummary& summary,
-                             const Console& console) {
-    recorder.CountRejected(summary.rejected);
-    if (!recorder.Finish()) {
-        console.Error("the history was not kept: " + recorder.Problem().toStdString());
-        return {false, summary.records};
+RecordedReadEnd ReportHistory(RecordedArchiveRead& history, const ArchReadSummary& summary,
+                              const Console& console) {
+    const RecordedReadEnd end = history.Finish(summary);
+    if (!end.kept) {
+        console.Error("the history was not kept: " + end.problem.toStdString());
+        return end;
     }
-    const store::ReadCounts counts = recorder.Counts();
-    const std::int32_t notStored =
-        std::max<std::int32_t>(0, summary.records - counts.newRecords - counts.known);
+    const store::ReadCounts& counts = end.counts;
+    const std::int32_t notStored = end.notStored;
     console.err << "History: " << counts.newRecords << " new records, " << counts.known
                 << " already known";
     if (notStored > 0) {
@@ -112,12 +103,12 @@ HistoryOutcome ReportHistory(store::ReadRecorder& recorder, const ArchReadSummar
                       " records would be dated after tomorrow (the station's clock?) and were "
                       "not stored");
     }
-    return {true, notStored};
+    return end;
 }
 
 // Why the archive must not be cleared after this read; empty when it may be.
 std::string ClearRefusal(const ArchReadSummary& summary, bool csvWritten,
-                         const HistoryOutcome& history) {
+                         const RecordedReadEnd& history) {
     if (auto refusal = ArchiveClearRefusal(summary); !refusal.empty()) {
         return refusal;
     }
@@ -145,11 +136,9 @@ int RunArchive(const Invocation& invocation, const Console& console) {
         return DialFailed(call, dialled, console);
     }
     ProgressLine progress(console);
-    ArchiveSession::RecordHandler keep;
-    if (history) {
-        keep = [&history](const ArchRecordLines& record) { history->AddFileLine(record.fileLine); };
-    }
-    ArchiveSession session(outPath, console.decimalSeparator, keep, DriveWaitUntilStop);
+    const ArchiveSession::RecordHandler keep = history ? history->Keeping({}) : nullptr;
+    ArchiveSession session(call.Session(), outPath, console.decimalSeparator, keep,
+                           DriveWaitUntilStop);
     const auto silenceEnd = SilenceEndOf(invocation, {});
     if (silenceEnd) {
         session.EndAfterSilence(*silenceEnd);
@@ -180,8 +169,8 @@ int RunArchive(const Invocation& invocation, const Console& console) {
         }
         console.err << "\n" << std::flush;
     }
-    const HistoryOutcome stored =
-        history ? ReportHistory(*history, summary, console) : HistoryOutcome{};
+    const RecordedReadEnd stored =
+        history ? ReportHistory(*history, summary, console) : RecordedReadEnd{.kept = true};
     if (!stored.kept) {
         status = EXIT_FAILED;
     }
@@ -199,7 +188,7 @@ int RunArchive(const Invocation& invocation, const Console& console) {
         if (const auto refusal = ClearRefusal(summary, csvWritten, stored); !refusal.empty()) {
             console.Error("the archive is not cleared: " + refusal);
             status = EXIT_FAILED;
-        } else if (HistoryMsg(CLR_ARCH) == 1) {
+        } else if (HistoryMsg(call.Session(), CLR_ARCH) == 1) {
             console.err << "The station's archive is cleared.\n" << std::flush;
         } else {
             console.Error("the station did not confirm the clear of its archive");

@@ -45,7 +45,7 @@ int ReadAndPrint(const Invocation& invocation, const Console& console, Read read
         return DialFailed(call, dialled, console);
     }
     Values values;
-    const ReadOutcome outcome = read(values);
+    const ReadOutcome outcome = read(call.Session(), values);
     call.End();
     if (StopSignal() != 0) {
         console.Error("stopped");
@@ -100,7 +100,7 @@ int RunSyncClock(const Invocation& invocation, const Console& console) {
     if (dialled != CallResult::Connected) {
         return DialFailed(call, dialled, console);
     }
-    const ClockWrite clock = WriteStationClock();
+    const ClockWrite clock = WriteStationClock(call.Session());
     const auto& written = clock.written;
     const auto& readBack = clock.readBack;
     const std::string& failure = clock.failure;

@@ -99,10 +99,10 @@ Plan Period(const std::vector<std::string>& args) {
 }
 
 // Every write goes out, as the windows send them; the first that failed, if any.
-ReadOutcome WriteAll(std::span<const RegisterWrite> writes) {
+ReadOutcome WriteAll(StationSession& session, std::span<const RegisterWrite> writes) {
     ReadOutcome first;
-    WriteTogether(writes, [&first](std::int32_t reg, std::int32_t value) {
-        const ReadOutcome outcome = WriteRegister(reg, value);
+    WriteTogether(writes, [&session, &first](std::int32_t reg, std::int32_t value) {
+        const ReadOutcome outcome = WriteRegister(session, reg, value);
         if (outcome.result != ReadResult::Ok && first.result == ReadResult::Ok) {
             first = outcome;
         }
@@ -121,13 +121,14 @@ ReadOutcome WriteAll(std::span<const RegisterWrite> writes) {
 
 // Reads the status word, then writes the set-point scaled for the stabilisation mode it
 // names, as "Передать задание" does; `report` tells what was sent.
-ReadOutcome WriteSetPoint(double typed, std::string& report, const Console& console) {
+ReadOutcome WriteSetPoint(StationSession& session, double typed, std::string& report,
+                          const Console& console) {
     ReadOutcome outcome;
     std::string modeText;
     SetPointSteps steps;
-    steps.status.readStatus = [&outcome]() -> std::optional<std::int32_t> {
+    steps.status.readStatus = [&session, &outcome]() -> std::optional<std::int32_t> {
         std::array<std::int32_t, 1> status{};
-        outcome = ReadRegisters(MODUL_1_STATUS, status);
+        outcome = ReadRegisters(session, MODUL_1_STATUS, status);
         if (outcome.result != ReadResult::Ok) {
             return std::nullopt;
         }
@@ -144,13 +145,12 @@ ReadOutcome WriteSetPoint(double typed, std::string& report, const Console& cons
                  ", sent as " + std::to_string(point.taskValue & 0xFFFF) + " to register " +
                  std::to_string(MODUL_1_TASK) + "\n";
     };
-    steps.writeTask = [&outcome](std::int32_t taskValue) {
-        outcome = WriteRegister(MODUL_1_TASK, taskValue & 0xFFFF);
+    steps.writeTask = [&session, &outcome](std::int32_t taskValue) {
+        outcome = WriteRegister(session, MODUL_1_TASK, taskValue & 0xFFFF);
         return outcome.result == ReadResult::Ok ? 1 : 0;
     };
     // Until a status word names a mode, the set-point is scaled as for voltage and current.
-    std::int32_t mode = 0;
-    SendSetPoint(steps, mode);
+    SendSetPoint(steps, session.ModeCntrVar);
     return outcome;
 }
 
@@ -196,7 +196,8 @@ int RunSet(const Invocation& invocation, const Console& console) {
         return DialFailed(call, dialled, console);
     }
     const ReadOutcome outcome =
-        setPoint ? WriteSetPoint(*setPoint, plan.written, console) : WriteAll(plan.writes);
+        setPoint ? WriteSetPoint(call.Session(), *setPoint, plan.written, console)
+                 : WriteAll(call.Session(), plan.writes);
     call.End();
     if (StopSignal() != 0) {
         console.Error("stopped");

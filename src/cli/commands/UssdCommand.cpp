@@ -57,15 +57,16 @@ int RunUssd(const Invocation& invocation, const Console& console) {
         return invocation.Has("code") ? EXIT_USAGE : EXIT_FAILED;
     }
     const std::string port = invocation.Value("port");
-    if (!OpenPort(port, invocation.Value("speed", DEFAULT_SPEED))) {
-        console.Error(PortProblem(port));
+    StationSession session;
+    if (!session.OpenPort(port, invocation.Value("speed", DEFAULT_SPEED))) {
+        console.Error(PortProblem(session, port));
         return EXIT_PORT;
     }
-    const UssdSent sent = SendUssdRequest(*request);
+    const UssdSent sent = SendUssdRequest(session, *request);
     if (sent != UssdSent::Accepted) {
-        ClosePort();
+        session.ClosePort();
         console.Error(sent == UssdSent::NoModem
-                          ? "the modem on " + PortNamed(port) +
+                          ? "the modem on " + PortNamed(session, port) +
                                 " does not answer \"AT\" with \"OK\""
                           : "the modem did not accept the request for " + code);
         return AfterStop(EXIT_FAILED);
@@ -73,13 +74,13 @@ int RunUssd(const Invocation& invocation, const Console& console) {
     // --raw shows the answer as it comes, as the balance window shows it.
     const bool raw = invocation.Has("raw");
     const UssdAnswer answer = AwaitUssdAnswer(
-        ANSWER_WAIT, [] { return StopSignal() != 0; },
+        session, ANSWER_WAIT, [] { return StopSignal() != 0; },
         [&](const UssdPiece& piece) {
             if (raw) {
                 Print(console, piece);
             }
         });
-    ClosePort();
+    session.ClosePort();
     if (answer.Answered()) {
         if (!raw) {
             PrintText(console, answer);

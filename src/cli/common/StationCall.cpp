@@ -2,15 +2,13 @@
 
 #include "cli/common/StopSignals.h"
 #include "link/modem/ModemCntrl.h"
-#include "link/serial/DataRead.h"
 
 namespace skz::cli {
 
 namespace {
 
 // ": BUSY after 12 s", or ": no answer within 90 s".
-std::string DialOutcome() {
-    const DialReport& dial = LastDialReport();
+std::string DialOutcome(const DialReport& dial) {
     const auto seconds = std::to_string((dial.waited.count() + 500) / 1000);
     if (dial.outcome.empty()) {
         return ": no answer within " + seconds + " s";
@@ -20,14 +18,14 @@ std::string DialOutcome() {
 
 } // namespace
 
-std::string PortNamed(const std::string& port) {
-    const std::string& device = LastPortDevice();
+std::string PortNamed(const StationSession& session, const std::string& port) {
+    const std::string& device = session.LastPortDevice();
     return device == port ? port : port + " (" + device + ")";
 }
 
-std::string PortProblem(const std::string& port) {
-    const PortOpenFailure& failure = LastPortOpenFailure();
-    std::string text = "cannot open port " + PortNamed(port);
+std::string PortProblem(const StationSession& session, const std::string& port) {
+    const PortOpenFailure& failure = session.LastPortOpenFailure();
+    std::string text = "cannot open port " + PortNamed(session, port);
     if (!failure.reason.empty()) {
         text += ": " + failure.reason;
     }
@@ -54,10 +52,11 @@ StationCall::~StationCall() {
 CallResult StationCall::Dial(const CallTarget& target) {
     problem_.clear();
     if (!cycle_.Open(target.port, target.speed)) {
-        problem_ = PortProblem(target.port);
+        problem_ = PortProblem(session_, target.port);
         return CallResult::PortFailed;
     }
-    const std::int32_t connected = cycle_.Dial([&target] { return ConnectModem(target.phone); });
+    const std::int32_t connected =
+        cycle_.Dial([this, &target] { return ConnectModem(session_, target.phone); });
     if (StopSignal() != 0) {
         cycle_.MayBeUp();
         problem_ = "stopped while dialling " + target.phone;
@@ -66,9 +65,10 @@ CallResult StationCall::Dial(const CallTarget& target) {
     if (connected == 1) {
         return CallResult::Connected;
     }
-    problem_ = connected < 0 ? "the modem on " + PortNamed(target.port) +
+    problem_ = connected < 0 ? "the modem on " + PortNamed(session_, target.port) +
                                    " does not answer \"AT\" with \"OK\""
-                             : "the call to " + target.phone + " did not connect" + DialOutcome();
+                             : "the call to " + target.phone + " did not connect" +
+                                   DialOutcome(session_.LastDial);
     return CallResult::NotConnected;
 }
 

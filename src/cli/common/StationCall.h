@@ -22,10 +22,11 @@ enum class CallResult {
     Stopped,      // a stop signal cut the dial short
 };
 
-// Why OpenPort failed for `port`, in a sentence for the user.
-std::string PortProblem(const std::string& port);
-// The port as given, with the device it stands for when that differs: "COM1 (/dev/ttyS0)".
-std::string PortNamed(const std::string& port);
+// Why the session's OpenPort failed for `port`, in a sentence for the user.
+std::string PortProblem(const StationSession& session, const std::string& port);
+// The port as given, with the device the session opened for it when that differs:
+// "COM1 (/dev/ttyS0)".
+std::string PortNamed(const StationSession& session, const std::string& port);
 
 class StationCall {
 public:
@@ -43,8 +44,12 @@ public:
     // port. Does nothing the second time.
     void End();
 
+    // The line the call is on: every exchange of the call goes through it.
+    StationSession& Session() { return session_; }
+
 private:
-    ConnectionCycle cycle_;
+    StationSession session_;
+    ConnectionCycle cycle_{session_};
     std::string problem_;
 };
 

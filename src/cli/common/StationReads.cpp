@@ -31,9 +31,9 @@ struct Read {
 };
 
 // Runs the reads in turn and stops at the first that fails.
-ReadOutcome InTurn(std::initializer_list<Read> reads) {
+ReadOutcome InTurn(StationSession& session, std::initializer_list<Read> reads) {
     for (const auto& read : reads) {
-        const auto outcome = ReadRegisters(read.firstRegister, read.values);
+        const auto outcome = ReadRegisters(session, read.firstRegister, read.values);
         if (outcome.result != ReadResult::Ok) {
             return outcome;
         }
@@ -70,23 +70,24 @@ ReadOutcome OutcomeOf(const RequestOutcome& exchange, std::int32_t reg, bool wri
 
 } // namespace
 
-ReadOutcome ReadRegisters(std::int32_t reg, std::span<std::int32_t> values) {
-    return OutcomeOf(RunCheckedRequest(STATION_ADDRESS, HOLDING_REG_READ, reg,
+ReadOutcome ReadRegisters(StationSession& session, std::int32_t reg,
+                          std::span<std::int32_t> values) {
+    return OutcomeOf(RunCheckedRequest(session, STATION_ADDRESS, HOLDING_REG_READ, reg,
                                        static_cast<std::int32_t>(values.size()), values),
                      reg, false);
 }
 
-ReadOutcome WriteRegister(std::int32_t reg, std::int32_t value) {
+ReadOutcome WriteRegister(StationSession& session, std::int32_t reg, std::int32_t value) {
     std::array<std::int32_t, 1> values = {value};
-    return OutcomeOf(RunCheckedRequest(STATION_ADDRESS, HOLDING_REG_WRITE, reg, 1, values), reg,
-                     true);
+    return OutcomeOf(RunCheckedRequest(session, STATION_ADDRESS, HOLDING_REG_WRITE, reg, 1, values),
+                     reg, true);
 }
 
-ReadOutcome ReadLive(LiveValues& values) {
-    return InTurn({{MODUL_1_STATUS, values.module},
-                   {POWER_VOLTAG, values.power},
-                   {TEMPERATURE_REG, std::span(&values.temperature, 1)},
-                   {MEAN_POTENCIAL, values.potentialStats}});
+ReadOutcome ReadLive(StationSession& session, LiveValues& values) {
+    return InTurn(session, {{MODUL_1_STATUS, values.module},
+                            {POWER_VOLTAG, values.power},
+                            {TEMPERATURE_REG, std::span(&values.temperature, 1)},
+                            {MEAN_POTENCIAL, values.potentialStats}});
 }
 
 namespace {
@@ -136,17 +137,17 @@ Fields LiveFields(const LiveValues& values) {
     };
 }
 
-ReadOutcome ReadSettings(SettingsValues& values) {
+ReadOutcome ReadSettings(StationSession& session, SettingsValues& values) {
     auto& phones = values.phones;
-    return InTurn({{NAME_SKZ_REG, std::span(&values.stationNumber, 1)},
-                   {TIME_REGISTER, values.clockDate},
-                   {PHONE_ALRM1_REG, phones[0]},
-                   {PHONE_ALRM1_RG1, phones[1]},
-                   {PHONE_ALRM1_RG2, phones[2]},
-                   {PHONE_VOLT1_REG, phones[3]},
-                   {PHONE_VOLT1_RG1, phones[4]},
-                   {PWR_COUNT_L, values.energy},
-                   {PERIOD_ARCHREFRESH, std::span(&values.archivePeriod, 1)}});
+    return InTurn(session, {{NAME_SKZ_REG, std::span(&values.stationNumber, 1)},
+                            {TIME_REGISTER, values.clockDate},
+                            {PHONE_ALRM1_REG, phones[0]},
+                            {PHONE_ALRM1_RG1, phones[1]},
+                            {PHONE_ALRM1_RG2, phones[2]},
+                            {PHONE_VOLT1_REG, phones[3]},
+                            {PHONE_VOLT1_RG1, phones[4]},
+                            {PWR_COUNT_L, values.energy},
+                            {PERIOD_ARCHREFRESH, std::span(&values.archivePeriod, 1)}});
 }
 
 Fields SettingsFields(const SettingsValues& values) {
@@ -174,7 +175,7 @@ Field StationNumberField(std::int32_t stationNumber) {
     return Number("station_number", "Station number", std::to_string(stationNumber));
 }
 
-ClockWrite WriteStationClock() {
+ClockWrite WriteStationClock(StationSession& session) {
     using namespace ModBusDef;
     ClockWrite clock;
     // One reading of the PC's clock for both registers: time and date belong together.
@@ -183,14 +184,14 @@ ClockWrite WriteStationClock() {
                      PackDate(now.date().day(), now.date().month())};
     for (std::size_t i = 0; i < clock.written.size(); ++i) {
         const auto reg = TIME_REGISTER + static_cast<std::int32_t>(i);
-        if (const auto outcome = WriteRegister(reg, clock.written[i]);
+        if (const auto outcome = WriteRegister(session, reg, clock.written[i]);
             outcome.result != ReadResult::Ok) {
             clock.result = outcome.result;
             clock.failure = Describe(outcome);
             return clock;
         }
     }
-    if (const auto outcome = ReadRegisters(TIME_REGISTER, clock.readBack);
+    if (const auto outcome = ReadRegisters(session, TIME_REGISTER, clock.readBack);
         outcome.result != ReadResult::Ok) {
         clock.result = outcome.result;
         clock.failure = Describe(outcome);

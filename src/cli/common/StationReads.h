@@ -5,6 +5,7 @@
 // the values decoded as the windows show them.
 
 #include "cli/common/OutputForms.h"
+#include "link/session/StationSession.h"
 #include "proto/modbus/AnswerFault.h"
 
 #include <array>
@@ -28,9 +29,10 @@ struct ReadOutcome {
 std::string Describe(const ReadOutcome& outcome);
 
 // Registers reg .. reg + values.size() - 1.
-ReadOutcome ReadRegisters(std::int32_t reg, std::span<std::int32_t> values);
+ReadOutcome ReadRegisters(StationSession& session, std::int32_t reg,
+                          std::span<std::int32_t> values);
 // One register written (function 6).
-ReadOutcome WriteRegister(std::int32_t reg, std::int32_t value);
+ReadOutcome WriteRegister(StationSession& session, std::int32_t reg, std::int32_t value);
 
 struct LiveValues {
     std::array<std::int32_t, 5> module{};         // registers 1..5
@@ -40,7 +42,7 @@ struct LiveValues {
 };
 
 // Registers 1..5, 31..35, 58, and 59..61: counts the station is known to answer.
-ReadOutcome ReadLive(LiveValues& values);
+ReadOutcome ReadLive(StationSession& session, LiveValues& values);
 // As the live window shows them: the status texts, hundredths, the potential with its sign
 // rule (the 10-minute figures unsigned), the energy counter in kWh, the door.
 Fields LiveFields(const LiveValues& values);
@@ -53,7 +55,7 @@ struct SettingsValues {
     std::int32_t archivePeriod = 0;                      // register 41
 };
 
-ReadOutcome ReadSettings(SettingsValues& values);
+ReadOutcome ReadSettings(StationSession& session, SettingsValues& values);
 // As the settings window shows them; the archiving period in seconds.
 Fields SettingsFields(const SettingsValues& values);
 
@@ -68,6 +70,6 @@ struct ClockWrite {
     std::string failure;
 };
 
-ClockWrite WriteStationClock();
+ClockWrite WriteStationClock(StationSession& session);
 
 } // namespace skz::cli

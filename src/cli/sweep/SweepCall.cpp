@@ -30,12 +30,12 @@ std::string_view OutcomeOf(ReadResult result) {
 }
 
 // The live values and the station number into the report; false when a read failed.
-bool ReadValues(SweepCallReport& report) {
+bool ReadValues(StationSession& line, SweepCallReport& report) {
     LiveValues live;
-    ReadOutcome outcome = ReadLive(live);
+    ReadOutcome outcome = ReadLive(line, live);
     std::int32_t stationNumber = 0;
     if (outcome.result == ReadResult::Ok) {
-        outcome = ReadRegisters(ModBusDef::NAME_SKZ_REG, std::span(&stationNumber, 1));
+        outcome = ReadRegisters(line, ModBusDef::NAME_SKZ_REG, std::span(&stationNumber, 1));
     }
     if (outcome.result != ReadResult::Ok) {
         report.outcome = OutcomeOf(outcome.result);
@@ -49,8 +49,8 @@ bool ReadValues(SweepCallReport& report) {
     return true;
 }
 
-bool SetClock(SweepCallReport& report) {
-    const ClockWrite clock = WriteStationClock();
+bool SetClock(StationSession& line, SweepCallReport& report) {
+    const ClockWrite clock = WriteStationClock(line);
     if (clock.result != ReadResult::Ok) {
         report.outcome = OutcomeOf(clock.result);
         report.problem = clock.failure;
@@ -61,7 +61,7 @@ bool SetClock(SweepCallReport& report) {
     return true;
 }
 
-void ReadArchive(const SweepCallOptions& options, const std::string& phone,
+void ReadArchive(StationSession& line, const SweepCallOptions& options, const std::string& phone,
                  const ArchiveSession::RecordHandler& onRecord, const ClearPermission& mayClear,
                  SweepCallReport& report) {
     // Without --archive-dir the file is only the read's scratch.
@@ -73,7 +73,7 @@ void ReadArchive(const SweepCallOptions& options, const std::string& phone,
     }
     const std::string path =
         QDir(folder).filePath(QString::fromStdString(ArchiveFileName(phone))).toStdString();
-    ArchiveSession session(path, options.decimalSeparator, onRecord, DriveWaitUntilStop);
+    ArchiveSession session(line, path, options.decimalSeparator, onRecord, DriveWaitUntilStop);
     if (options.endAfterSilence && !options.clear) {
         session.EndAfterSilence(*options.endAfterSilence);
     }
@@ -95,7 +95,7 @@ void ReadArchive(const SweepCallOptions& options, const std::string& phone,
     } else if (!mayClear(summary)) {
         report.clear = StopSignal() != 0 ? "not cleared: skzctl was asked to stop"
                                          : "not cleared: not every record was stored";
-    } else if (HistoryMsg(CLR_ARCH) == 1) {
+    } else if (HistoryMsg(line, CLR_ARCH) == 1) {
         report.clear = "cleared";
     } else {
         report.clear = "not cleared: the station did not confirm the clear";
@@ -129,8 +129,9 @@ SweepCallReport RunSweepCall(const SweepCallOptions& options, const std::string&
     StationCall call;
     switch (call.Dial({options.port, speed, phone})) {
     case CallResult::Connected:
-        if (ReadValues(report) && (!options.syncClock || SetClock(report)) && options.archive) {
-            ReadArchive(options, phone, onRecord, mayClear, report);
+        if (ReadValues(call.Session(), report) &&
+            (!options.syncClock || SetClock(call.Session(), report)) && options.archive) {
+            ReadArchive(call.Session(), options, phone, onRecord, mayClear, report);
         }
         break;
     case CallResult::PortFailed:

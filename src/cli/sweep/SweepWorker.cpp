@@ -37,11 +37,10 @@ int RunSweepWorker(const Invocation& invocation, const Console& console) {
     };
     // The port opened once first, so that a modem that cannot be used is known before any
     // station is given to it.
-    if (!OpenPort(options.port, DEFAULT_SPEED)) {
-        send({std::string(OUTCOME_PORT_FAILED), PortProblem(options.port)});
+    if (StationSession probe; !probe.OpenPort(options.port, DEFAULT_SPEED)) {
+        send({std::string(OUTCOME_PORT_FAILED), PortProblem(probe, options.port)});
         return EXIT_PORT;
     }
-    ClosePort();
     send({"ready"});
     std::string line;
     while (StopSignal() == 0 && std::getline(std::cin, line)) {

@@ -1,5 +1,6 @@
 #include "gui/archive/TArchRead.h"
 
+#include "gui/connection/WindowSession.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/Messages.h"
 #include "gui/dialogs/WindowFailure.h"
@@ -7,15 +8,13 @@
 #include "gui/widgets/KeySafety.h"
 #include "gui/widgets/LocaleText.h"
 #include "link/archive/ArchiveRead.h"
-#include "link/archive/CallPeriod.h"
 #include "link/archive/QuietLine.h"
 #include "link/modbus/ModBusMaster.h"
 #include "proto/archive/ArchiveCommands.h"
 #include "proto/station/SettingsRules.h"
-#include "store/Today.h"
+#include "store/HistoryLocation.h"
 #include "ui_TArchRead.h"
 
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QTimer>
 #include <array>
@@ -79,9 +78,10 @@ void TArchRead::FormOnShow() {
     std::array<std::int32_t, 10> MReg{};
     std::int32_t period = PERIOD_NOT_READ;
     while (true) {
-        if (CommandControl(STATION, HOLDING_REG_READ, PERIOD_ARCHREFRESH, 1, MReg) != 0) {
+        if (CommandControl(WindowSession(), STATION, HOLDING_REG_READ, PERIOD_ARCHREFRESH, 1,
+                           MReg) != 0) {
             period = MReg[0];
-            NotePeriodOfCall(period);
+            WindowSession().NotePeriodOfCall(period);
             break;
         }
         if (!UserDialogs().Ask(PERIOD_CAPTION, QStringLiteral("Не прочитан. Пвторить?"))) {
@@ -138,15 +138,9 @@ void TArchRead::StartHistory() {
     if (station_.isEmpty()) {
         return;
     }
-    history_ = std::make_unique<store::ReadRecorder>(
-        store::ChooseHistoryLocation(),
-        store::ReadInfo{station_, QStringLiteral("skz-remote"),
-                        QFileInfo(QString::fromUtf8(ARCH_FILE_NAME.data(), ARCH_FILE_NAME.size()))
-                            .absoluteFilePath(),
-                        store::Today()});
-    if (const auto period = PeriodOfCall()) {
-        history_->SetArchivePeriod(*period);
-    }
+    history_ = std::make_unique<RecordedArchiveRead>(
+        store::ChooseHistoryLocation(), station_, QStringLiteral("skz-remote"),
+        std::string(ARCH_FILE_NAME), WindowSession().PeriodOfCall());
 }
 
 // One memo line after "Finish.": what the history took in, or why it was not kept. A
@@ -156,9 +150,9 @@ void TArchRead::EndHistory(const ArchReadSummary& summary) {
     if (!history_) {
         return;
     }
-    history_->CountRejected(summary.rejected);
-    if (history_->Finish()) {
-        const store::ReadCounts counts = history_->Counts();
+    const RecordedReadEnd end = history_->Finish(summary);
+    if (end.kept) {
+        const store::ReadCounts& counts = end.counts;
         AddLine(QStringLiteral("История: новых записей %1, уже известных %2.")
                     .arg(counts.newRecords)
                     .arg(counts.known));
@@ -168,7 +162,7 @@ void TArchRead::EndHistory(const ArchReadSummary& summary) {
                         .arg(counts.futureDated));
         }
     } else {
-        AddLine(QStringLiteral("История не сохранена: %1").arg(history_->Problem()));
+        AddLine(QStringLiteral("История не сохранена: %1").arg(end.problem));
     }
     history_.reset();
 }
@@ -183,14 +177,12 @@ void TArchRead::SendHistory() {
     TimerScanArch.start();
     // Opened before the read: the database's own waits never fall between records.
     StartHistory();
+    ArchiveSession::RecordHandler showRecord = [this](const ArchRecordLines& record) {
+        AddLine(QString::fromStdString(std::string(record.memoLine)));
+    };
     session_ = std::make_unique<ArchiveSession>(
-        std::string(ARCH_FILE_NAME), DecimalSeparator(),
-        [this](const ArchRecordLines& record) {
-            if (history_) {
-                history_->AddFileLine(record.fileLine);
-            }
-            AddLine(QString::fromStdString(std::string(record.memoLine)));
-        },
+        WindowSession(), std::string(ARCH_FILE_NAME), DecimalSeparator(),
+        history_ ? history_->Keeping(std::move(showRecord)) : std::move(showRecord),
         RunInRequestWindow);
     if (!session_->Start()) {
         // Before anything went to the station: the read goes back to idle.
@@ -262,7 +254,7 @@ void TArchRead::ClrArchivClick() {
         return;
     }
     AddLine(LongTimeNow());
-    const bool echoed = HistoryMsg(CLR_ARCH) == 1;
+    const bool echoed = HistoryMsg(WindowSession(), CLR_ARCH) == 1;
     AddLine(echoed ? QStringLiteral("Очиститка истории.")
                    : QStringLiteral("Станция не подтвердила очистку истории."));
 }
@@ -291,20 +283,21 @@ void TArchRead::FormClose() {
     }
     std::array<std::int32_t, 10> MReg{};
     MReg[0] = period;
-    while (CommandControl(STATION, HOLDING_REG_WRITE, PERIOD_ARCHREFRESH, 1, MReg) == 0) {
+    while (CommandControl(WindowSession(), STATION, HOLDING_REG_WRITE, PERIOD_ARCHREFRESH, 1,
+                          MReg) == 0) {
         if (!UserDialogs().Ask(PERIOD_CAPTION, Messages::REPEAT_QUESTION)) {
             return;
         }
     }
-    NotePeriodOfCall(period);
+    WindowSession().NotePeriodOfCall(period);
 }
 
 bool TArchRead::LineQuietForCommand() {
-    if (!ArchiveMayStillStream()) {
+    if (!WindowSession().ArchiveMayStillStream()) {
         return true;
     }
     AddLine(STILL_STREAMING);
-    if (WaitForQuietLine(RunInRequestWindow)) {
+    if (WaitForQuietLine(WindowSession(), RunInRequestWindow)) {
         return true;
     }
     AddLine(COMMAND_GIVEN_UP);

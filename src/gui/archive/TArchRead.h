@@ -4,7 +4,7 @@
 // "TextRes.txt", clears it on the station, and shows and sets the archiving period.
 
 #include "link/archive/ArchiveSession.h"
-#include "store/ReadRecorder.h"
+#include "stationread/RecordedArchiveRead.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -66,7 +66,7 @@ private:
     QTimer TimerScanArch{this};
     std::unique_ptr<ArchiveSession> session_;
     QString station_;
-    std::unique_ptr<store::ReadRecorder> history_;
+    std::unique_ptr<RecordedArchiveRead> history_;
     bool shown_ = false;
     bool closing_ = false;
     // A record wait runs in the request window over this one.

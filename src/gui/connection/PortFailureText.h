@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/modem/ModemCntrl.h"
+#include "link/modem/DialReport.h"
 #include "link/serial/DataRead.h"
 
 #include <QString>

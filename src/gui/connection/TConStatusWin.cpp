@@ -1,5 +1,6 @@
 #include "gui/connection/TConStatusWin.h"
 
+#include "gui/connection/WindowSession.h"
 #include "gui/dialogs/WindowFailure.h"
 #include "link/modem/ModemCntrl.h"
 #include "ui_TConStatusWin.h"
@@ -42,7 +43,7 @@ void TConStatusWin::ConTmrTimer() {
     ConTmr.stop();
     // The dial holds the thread: paint the window once before it starts.
     repaint();
-    ConResult = ConnectModem(Number.toStdString());
+    ConResult = ConnectModem(WindowSession(), Number.toStdString());
     accept();
 }
 

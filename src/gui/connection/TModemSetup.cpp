@@ -4,6 +4,7 @@
 #include "gui/connection/PortFailureText.h"
 #include "gui/connection/TConStatusWin.h"
 #include "gui/connection/ViewerLauncher.h"
+#include "gui/connection/WindowSession.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/Messages.h"
 #include "gui/modem/TUssdReq.h"
@@ -12,7 +13,6 @@
 #include "gui/widgets/KeySafety.h"
 #include "link/modem/ConnectionCycle.h"
 #include "link/modem/ModemCntrl.h"
-#include "link/serial/DataRead.h"
 #include "link/serial/PortTrace.h"
 #include "proto/presets/PhoneNumber.h"
 #include "proto/presets/PresetFile.h"
@@ -119,7 +119,7 @@ void TModemSetup::AddedSetClick() {
 
 void TModemSetup::USSDClick() {
     // The balance query needs the modem in command mode: no dialling.
-    ConnectionCycle cycle;
+    ConnectionCycle cycle(WindowSession());
     if (!OpenSelectedPort(cycle)) {
         return;
     }
@@ -149,7 +149,7 @@ void TModemSetup::RunConnectionCycle(NumberCheck check,
         UserDialogs().Inform(Messages::APP_CAPTION, Messages::ENTER_PHONE_NUMBER);
         return;
     }
-    ConnectionCycle cycle;
+    ConnectionCycle cycle(WindowSession());
     if (!OpenSelectedPort(cycle)) {
         return;
     }
@@ -157,7 +157,8 @@ void TModemSetup::RunConnectionCycle(NumberCheck check,
         cycle.Dial([this] { return RunConnectWin(ui_->PhoneNum->currentText()); });
     if (connected <= 0) {
         UserDialogs().Inform(Messages::APP_CAPTION, Messages::NOT_CONNECTED,
-                             ConnectFailureDetail(connected, LastDialReport(), LastPortDevice()));
+                             ConnectFailureDetail(connected, WindowSession().LastDial,
+                                                  WindowSession().LastPortDevice()));
     } else {
         showMinimized();
         featureWindow();
@@ -176,7 +177,7 @@ bool TModemSetup::OpenSelectedPort(ConnectionCycle& cycle) {
         return true;
     }
     UserDialogs().Inform(Messages::APP_CAPTION, Messages::PORT_OPEN_ERROR,
-                         PortFailureDetail(LastPortOpenFailure()));
+                         PortFailureDetail(WindowSession().LastPortOpenFailure()));
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "gui/modbus/TMbusRequestWin.h"
 
+#include "gui/connection/WindowSession.h"
 #include "gui/dialogs/WindowFailure.h"
 #include "ui_TMbusRequestWin.h"
 
@@ -60,7 +61,8 @@ void RunInRequestWindow(RequestRunner& runner) {
 
 std::int32_t RunRequestWin(std::int32_t device, std::int32_t functionCode,
                            std::int32_t registerAddress, std::int32_t count, ValueArray values) {
-    return RunRequest(device, functionCode, registerAddress, count, values, RunInRequestWindow);
+    return RunRequest(WindowSession(), device, functionCode, registerAddress, count, values,
+                      RunInRequestWindow);
 }
 
 } // namespace skz

@@ -1,12 +1,12 @@
 #include "gui/modem/TUssdReq.h"
 
+#include "gui/connection/WindowSession.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/Messages.h"
 #include "gui/dialogs/WindowFailure.h"
 #include "gui/widgets/KeySafety.h"
 #include "link/modem/ModemCntrl.h"
 #include "link/modem/UssdRequest.h"
-#include "link/serial/DataRead.h"
 #include "ui_TUssdReq.h"
 
 #include <QTextBlock>
@@ -56,10 +56,10 @@ void TUssdReq::SetReqClick() {
                                  .arg(MAX_USSD_CODE));
         return;
     }
-    if (!SerialPort) {
+    if (!WindowSession().PortOpen()) {
         return;
     }
-    const UssdSent sent = SendUssdRequest(*request);
+    const UssdSent sent = SendUssdRequest(WindowSession(), *request);
     if (sent == UssdSent::NoModem) {
         UserDialogs().Inform(Messages::APP_CAPTION, QStringLiteral("Проверте подключение модема."));
         return;
@@ -69,7 +69,8 @@ void TUssdReq::SetReqClick() {
     }
     Number = code;
     AddLine(QStringLiteral("ожидание ответа...  "));
-    wait_ = UssdWait(
+    wait_.emplace(
+        WindowSession(),
         static_cast<std::size_t>(ui_->USSD_Res->document()->lastBlock().text().toUtf8().size()));
     UssdTmr.start();
     waitUssd.start();
@@ -80,10 +81,10 @@ void TUssdReq::SetReqClick() {
 void TUssdReq::UssdTmrTimer() {
     ++WaitCnt;
     ui_->WaitBar->setValue(WaitCnt / TICKS_PER_STEP);
-    if (!SerialPort) {
+    if (!WindowSession().PortOpen() || !wait_) {
         return;
     }
-    ShowAnswerText(wait_.Poll(0ms));
+    ShowAnswerText(wait_->Poll(0ms));
 }
 
 void TUssdReq::ShowAnswerText(const UssdPiece& piece) {
@@ -102,9 +103,12 @@ void TUssdReq::waitUssdTimer() {
     UssdTmr.stop();
     waitUssd.stop();
     ui_->SetReq->setEnabled(true);
+    if (!wait_) {
+        return;
+    }
     // A character the wait interrupted still shows.
-    ShowAnswerText(wait_.Flush());
-    AddLine(QString::fromUtf8(wait_.Answer().ClosingLine()));
+    ShowAnswerText(wait_->Flush());
+    AddLine(QString::fromUtf8(wait_->Answer().ClosingLine()));
 }
 
 void TUssdReq::AddLine(const QString& line) {

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class TUssdReq;
@@ -35,7 +36,7 @@ private:
     QTimer UssdTmr{this};
     QTimer waitUssd{this};
     std::int32_t WaitCnt = 0;
-    UssdWait wait_;
+    std::optional<UssdWait> wait_;
 };
 
 // Runs the balance window modally for the USSD code `number`; returns the code of the last

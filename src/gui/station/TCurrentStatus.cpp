@@ -1,5 +1,6 @@
 #include "gui/station/TCurrentStatus.h"
 
+#include "gui/connection/WindowSession.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/Messages.h"
 #include "gui/dialogs/WindowFailure.h"
@@ -19,7 +20,6 @@
 namespace skz {
 
 std::int32_t TaskValue = -1;
-std::int32_t ModeCntrVar = 0;
 
 namespace {
 
@@ -174,7 +174,7 @@ void TCurrentStatus::ShowValuesIn(std::int32_t firstRegister, std::span<const st
 
 void TCurrentStatus::StatusOutClick() {
     ClickInProgress click(clickInProgress_);
-    ReadStationStatus(StatusSteps(), ModeCntrVar);
+    ReadStationStatus(StatusSteps(), WindowSession().ModeCntrVar);
 }
 
 StationStatusSteps TCurrentStatus::StatusSteps() {
@@ -218,7 +218,7 @@ std::optional<double> TCurrentStatus::OnScreen(ElectrodeInput input) {
 }
 
 void TCurrentStatus::TaskSetChange(int position) {
-    ui_->TaskDig->setText(TwoDecimals(SliderSetPoint(position, ModeCntrVar)));
+    ui_->TaskDig->setText(TwoDecimals(SliderSetPoint(position, WindowSession().ModeCntrVar)));
 }
 
 void TCurrentStatus::TaskTrsmClick() {
@@ -241,14 +241,14 @@ void TCurrentStatus::TaskTrsmClick() {
             return RunRequestWin(STATION, HOLDING_REG_WRITE, MODUL_1_TASK, 1, values);
         });
     };
-    SendSetPoint(steps, ModeCntrVar);
+    SendSetPoint(steps, WindowSession().ModeCntrVar);
 }
 
 void TCurrentStatus::ApplyStatusWord(std::int32_t status) {
     const StatusTexts texts = DecodeStatusWord(static_cast<std::uint16_t>(status));
     ShowStatusTexts(texts);
     if (texts.modeCntrVar) {
-        ModeCntrVar = *texts.modeCntrVar;
+        WindowSession().ModeCntrVar = *texts.modeCntrVar;
     }
 }
 
@@ -285,7 +285,7 @@ std::optional<double> TCurrentStatus::NumberIn(const QLineEdit* edit) {
 }
 
 void RunScanParam(QWidget* /*owner*/) {
-    ModeCntrVar = 0;
+    WindowSession().ModeCntrVar = 0;
     // An error inside the window ends it; the caller hangs up as after a close.
     RunTellingFailure([] {
         TCurrentStatus window;

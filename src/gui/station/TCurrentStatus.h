@@ -27,9 +27,6 @@ namespace skz {
 
 // The last set-point put into a request; -1 until the first one after the window opened.
 extern std::int32_t TaskValue;
-// The stabilisation mode last decoded from the status word: 0 none yet, 1 voltage,
-// 2 current, 3 potential.
-extern std::int32_t ModeCntrVar;
 
 class TCurrentStatus : public QDialog {
     Q_OBJECT

@@ -40,11 +40,12 @@ std::string SyncToDisk(QFile& file) {
 
 } // namespace
 
-ArchiveSession::ArchiveSession(std::string filePath, std::string decimalSeparator,
-                               RecordHandler onRecord, WaitDriver driver)
-    : filePath_(std::move(filePath)), decimalSeparator_(std::move(decimalSeparator)),
-      onRecord_(std::move(onRecord)), driver_(std::move(driver)),
-      file_(QString::fromStdString(filePath_)) {}
+ArchiveSession::ArchiveSession(StationSession& session, std::string filePath,
+                               std::string decimalSeparator, RecordHandler onRecord,
+                               WaitDriver driver)
+    : session_(session), filePath_(std::move(filePath)),
+      decimalSeparator_(std::move(decimalSeparator)), onRecord_(std::move(onRecord)),
+      driver_(std::move(driver)), file_(QString::fromStdString(filePath_)) {}
 
 ArchiveSession::~ArchiveSession() {
     if (started_ && !Ended()) {
@@ -58,7 +59,7 @@ bool ArchiveSession::Start() {
     }
     started_ = true;
     // The rest of an archive that an earlier read left streaming must not reach the file.
-    if (!WaitForQuietLine(driver_)) {
+    if (!WaitForQuietLine(session_, driver_)) {
         summary_.end = ArchReadEnd::Cancelled;
         progress_ = ARCH_PROGRESS_MAX;
         return false;
@@ -70,7 +71,7 @@ bool ArchiveSession::Start() {
         return false;
     }
     std::array<Byte, COMMAND_BUFFER> MsgCmd{};
-    SendArchCommand(MsgCmd, ALL_HISTORY);
+    SendArchCommand(session_, MsgCmd, ALL_HISTORY);
     sent_ = true;
     progress_ = ARCH_PROGRESS_STEP;
     return true;
@@ -81,7 +82,7 @@ void ArchiveSession::Step() {
         return;
     }
     std::array<std::int32_t, ARCH_RECORD_REGISTERS + 1> Data{};
-    RequestRunner runner;
+    RequestRunner runner(session_);
     std::int32_t result = -1;
     bool cancelled = false;
     if (runner.Start(ARCH_WAIT_DEVICE, ModBusDef::ANSW_ONLY, 0, ARCH_RECORD_REGISTERS, Data)) {
@@ -186,7 +187,7 @@ void ArchiveSession::NoteIfStillStreaming() const {
     // Only the station's own end of the archive (the failed waits in a row) leaves the line
     // quiet.
     if (sent_ && summary_.end != ArchReadEnd::ArchiveEnded) {
-        NoteArchiveStillStreaming();
+        session_.NoteArchiveStillStreaming();
     }
 }
 

@@ -107,8 +107,8 @@ public:
 
     // The file is not touched before Start. decimalSeparator is the user's regional one,
     // as the window shows and writes the values.
-    ArchiveSession(std::string filePath, std::string decimalSeparator, RecordHandler onRecord,
-                   WaitDriver driver = RunToEnd);
+    ArchiveSession(StationSession& session, std::string filePath, std::string decimalSeparator,
+                   RecordHandler onRecord, WaitDriver driver = RunToEnd);
     // A read still running is ended as by Cancel.
     ~ArchiveSession();
     ArchiveSession(const ArchiveSession&) = delete;
@@ -157,6 +157,7 @@ private:
     // An end before the station's own leaves it streaming: noted for the next command.
     void NoteIfStillStreaming() const;
 
+    StationSession& session_;
     std::string filePath_;
     std::string decimalSeparator_;
     RecordHandler onRecord_;

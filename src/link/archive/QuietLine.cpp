@@ -1,35 +1,16 @@
 #include "link/archive/QuietLine.h"
 
 #include "link/archive/ArchiveSession.h"
-#include "link/serial/DataRead.h"
 #include "proto/archive/ArchiveRecord.h"
 
 #include <array>
-#include <optional>
 
 namespace skz {
 
-namespace {
-
-// The port (by its opening) on which the station may still be streaming.
-std::optional<std::uint64_t> streamingOn;
-
-} // namespace
-
-void NoteArchiveStillStreaming() {
-    if (SerialPort) {
-        streamingOn = PortOpenings();
-    }
-}
-
-bool ArchiveMayStillStream() {
-    return SerialPort && streamingOn == PortOpenings();
-}
-
-bool WaitForQuietLine(const RequestDriver& drive) {
-    while (ArchiveMayStillStream()) {
+bool WaitForQuietLine(StationSession& session, const RequestDriver& drive) {
+    while (session.ArchiveMayStillStream()) {
         std::array<std::int32_t, ARCH_RECORD_REGISTERS> dropped{};
-        RequestRunner runner;
+        RequestRunner runner(session);
         if (!runner.Start(ARCH_WAIT_DEVICE, ModBusDef::ANSW_ONLY, 0, ARCH_RECORD_REGISTERS,
                           dropped)) {
             return false;
@@ -42,7 +23,7 @@ bool WaitForQuietLine(const RequestDriver& drive) {
             return false;
         }
         if (silent) {
-            streamingOn.reset();
+            session.NoteLineQuiet();
         }
     }
     return true;

@@ -11,15 +11,11 @@
 
 namespace skz {
 
-// The archive read on the port now open ended early: the station may still be streaming.
-void NoteArchiveStillStreaming();
-// Whether the station may still be streaming on the port now open (a new call starts clean).
-bool ArchiveMayStillStream();
-
-// Drops what the station still sends: one answer-only wait after another on `drive`, until
-// one ends in silence. True when the line is quiet (the note is cleared, and true at once
-// when there was none); false when a wait was cancelled (Escape): the command that waited
-// must not be sent, and the note stays.
-bool WaitForQuietLine(const RequestDriver& drive);
+// The session notes such an end (StationSession::NoteArchiveStillStreaming) until its port
+// closes. Drops what the station still sends: one answer-only wait after another on
+// `drive`, until one ends in silence. True when the line is quiet (the note is cleared, and
+// true at once when there was none); false when a wait was cancelled (Escape): the command that
+// waited must not be sent, and the note stays.
+bool WaitForQuietLine(StationSession& session, const RequestDriver& drive);
 
 } // namespace skz

@@ -1,6 +1,5 @@
 #include "link/modbus/MbusRequest.h"
 
-#include "link/serial/DataRead.h"
 #include "proto/modbus/MasterAnsw.h"
 #include "proto/modbus/MasterReq.h"
 #include "proto/modbus/Message.h"
@@ -8,8 +7,6 @@
 #include <algorithm>
 
 namespace skz {
-
-RequestState ReqState;
 
 namespace {
 
@@ -23,9 +20,6 @@ constexpr std::int32_t PROGRESS_AFTER_SEND = 10;
 constexpr std::int32_t PROGRESS_AFTER_PREPARE = 20;
 constexpr std::int32_t PROGRESS_STEP = 10;
 constexpr std::int32_t PROGRESS_MAX = 100;
-
-// Whether an exchange holds the shared state.
-bool stateTaken = false;
 
 bool IsRead(std::int32_t code) {
     using namespace ModBusDef;
@@ -41,22 +35,22 @@ bool IsSingleWrite(std::int32_t code) {
     return code == ModBusDef::OUT_BIT_WRITE || code == ModBusDef::HOLDING_REG_WRITE;
 }
 
-std::span<std::int32_t> FirstValues(std::int32_t count) {
-    return std::span(ReqState.ValRq).first(static_cast<std::size_t>(count));
+std::span<std::int32_t> FirstValues(RequestState& state, std::int32_t count) {
+    return std::span(state.ValRq).first(static_cast<std::size_t>(count));
 }
 
 } // namespace
 
 RequestRunner::~RequestRunner() {
     if (holding_) {
-        stateTaken = false;
+        session_.requestTaken_ = false;
     }
 }
 
 bool RequestRunner::Start(std::int32_t device, std::int32_t functionCode,
                           std::int32_t registerAddress, std::int32_t count,
                           std::span<const std::int32_t> values) {
-    if (holding_ || stateTaken || count < 0 || count > MAX_REQUEST_VALUES) {
+    if (holding_ || session_.requestTaken_ || count < 0 || count > MAX_REQUEST_VALUES) {
         return false;
     }
     const auto needed = IsSingleWrite(functionCode) ? 1 : static_cast<std::size_t>(count);
@@ -64,21 +58,21 @@ bool RequestRunner::Start(std::int32_t device, std::int32_t functionCode,
         needed > values.size()) {
         return false;
     }
-    stateTaken = true;
+    session_.requestTaken_ = true;
     holding_ = true;
     cancelled_ = false;
     progress_ = 0;
     answer_ = {};
-    ReqState.StatusReq = BUILD;
-    ReqState.TypeReq = 0;
-    ReqState.DeviceRq = device;
-    ReqState.CommandRq = functionCode;
-    ReqState.ValAdrRq = registerAddress;
-    ReqState.ValCntRq = count;
+    state_.StatusReq = BUILD;
+    state_.TypeReq = 0;
+    state_.DeviceRq = device;
+    state_.CommandRq = functionCode;
+    state_.ValAdrRq = registerAddress;
+    state_.ValCntRq = count;
     if (IsSingleWrite(functionCode)) {
-        ReqState.ValRq[0] = values[0];
+        state_.ValRq[0] = values[0];
     } else if (IsMultipleWrite(functionCode)) {
-        std::copy_n(values.begin(), count, ReqState.ValRq.begin());
+        std::copy_n(values.begin(), count, state_.ValRq.begin());
     }
     return true;
 }
@@ -88,7 +82,7 @@ void RequestRunner::Step() {
         return;
     }
     try {
-        switch (ReqState.StatusReq) {
+        switch (state_.StatusReq) {
         case BUILD:
             Build();
             break;
@@ -108,19 +102,19 @@ void RequestRunner::Step() {
             break;
         }
     } catch (...) {
-        ReqState.StatusReq = FAILED;
+        state_.StatusReq = FAILED;
     }
 }
 
 void RequestRunner::Cancel() {
     if (holding_ && !Ended()) {
         cancelled_ = true;
-        ReqState.StatusReq = FAILED;
+        state_.StatusReq = FAILED;
     }
 }
 
 bool RequestRunner::Ended() const {
-    return !holding_ || ReqState.StatusReq < BUILD || ReqState.StatusReq > CHECK;
+    return !holding_ || state_.StatusReq < BUILD || state_.StatusReq > CHECK;
 }
 
 std::int32_t RequestRunner::Finish(ValueArray values) {
@@ -128,115 +122,116 @@ std::int32_t RequestRunner::Finish(ValueArray values) {
         return -1;
     }
     std::int32_t result = -1;
-    if (ReqState.StatusReq == DONE) {
-        result = ReqState.TypeReq;
+    if (state_.StatusReq == DONE) {
+        result = state_.TypeReq;
         // A rejected read must not hand the caller the values of an earlier exchange.
-        if (result == 1 && IsRead(ReqState.CommandRq)) {
-            const auto received = FirstValues(ReqState.ValCntRq);
+        if (result == 1 && IsRead(state_.CommandRq)) {
+            const auto received = FirstValues(state_, state_.ValCntRq);
             std::copy_n(received.begin(), std::min(received.size(), values.size()), values.begin());
         }
     }
     holding_ = false;
-    stateTaken = false;
+    session_.requestTaken_ = false;
     return result;
 }
 
 void RequestRunner::Build() {
-    const auto code = ReqState.CommandRq;
+    const auto code = state_.CommandRq;
     if (code == ModBusDef::HOLDING_REG_READ || code == ModBusDef::INPUT_REG_READ) {
         // Whatever is left of an earlier exchange must not be taken for this answer.
-        while (GetOneByte(ReqState.MsgAscii[0]) != 0) {
+        while (session_.GetOneByte(state_.MsgAscii[0]) != 0) {
         }
     }
-    ReqState.LenthRq = 0;
+    state_.LenthRq = 0;
     if (code >= 0 && code <= 0xFF) {
-        const auto used = IsSingleWrite(code) ? 1 : ReqState.ValCntRq;
-        ReqState.LenthRq = BuildRequest(ReqState.Msg, static_cast<Byte>(code),
-                                        static_cast<Byte>(ReqState.DeviceRq), ReqState.ValAdrRq,
-                                        ReqState.ValCntRq, FirstValues(used));
+        const auto used = IsSingleWrite(code) ? 1 : state_.ValCntRq;
+        state_.LenthRq =
+            BuildRequest(state_.Msg, static_cast<Byte>(code), static_cast<Byte>(state_.DeviceRq),
+                         state_.ValAdrRq, state_.ValCntRq, FirstValues(state_, used));
     }
-    ReqState.StatusReq = SEND;
+    state_.StatusReq = SEND;
 }
 
 void RequestRunner::Send() {
-    auto& length = ReqState.LenthRq;
+    auto& length = state_.LenthRq;
     std::int32_t characters = 0;
     if (length >= 1) {
-        ReqState.Msg[static_cast<std::size_t>(length)] = LRC(ReqState.Msg, length);
+        state_.Msg[static_cast<std::size_t>(length)] = LRC(state_.Msg, length);
         ++length;
         // A request that does not fit the ASCII buffer once framed is not sent at all.
-        characters = ConvertMessag(ReqState.Msg, ReqState.MsgAscii, length);
+        characters = ConvertMessag(state_.Msg, state_.MsgAscii, length);
     }
     length = characters;
     if (characters > 0) {
         for (std::int32_t i = 0; i < characters; ++i) {
-            PutOneByte(ReqState.MsgAscii[static_cast<std::size_t>(i)]);
+            session_.PutOneByte(state_.MsgAscii[static_cast<std::size_t>(i)]);
         }
-        ReqState.StatusReq = PREPARE;
+        state_.StatusReq = PREPARE;
     } else {
-        ReqState.StatusReq = ReqState.CommandRq == ANSW_ONLY ? PREPARE : FAILED;
+        state_.StatusReq = state_.CommandRq == ANSW_ONLY ? PREPARE : FAILED;
     }
     progress_ = PROGRESS_AFTER_SEND;
 }
 
 void RequestRunner::Prepare() {
-    ReqState.MsgAscii.fill(0);
-    ReqState.LenthRq = 0;
-    ReqState.CntErr = 0;
+    state_.MsgAscii.fill(0);
+    state_.LenthRq = 0;
+    state_.CntErr = 0;
     progress_ = PROGRESS_AFTER_PREPARE;
-    ReqState.StatusReq = RECEIVE;
+    state_.StatusReq = RECEIVE;
 }
 
 void RequestRunner::Receive() {
-    auto& position = ReqState.LenthRq;
+    auto& position = state_.LenthRq;
     while (true) {
         Byte byte = 0;
-        if (GetOneByte(byte) == 0) {
+        if (session_.GetOneByte(byte) == 0) {
             // An empty read ends the tick, so that the window handles its messages (Escape)
             // between any two waits; the silence is counted across ticks.
-            if (++ReqState.CntErr > TIMEOUT_READS) {
-                ReqState.StatusReq = FAILED;
+            if (++state_.CntErr > TIMEOUT_READS) {
+                state_.StatusReq = FAILED;
                 return;
             }
             Advance();
             return;
         }
-        ReqState.MsgAscii[static_cast<std::size_t>(position)] = byte;
-        if (TestEndAscii(ReqState.MsgAscii, position) == 1) {
-            ReqState.StatusReq = CHECK;
+        state_.MsgAscii[static_cast<std::size_t>(position)] = byte;
+        if (TestEndAscii(state_.MsgAscii, position) == 1) {
+            state_.StatusReq = CHECK;
         }
-        ReqState.CntErr = 0;
+        state_.CntErr = 0;
         ++position;
         Advance();
         // A full buffer without CR LF is checked like any answer, and so rejected.
-        if (position >= static_cast<std::int32_t>(ReqState.MsgAscii.size())) {
-            ReqState.StatusReq = CHECK;
+        if (position >= static_cast<std::int32_t>(state_.MsgAscii.size())) {
+            state_.StatusReq = CHECK;
         }
         // Characters after the CR LF stay buffered for the next exchange; the tick never
         // waits for a character that has not arrived yet.
-        if (ReqState.StatusReq != RECEIVE || !SerialPort || SerialPort->WaitingData() == 0) {
+        if (state_.StatusReq != RECEIVE || !session_.SerialPort ||
+            session_.SerialPort->WaitingData() == 0) {
             return;
         }
     }
 }
 
 void RequestRunner::Check() {
-    auto& decoded = ReqState.LenthRq;
-    ReqState.TypeReq = 0;
+    auto& decoded = state_.LenthRq;
+    state_.TypeReq = 0;
     answer_ = {AnswerFault::NoFrame};
-    const auto code = ReqState.CommandRq;
+    const auto code = state_.CommandRq;
     if (decoded > 0) {
-        decoded = ConvertString(ReqState.MsgAscii, ReqState.Msg);
+        decoded = ConvertString(state_.MsgAscii, state_.Msg);
         if (code < 0 || code > 0xFF) {
             answer_ = {AnswerFault::Unsupported, 0, 0, code};
         } else {
-            answer_ = CheckDecodedAnswer(ReqState.MsgAscii, ReqState.Msg, decoded,
-                                         static_cast<Byte>(code), ReqState.ValAdrRq,
-                                         ReqState.ValCntRq, FirstValues(ReqState.ValCntRq));
+            answer_ = CheckDecodedAnswer(state_.MsgAscii, state_.Msg, decoded,
+                                         static_cast<Byte>(code), state_.ValAdrRq, state_.ValCntRq,
+                                         FirstValues(state_, state_.ValCntRq));
         }
-        ReqState.TypeReq = answer_.Accepted() ? 1 : 0;
+        state_.TypeReq = answer_.Accepted() ? 1 : 0;
     }
-    ReqState.StatusReq = DONE;
+    state_.StatusReq = DONE;
 }
 
 void RequestRunner::Advance() {
@@ -252,10 +247,11 @@ void RunToEnd(RequestRunner& runner) {
     }
 }
 
-RequestOutcome RunCheckedRequest(std::int32_t device, std::int32_t functionCode,
-                                 std::int32_t registerAddress, std::int32_t count,
-                                 ValueArray values, const RequestDriver& drive) {
-    RequestRunner runner;
+RequestOutcome RunCheckedRequest(StationSession& session, std::int32_t device,
+                                 std::int32_t functionCode, std::int32_t registerAddress,
+                                 std::int32_t count, ValueArray values,
+                                 const RequestDriver& drive) {
+    RequestRunner runner(session);
     if (!runner.Start(device, functionCode, registerAddress, count, values)) {
         return {-1, {}};
     }
@@ -264,10 +260,11 @@ RequestOutcome RunCheckedRequest(std::int32_t device, std::int32_t functionCode,
     return {runner.Finish(values), answer};
 }
 
-std::int32_t RunRequest(std::int32_t device, std::int32_t functionCode,
+std::int32_t RunRequest(StationSession& session, std::int32_t device, std::int32_t functionCode,
                         std::int32_t registerAddress, std::int32_t count, ValueArray values,
                         const RequestDriver& drive) {
-    return RunCheckedRequest(device, functionCode, registerAddress, count, values, drive).result;
+    return RunCheckedRequest(session, device, functionCode, registerAddress, count, values, drive)
+        .result;
 }
 
 } // namespace skz

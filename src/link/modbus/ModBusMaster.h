@@ -2,6 +2,7 @@
 
 // One complete Modbus exchange with the station in a single blocking call.
 
+#include "link/session/StationSession.h"
 #include "proto/modbus/ModBusDef.h"
 
 #include <cstdint>
@@ -12,7 +13,7 @@ namespace skz {
 // characters, or 302 empty reads in a row), then decodes and checks it. 1 for a valid,
 // matching answer (reads fill values[0 .. count-1]); 0 for anything else, including a
 // request that is refused before anything is sent.
-std::int32_t CommandControl(std::int32_t device, std::int32_t functionCode,
+std::int32_t CommandControl(StationSession& session, std::int32_t device, std::int32_t functionCode,
                             std::int32_t registerAddress, std::int32_t count, ValueArray values);
 
 } // namespace skz

@@ -1,7 +1,6 @@
 #include "link/modem/ConnectionCycle.h"
 
 #include "link/modem/ModemCntrl.h"
-#include "link/serial/DataRead.h"
 
 namespace skz {
 
@@ -10,7 +9,7 @@ ConnectionCycle::~ConnectionCycle() {
 }
 
 bool ConnectionCycle::Open(std::string_view port, std::string_view speed) {
-    portOpen_ = OpenPort(port, speed);
+    portOpen_ = session_.OpenPort(port, speed);
     return portOpen_;
 }
 
@@ -24,7 +23,7 @@ std::int32_t ConnectionCycle::Dial(const std::function<std::int32_t()>& dial) {
 
 void ConnectionCycle::HangUp() {
     if (mayBeUp_) {
-        DisconnectModem();
+        DisconnectModem(session_);
         mayBeUp_ = false;
     }
 }
@@ -32,7 +31,7 @@ void ConnectionCycle::HangUp() {
 void ConnectionCycle::End() {
     HangUp();
     if (portOpen_) {
-        ClosePort();
+        session_.ClosePort();
         portOpen_ = false;
     }
 }

@@ -4,6 +4,8 @@
 // station, and at the end hang up when a call is or may be up, then close the port. The
 // windows dial under their status window, skzctl dials directly; both go through here.
 
+#include "link/session/StationSession.h"
+
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -12,13 +14,15 @@ namespace skz {
 
 class ConnectionCycle {
 public:
-    ConnectionCycle() = default;
+    // The cycle runs on `session`'s line.
+    explicit ConnectionCycle(StationSession& session) : session_(session) {}
     // Ends the cycle as End does.
     ~ConnectionCycle();
     ConnectionCycle(const ConnectionCycle&) = delete;
     ConnectionCycle& operator=(const ConnectionCycle&) = delete;
 
-    // Opens the port; false when it cannot be opened (LastPortOpenFailure tells why).
+    // Opens the port; false when it cannot be opened (the session's LastPortOpenFailure tells
+    // why).
     bool Open(std::string_view port, std::string_view speed);
     // Dials with `dial` (ConnectModem, or a window around it); its result as ConnectModem
     // gives it. On 1 the call is up.
@@ -32,6 +36,7 @@ public:
     void End();
 
 private:
+    StationSession& session_;
     bool portOpen_ = false;
     bool mayBeUp_ = false;
 };

@@ -1,7 +1,5 @@
 #include "link/modem/ModemCntrl.h"
 
-#include "link/serial/DataRead.h"
-
 #include <algorithm>
 #include <string>
 
@@ -10,10 +8,10 @@ namespace skz {
 namespace {
 
 // Sends the command until the modem answers "OK", at most `attempts` times.
-bool CommandAccepted(std::string_view command, int attempts) {
+bool CommandAccepted(BlockSerial& port, std::string_view command, int attempts) {
     for (int attempt = 0; attempt < attempts; ++attempt) {
-        SerialPort->ATCommand(command);
-        if (SerialPort->ATResult()) {
+        port.ATCommand(command);
+        if (port.ATResult()) {
             return true;
         }
     }
@@ -26,11 +24,6 @@ bool Dialable(std::string_view phoneNumber) {
         const auto byte = static_cast<unsigned char>(c);
         return byte < 0x20 || byte == 0x7F;
     });
-}
-
-DialReport& Report() {
-    static DialReport report;
-    return report;
 }
 
 // The last line of an answer text whose lines end in CR LF.
@@ -48,65 +41,63 @@ bool HasConnectLine(std::string_view answer) {
 
 } // namespace
 
-const DialReport& LastDialReport() {
-    return Report();
-}
-
-void EndUndecidedDial() {
-    if (!SerialPort) {
+void EndUndecidedDial(StationSession& session) {
+    if (!session.SerialPort) {
         return;
     }
-    if (HasConnectLine(SerialPort->ATCommand({}))) {
-        DisconnectModem();
+    if (HasConnectLine(session.SerialPort->ATCommand({}))) {
+        DisconnectModem(session);
     }
 }
 
-std::int32_t ConnectModem(std::string_view phoneNumber) {
-    Report() = {};
-    if (!SerialPort) {
+std::int32_t ConnectModem(StationSession& session, std::string_view phoneNumber) {
+    session.LastDial = {};
+    if (!session.SerialPort) {
         return -1;
     }
+    BlockSerial& port = *session.SerialPort;
     if (!Dialable(phoneNumber)) {
         return 0;
     }
-    if (!CommandAccepted(AT_TEST, 1)) {
+    if (!CommandAccepted(port, AT_TEST, 1)) {
         return -1;
     }
     for (const auto command : {ATE0, DTR_SET, DCD_SET, AT_TEST}) {
-        if (!CommandAccepted(command, MAX_COMMAND_ATTEMPTS)) {
+        if (!CommandAccepted(port, command, MAX_COMMAND_ATTEMPTS)) {
             return -1;
         }
     }
-    SerialPort->DTR(true);
-    const auto started = SerialPort->Now();
-    const std::string answer =
-        SerialPort->ATConnect(std::string(DIAL_PREFIX) + std::string(phoneNumber));
-    const bool undecided = !SerialPort->ATResult() && SerialPort->LastError() != BlockSerial::ErrOk;
-    Report() = {true, undecided ? std::string() : LastLine(answer),
-                std::chrono::duration_cast<std::chrono::milliseconds>(SerialPort->Now() - started)};
-    if (SerialPort->ATResult()) {
+    port.DTR(true);
+    const auto started = port.Now();
+    const std::string answer = port.ATConnect(std::string(DIAL_PREFIX) + std::string(phoneNumber));
+    const bool undecided = !port.ATResult() && port.LastError() != BlockSerial::ErrOk;
+    session.LastDial = {
+        true, undecided ? std::string() : LastLine(answer),
+        std::chrono::duration_cast<std::chrono::milliseconds>(port.Now() - started)};
+    if (port.ATResult()) {
         return 1;
     }
     // The modem may still be dialling: the port must not close on a dial that can connect.
     if (undecided) {
-        EndUndecidedDial();
+        EndUndecidedDial(session);
     }
     return 0;
 }
 
-std::int32_t DisconnectModem() {
-    if (!SerialPort) {
+std::int32_t DisconnectModem(StationSession& session) {
+    if (!session.SerialPort) {
         return 0;
     }
-    SerialPort->SendString(STATION_NOTICE);
-    SerialPort->SendString(STATION_NOTICE);
+    BlockSerial& port = *session.SerialPort;
+    port.SendString(STATION_NOTICE);
+    port.SendString(STATION_NOTICE);
     // With DTR mode 1 the modem leaves data mode on the drop and keeps the call.
-    SerialPort->DTR(false);
+    port.DTR(false);
     // Each step is tried even when the one before gave up: the call must not stay up.
     for (const auto command : {AT_TEST, DIS, DIS_SECOND_FORM}) {
-        CommandAccepted(command, MAX_COMMAND_ATTEMPTS);
+        CommandAccepted(port, command, MAX_COMMAND_ATTEMPTS);
     }
-    return CommandAccepted(AT_TEST, 1) ? 1 : 0;
+    return CommandAccepted(port, AT_TEST, 1) ? 1 : 0;
 }
 
 } // namespace skz

@@ -1,11 +1,11 @@
 #pragma once
 
-// Dialling the station through the GSM modem and hanging up, by AT commands on the open
-// serial port. Both block the calling thread until they have finished.
+// Dialling the station through the GSM modem and hanging up, by AT commands on a session's
+// open serial port. Both block the calling thread until they have finished.
 
-#include <chrono>
+#include "link/session/StationSession.h"
+
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace skz {
@@ -27,25 +27,15 @@ inline constexpr int MAX_COMMAND_ATTEMPTS = 6;
 // 1 connected; 0 the set-up was accepted but the call did not connect (or the phone text
 // holds a control character and nothing was sent); -1 the modem did not answer "OK" to
 // the first "AT", to a set-up command within MAX_COMMAND_ATTEMPTS, or to the readiness
-// probe.
-std::int32_t ConnectModem(std::string_view phoneNumber);
-
-// How the last dial of ConnectModem ended, for the message that reports a failed connection.
-struct DialReport {
-    bool dialled = false; // the dial command went out
-    // The modem's deciding line ("CONNECT 9600", "BUSY", "NO CARRIER", "NO DIALTONE",
-    // "ERROR"); empty when the dial ended without one (silence, or the overall limit).
-    std::string outcome;
-    std::chrono::milliseconds waited{0}; // from the dial command to its end
-};
-const DialReport& LastDialReport();
+// probe. How the dial ended goes to the session's LastDial.
+std::int32_t ConnectModem(StationSession& session, std::string_view phoneNumber);
 
 // Ends a dial that is still undecided: one CR, which a modem takes as the end of a dial in
 // progress. A CONNECT that crossed it means the call came up after all: it is hung up at
 // once, so that no billed call stays up behind a failed connection.
-void EndUndecidedDial();
+void EndUndecidedDial(StationSession& session);
 
 // 1 when the modem answers "OK" to the final "AT" after the hang-up, else 0.
-std::int32_t DisconnectModem();
+std::int32_t DisconnectModem(StationSession& session);
 
 } // namespace skz

@@ -1,7 +1,6 @@
 #include "link/modem/UssdRequest.h"
 
 #include "link/modem/ModemCntrl.h"
-#include "link/serial/DataRead.h"
 
 #include <algorithm>
 
@@ -18,13 +17,14 @@ std::optional<std::string> UssdCommand(std::string_view code) {
     return "AT+CUSD=1,\"" + std::string(code) + "\",15\r\n";
 }
 
-UssdSent SendUssdRequest(const std::string& request) {
-    SerialPort->ATCommand(AT_TEST);
-    if (!SerialPort->ATResult()) {
+UssdSent SendUssdRequest(StationSession& session, const std::string& request) {
+    BlockSerial& port = *session.SerialPort;
+    port.ATCommand(AT_TEST);
+    if (!port.ATResult()) {
         return UssdSent::NoModem;
     }
-    SerialPort->ATCommand(request);
-    return SerialPort->ATResult() ? UssdSent::Accepted : UssdSent::NotAccepted;
+    port.ATCommand(request);
+    return port.ATResult() ? UssdSent::Accepted : UssdSent::NotAccepted;
 }
 
 } // namespace skz

@@ -2,6 +2,8 @@
 
 // The modem's USSD request for the SIM card's balance.
 
+#include "link/session/StationSession.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,8 +25,8 @@ enum class UssdSent {
     Accepted,    // the network's answer is to come on the port
 };
 
-// Sends the request made by UssdCommand to the modem on the open port, in command mode (no
-// call up): "AT" first, then the request once the modem has answered it.
-UssdSent SendUssdRequest(const std::string& request);
+// Sends the request made by UssdCommand to the modem on the session's open port, in command mode
+// (no call up): "AT" first, then the request once the modem has answered it.
+UssdSent SendUssdRequest(StationSession& session, const std::string& request);
 
 } // namespace skz

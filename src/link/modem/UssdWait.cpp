@@ -1,7 +1,5 @@
 #include "link/modem/UssdWait.h"
 
-#include "link/serial/DataRead.h"
-
 #include <algorithm>
 
 namespace skz {
@@ -16,20 +14,21 @@ constexpr auto BYTE_WAIT = 200ms;
 } // namespace
 
 UssdPiece UssdWait::Poll(std::chrono::milliseconds wait) {
-    const Byte byte = SerialPort->RecvByte(wait);
-    if (SerialPort->LastError() != BlockSerial::ErrOk) {
+    const Byte byte = session_.SerialPort->RecvByte(wait);
+    if (session_.SerialPort->LastError() != BlockSerial::ErrOk) {
         return {};
     }
     return answer_.Take(byte);
 }
 
-UssdAnswer AwaitUssdAnswer(std::chrono::milliseconds duration, const std::function<bool()>& stopped,
+UssdAnswer AwaitUssdAnswer(StationSession& session, std::chrono::milliseconds duration,
+                           const std::function<bool()>& stopped,
                            const std::function<void(const UssdPiece&)>& shown) {
-    UssdWait wait;
-    const auto deadline = SerialPort->Now() + duration;
+    UssdWait wait(session);
+    const auto deadline = session.SerialPort->Now() + duration;
     while (!wait.Answer().Complete() && !stopped()) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SerialPort->Now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - session.SerialPort->Now());
         if (left <= 0ms) {
             break;
         }

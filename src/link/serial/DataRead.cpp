@@ -9,8 +9,6 @@
 
 namespace skz {
 
-std::unique_ptr<BlockSerial> SerialPort;
-
 namespace {
 
 constexpr std::int32_t DEFAULT_SPEED = 9600;
@@ -34,31 +32,14 @@ std::int32_t ParseSpeed(std::string_view speed) {
     return (error == std::errc() && stop == end) ? value : DEFAULT_SPEED;
 }
 
-PortOpenFailure& OpenFailure() {
-    static PortOpenFailure failure;
-    return failure;
-}
-
-// Successful OpenPort calls so far.
-std::uint64_t openings = 0;
-
 } // namespace
-
-const PortOpenFailure& LastPortOpenFailure() {
-    return OpenFailure();
-}
-
-const std::string& LastPortDevice() {
-    return OpenFailure().device;
-}
 
 void SetDeviceFactory(DeviceFactory factory) {
     InstalledFactory() = std::move(factory);
 }
 
-bool OpenPort(std::string_view portName, std::string_view speed) {
-    ClosePort();
-    auto& failure = OpenFailure();
+std::unique_ptr<BlockSerial> OpenSerialPort(std::string_view portName, std::string_view speed,
+                                            PortOpenFailure& failure) {
     failure = {};
     try {
         failure.device = ResolvePortDevice(portName);
@@ -81,50 +62,14 @@ bool OpenPort(std::string_view portName, std::string_view speed) {
                                             failure.deviceGroup != "root" &&
                                             !InGroup(failure.deviceGroup);
             }
-            return false;
+            return nullptr;
         }
-        SerialPort = std::move(port);
-        ++openings;
-        return true;
+        return port;
     } catch (const std::exception& error) {
         failure.reason = error.what();
-        return false;
+        return nullptr;
     } catch (...) {
-        return false;
-    }
-}
-
-std::uint64_t PortOpenings() {
-    return openings;
-}
-
-void ClosePort() {
-    SerialPort.reset();
-}
-
-std::int32_t PutOneByte(Byte byte) {
-    if (!SerialPort) {
-        return -1;
-    }
-    try {
-        SerialPort->SendByte(byte);
-        return SerialPort->LastError();
-    } catch (...) {
-        return -1;
-    }
-}
-
-std::int32_t GetOneByte(Byte& byte) {
-    byte = 0;
-    if (!SerialPort) {
-        return 0;
-    }
-    try {
-        byte = SerialPort->RecvByte(std::chrono::milliseconds{ModBusDef::WAIT_BYTE});
-        // A failed device reads as no byte: loops that end only on empty reads must end.
-        return SerialPort->LastError() == BlockSerial::ErrOk ? 1 : 0;
-    } catch (...) {
-        return -1;
+        return nullptr;
     }
 }
 

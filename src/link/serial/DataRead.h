@@ -1,7 +1,7 @@
 #pragma once
 
-// The one serial port of the process, opened per connection cycle, and the two byte
-// primitives every station exchange is built on.
+// Opening a serial port for a station line: the device a port name stands for, configured
+// for the line, or why it could not be.
 
 #include "link/serial/BlockSerial.h"
 
@@ -12,21 +12,13 @@
 
 namespace skz {
 
-// The port between a successful OpenPort and the matching ClosePort; empty otherwise.
-extern std::unique_ptr<BlockSerial> SerialPort;
-
-// Makes the device that OpenPort opens: a Qt serial port unless a test installs another
-// (an empty factory brings the Qt serial port back). OpenPort puts it inside the traffic
-// trace when one is chosen (PortTrace.h).
+// Makes the device that OpenSerialPort opens: a Qt serial port unless a test installs another
+// (an empty factory brings the Qt serial port back). It is put inside the traffic trace
+// when one is chosen (PortTrace.h).
 using DeviceFactory = std::function<std::unique_ptr<ByteDevice>()>;
 void SetDeviceFactory(DeviceFactory factory);
 
-// Opens the named port ("COM1", or a device path) and configures it: the speed text as a
-// whole number (9600 when it is not one), 8 data bits, no parity, 1 stop bit, no flow
-// control. False, with nothing left open, when the device cannot be opened or configured.
-bool OpenPort(std::string_view portName, std::string_view speed);
-
-// Why the last OpenPort returned false.
+// Why a port could not be opened.
 struct PortOpenFailure {
     std::string device;
     std::string reason; // the system's words; may be empty
@@ -41,20 +33,11 @@ struct PortOpenFailure {
     bool inUse = false;
     std::string holder;
 };
-const PortOpenFailure& LastPortOpenFailure();
-// The device the last OpenPort opened or tried to open ("/dev/ttyS0" for "COM1").
-const std::string& LastPortDevice();
-void ClosePort();
-// How many times OpenPort has succeeded in this process: tells one call's port from the
-// next one's.
-std::uint64_t PortOpenings();
-
-// Sends one byte; the port's last-error code (0 on success), -1 when no port is open or an
-// exception occurred.
-std::int32_t PutOneByte(Byte byte);
-// Reads one byte, waiting at most WAIT_BYTE ms: 1 and the byte when one was read, 0 and a
-// stored 0 when none arrived (also when the device has failed or no port is open, so that
-// every receive loop ends), -1 when an exception occurred.
-std::int32_t GetOneByte(Byte& byte);
+// Opens the named port ("COM1", or a device path) and configures it: the speed text as a
+// whole number (9600 when it is not one), 8 data bits, no parity, 1 stop bit, no flow
+// control. Empty when the device cannot be opened or configured; `failure` tells why (and
+// names the device tried in either case).
+std::unique_ptr<BlockSerial> OpenSerialPort(std::string_view portName, std::string_view speed,
+                                            PortOpenFailure& failure);
 
 } // namespace skz

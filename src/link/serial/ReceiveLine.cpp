@@ -1,19 +1,19 @@
 #include "link/serial/ReceiveLine.h"
 
-#include "link/serial/DataRead.h"
 #include "proto/modbus/Message.h"
 
 #include <algorithm>
 
 namespace skz {
 
-std::int32_t ReceiveLine(std::span<Byte> buffer, std::int32_t limit, EmptyReads counting) {
+std::int32_t ReceiveLine(StationSession& session, std::span<Byte> buffer, std::int32_t limit,
+                         EmptyReads counting) {
     const auto end =
         std::min<std::size_t>(static_cast<std::size_t>(std::max(limit, 0)), buffer.size());
     std::size_t position = 0;
     std::int32_t emptyReads = 0;
     while (position < end) {
-        if (GetOneByte(buffer[position]) != 0) {
+        if (session.GetOneByte(buffer[position]) != 0) {
             if (TestEndAscii(buffer, static_cast<std::int32_t>(position)) != 0) {
                 break;
             }

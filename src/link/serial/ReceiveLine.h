@@ -2,6 +2,7 @@
 
 // The receive loop of the station exchanges: byte by byte with GetOneByte until a CR LF.
 
+#include "link/session/StationSession.h"
 #include "proto/modbus/ModBusDef.h"
 
 #include <cstdint>
@@ -18,6 +19,7 @@ enum class EmptyReads {
 // (at most the buffer's size) are filled, or a read finds no byte after more than MAXCNT
 // empty reads counted as `counting` says. Returns the position reached: on the LF when a
 // line ended, else the number of bytes stored.
-std::int32_t ReceiveLine(std::span<Byte> buffer, std::int32_t limit, EmptyReads counting);
+std::int32_t ReceiveLine(StationSession& session, std::span<Byte> buffer, std::int32_t limit,
+                         EmptyReads counting);
 
 } // namespace skz

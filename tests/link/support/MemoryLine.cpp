@@ -69,17 +69,17 @@ bool MemoryDevice::SetDtr(bool high) {
     return true;
 }
 
-MemoryPort::MemoryPort() {
+MemoryPort::MemoryPort(StationSession& session) : session_(session) {
     SetDeviceFactory([line = line_] { return std::make_unique<MemoryDevice>(line); });
 }
 
 MemoryPort::~MemoryPort() {
-    ClosePort();
+    session_.ClosePort();
     SetDeviceFactory({});
 }
 
 void MemoryPort::Open(std::string_view speed) {
-    if (!OpenPort("COM1", speed)) {
+    if (!session_.OpenPort("COM1", speed)) {
         throw std::runtime_error("the memory line did not open");
     }
 }

@@ -5,6 +5,7 @@
 // whole time-out.
 
 #include "link/serial/ByteDevice.h"
+#include "link/session/StationSession.h"
 
 #include <chrono>
 #include <deque>
@@ -81,20 +82,24 @@ private:
     std::shared_ptr<MemoryLine> line_;
 };
 
-// Makes OpenPort open devices on `line` for as long as it lives; the Qt serial port again
-// afterwards.
+// Makes a session's OpenPort open devices on `line` for as long as it lives; the Qt serial
+// port again afterwards. The session is its own unless it is given one (the windows').
 class MemoryPort {
 public:
-    MemoryPort();
+    MemoryPort() : MemoryPort(own_) {}
+    explicit MemoryPort(StationSession& session);
     ~MemoryPort();
     MemoryPort(const MemoryPort&) = delete;
     MemoryPort& operator=(const MemoryPort&) = delete;
 
     MemoryLine& line() { return *line_; }
+    StationSession& session() { return session_; }
     // OpenPort on the line, with the given speed text.
     void Open(std::string_view speed = "9600");
 
 private:
+    StationSession own_;
+    StationSession& session_;
     std::shared_ptr<MemoryLine> line_ = std::make_shared<MemoryLine>();
 };
 
