@@ -1,5 +1,7 @@
 #include "cli/common/CommandLine.h"
 
+#include "RowName.h"
+
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -27,23 +29,35 @@ TEST(CommandLine, GlobalOptionsGoAnywhereAndValuesFollowOrComeAfterEquals) {
     EXPECT_EQ(invocation.Value("format", "text"), "text");
 }
 
-TEST(CommandLine, EveryCommandByItsName) {
-    const std::vector<std::pair<std::string, Command>> commands = {
-        {"ports", Command::Ports},          {"live", Command::Live},
-        {"settings", Command::Settings},    {"archive", Command::Archive},
-        {"sync-clock", Command::SyncClock}, {"sweep", Command::Sweep},
-        {"history", Command::History},
-    };
-    for (const auto& [name, command] : commands) {
-        SCOPED_TRACE(name);
-        const auto parsed =
-            ParseCommandLine(command == Command::Sweep ? Args{name, "--stations", "s.csv"}
-                                                       : Args{"--port", "p", "--phone", "1", name});
-        EXPECT_EQ(parsed.error, "");
-        EXPECT_EQ(parsed.invocation.command, command);
-        EXPECT_EQ(CommandName(command), name);
-    }
+struct NamedCommand {
+    const char* name;
+    Command command;
+};
+
+class EveryCommand : public testing::TestWithParam<NamedCommand> {};
+
+TEST_P(EveryCommand, ByItsName) {
+    const std::string name = GetParam().name;
+    const Command command = GetParam().command;
+    const auto parsed =
+        ParseCommandLine(command == Command::Sweep ? Args{name, "--stations", "s.csv"}
+                                                   : Args{"--port", "p", "--phone", "1", name});
+    EXPECT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.invocation.command, command);
+    EXPECT_EQ(CommandName(command), name);
 }
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, EveryCommand,
+                         testing::ValuesIn(std::vector<NamedCommand>{
+                             {"ports", Command::Ports},
+                             {"live", Command::Live},
+                             {"settings", Command::Settings},
+                             {"archive", Command::Archive},
+                             {"sync-clock", Command::SyncClock},
+                             {"sweep", Command::Sweep},
+                             {"history", Command::History},
+                         }),
+                         test::RowName{});
 
 TEST(CommandLine, ASweepTakesEveryPortGivenAsItsPoolOfModems) {
     const auto parsed = ParseCommandLine({"--port", "COM1", "sweep", "--stations", "s.csv",
@@ -102,80 +116,122 @@ TEST(CommandLine, HelpOfTheProgramAndOfACommand) {
     }
 }
 
-TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
-    struct Case {
-        Args args;
-        std::string error;
-    };
-    const std::vector<Case> cases = {
-        {{}, "no command given"},
-        {{"--port", "COM1"}, "no command given"},
-        {{"status"}, "unknown command \"status\""},
-        {{"live", "--port", "COM1"}, "live needs --phone"},
-        {{"live", "--phone", "1"}, "live needs --port"},
-        {{"sweep"}, "sweep needs either --stations (a file) or --queue (a shared queue)"},
-        {{"live", "--port"}, "--port needs a value"},
-        {{"live", "--port", "p", "--phone", "1", "--out", "x"}, "unknown option --out for live"},
-        {{"--format", "json", "live"}, "unknown option --format"},
-        {{"live", "-x"}, "unknown option -x"},
-        {{"live", "extra"}, "unexpected argument \"extra\" after the command live"},
-        {{"archive", "--port", "p", "--phone", "1", "--clear=yes"}, "--clear takes no value"},
-        {{"live", "--port", "p", "--phone", "1", "--speed", "fast"},
+struct UsageError {
+    const char* name;
+    Args args;
+    std::string error;
+};
+
+class UsageErrors : public testing::TestWithParam<UsageError> {};
+
+TEST_P(UsageErrors, SayWhatIsWrong) {
+    EXPECT_EQ(ParseCommandLine(GetParam().args).error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, UsageErrors,
+    testing::ValuesIn(std::vector<UsageError>{
+        {"no arguments", {}, "no command given"},
+        {"options without a command", {"--port", "COM1"}, "no command given"},
+        {"unknown command", {"status"}, "unknown command \"status\""},
+        {"live without a phone", {"live", "--port", "COM1"}, "live needs --phone"},
+        {"live without a port", {"live", "--phone", "1"}, "live needs --port"},
+        {"sweep without stations or a queue",
+         {"sweep"},
+         "sweep needs either --stations (a file) or --queue (a shared queue)"},
+        {"an option without its value", {"live", "--port"}, "--port needs a value"},
+        {"an option of another command",
+         {"live", "--port", "p", "--phone", "1", "--out", "x"},
+         "unknown option --out for live"},
+        {"a command's option ahead of the command",
+         {"--format", "json", "live"},
+         "unknown option --format"},
+        {"unknown short option", {"live", "-x"}, "unknown option -x"},
+        {"an argument after the command",
+         {"live", "extra"},
+         "unexpected argument \"extra\" after the command live"},
+        {"a switch given a value",
+         {"archive", "--port", "p", "--phone", "1", "--clear=yes"},
+         "--clear takes no value"},
+        {"speed in words",
+         {"live", "--port", "p", "--phone", "1", "--speed", "fast"},
          "--speed needs a whole number of bits per second, not \"fast\""},
-        {{"live", "--port", "p", "--phone", "1", "--speed", "0"},
+        {"speed of zero",
+         {"live", "--port", "p", "--phone", "1", "--speed", "0"},
          "--speed needs a whole number of bits per second, not \"0\""},
-        {{"live", "--port", "p", "--phone", "1", "--format", "xml"},
+        {"unknown format",
+         {"live", "--port", "p", "--phone", "1", "--format", "xml"},
          "--format needs text, csv or json, not \"xml\""},
-        {{"live", "--port", "p", "--phone", "050\r\nATH"},
+        {"phone with a line break",
+         {"live", "--port", "p", "--phone", "050\r\nATH"},
          "--phone needs a value without control characters"},
-        {{"live", "--port", "p", "--phone", ""},
+        {"empty phone",
+         {"live", "--port", "p", "--phone", ""},
          "--phone needs a value without control characters"},
-        {{"live", "--port", "p\t1", "--phone", "1"},
+        {"port with a tab",
+         {"live", "--port", "p\t1", "--phone", "1"},
          "--port needs a value without control characters"},
-        {{"archive", "--port", "p", "--phone", "1", "--out", "a", "--csv", "a"},
+        {"out and csv the same file",
+         {"archive", "--port", "p", "--phone", "1", "--out", "a", "--csv", "a"},
          "--out and --csv name the same file"},
-        {{"live", "--port", "a", "--port", "b", "--phone", "1"},
+        {"two ports outside a sweep",
+         {"live", "--port", "a", "--port", "b", "--phone", "1"},
          "only sweep takes --port more than once"},
-        {{"sweep", "--stations", "s", "--retries", "-1"},
+        {"negative retries",
+         {"sweep", "--stations", "s", "--retries", "-1"},
          "--retries needs a whole number, not \"-1\""},
-        {{"sweep", "--stations", "s", "--retry-after", "5m"},
+        {"retry after with a unit",
+         {"sweep", "--stations", "s", "--retry-after", "5m"},
          "--retry-after needs a whole number, not \"5m\""},
-        {{"sweep", "--stations", "s", "--clear"}, "--clear needs --archive"},
-        {{"sweep-worker", "--archive"}, "sweep-worker needs --port"},
-        {{"import", "--phone", "1"}, "import needs one file"},
-        {{"import", "a.txt"}, "import needs --phone"},
-        {{"import", "a.txt", "b.txt", "--phone", "1"},
+        {"sweep clear without archive",
+         {"sweep", "--stations", "s", "--clear"},
+         "--clear needs --archive"},
+        {"sweep worker without a port", {"sweep-worker", "--archive"}, "sweep-worker needs --port"},
+        {"import without a file", {"import", "--phone", "1"}, "import needs one file"},
+        {"import without a phone", {"import", "a.txt"}, "import needs --phone"},
+        {"import of two files",
+         {"import", "a.txt", "b.txt", "--phone", "1"},
          "unexpected argument \"b.txt\" after the command import"},
-        {{"import", "a.txt", "--phone", "1", "--read-date", "2026-02-30"},
+        {"import read date that does not exist",
+         {"import", "a.txt", "--phone", "1", "--read-date", "2026-02-30"},
          "--read-date needs a day written YYYY-MM-DD, not \"2026-02-30\""},
-        {{"history", "--csv", "x.csv"}, "history needs --phone to export or name a station"},
-        {{"history", "--phone", "1", "--csv", "x.csv", "--textres", "t.txt"},
+        {"history export without a phone",
+         {"history", "--csv", "x.csv"},
+         "history needs --phone to export or name a station"},
+        {"history with two exports",
+         {"history", "--phone", "1", "--csv", "x.csv", "--textres", "t.txt"},
          "--csv and --textres: one export at a time"},
-        {{"history", "--phone", "1", "--from", "1.1.2026", "--csv", "x"},
+        {"history from in another form",
+         {"history", "--phone", "1", "--from", "1.1.2026", "--csv", "x"},
          "--from needs a day written YYYY-MM-DD, not \"1.1.2026\""},
-        {{"archive", "--port", "p", "--phone", "1", "--no-store", "--db", "h.sqlite"},
+        {"archive no store with a database",
+         {"archive", "--port", "p", "--phone", "1", "--no-store", "--db", "h.sqlite"},
          "--no-store and --db: the one leaves the database alone, the other names it"},
-        {{"archive", "--port", "p", "--phone", "1", "--end-after-silence", "2", "--clear"},
+        {"archive end after silence with clear",
+         {"archive", "--port", "p", "--phone", "1", "--end-after-silence", "2", "--clear"},
          "--clear reads to the station's own end of the archive; --end-after-silence cannot go "
          "with it"},
-        {{"sweep", "--stations", "s", "--archive", "--end-after-silence", "2s"},
+        {"end after silence with a unit",
+         {"sweep", "--stations", "s", "--archive", "--end-after-silence", "2s"},
          "--end-after-silence needs a whole number of seconds up to 600, not \"2s\""},
-        {{"sweep", "--stations", "s", "--end-after-silence", "601"},
+        {"end after silence over 600",
+         {"sweep", "--stations", "s", "--end-after-silence", "601"},
          "--end-after-silence needs a whole number of seconds up to 600, not \"601\""},
-        {{"sweep", "--stations", "s", "--queue", "night"},
+        {"sweep with stations and a queue",
+         {"sweep", "--stations", "s", "--queue", "night"},
          "sweep needs either --stations (a file) or --queue (a shared queue)"},
-        {{"sweep", "--stations", "s", "--lease", "60"}, "--lease needs --queue"},
-        {{"sweep", "--queue", "night", "--lease", "0"},
+        {"lease without a queue",
+         {"sweep", "--stations", "s", "--lease", "60"},
+         "--lease needs --queue"},
+        {"lease of zero",
+         {"sweep", "--queue", "night", "--lease", "0"},
          "--lease needs a whole number above 0, not \"0\""},
-        {{"queue"}, "queue needs one queue name"},
-        {{"queue", "night", "--rounds", "--stations", "s"},
+        {"queue without a name", {"queue"}, "queue needs one queue name"},
+        {"queue with two actions",
+         {"queue", "night", "--rounds", "--stations", "s"},
          "queue takes one of --stations, --rounds and --new-round at a time"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.args));
-        EXPECT_EQ(ParseCommandLine(c.args).error, c.error);
-    }
-}
+    }),
+    test::RowName{});
 
 } // namespace
 } // namespace skz::cli

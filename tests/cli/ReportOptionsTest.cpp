@@ -1,5 +1,7 @@
 #include "cli/common/ReportOptions.h"
 
+#include "RowName.h"
+
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -37,39 +39,57 @@ TEST(ReportOptions, DefaultsAndPresets) {
               "поляризационный");
 }
 
-TEST(ReportOptions, UsageErrorsSayWhatIsWrong) {
-    struct Row {
-        Args args;
-        std::string error;
-    };
-    const std::vector<Row> rows = {
-        {{"report", "--pdf", "r.pdf"}, "report needs either --file or --phone"},
-        {{"--phone", "1", "report", "--file", "a", "--pdf", "r"},
-         "report needs either --file or --phone"},
-        {{"report", "--file", "a"}, "report needs at least one of --pdf, --html and --csv-dir"},
-        {{"report", "--file", "a", "--pdf", "r", "--from", "31.02.2025"},
-         "--from needs a date (2025-03-10 or 10.03.2025), not \"31.02.2025\""},
-        {{"report", "--file", "a", "--pdf", "r", "--to", "2025-3-1"},
-         "--to needs a date (2025-03-10 or 10.03.2025), not \"2025-3-1\""},
-        {{"report", "--file", "a", "--pdf", "r", "--from", "2025-03-02", "--to", "2025-03-01"},
-         "--from is after --to"},
-        {{"report", "--file", "a", "--pdf", "r", "--preset", "ohmic", "--band", "1..2"},
-         "--preset and --band cannot go together"},
-        {{"report", "--file", "a", "--pdf", "r", "--preset", "strict"},
-         "--preset needs ohmic or polarization, not \"strict\""},
-        {{"report", "--file", "a", "--pdf", "r", "--band", "2..1"},
-         "--band needs LO..HI in volts (0.85..1.15), not \"2..1\""},
-        {{"report", "--file", "a", "--pdf", "r", "--csv-locale", "de"},
-         "--csv-locale needs ru or en, not \"de\""},
-        {{"report", "--file", "a", "--pdf", "r", "--read-date", "yesterday"},
-         "--read-date needs a date (2025-03-10 or 10.03.2025), not \"yesterday\""},
-        {{"report", "--file", "a", "--pdf", "r", "--out", "x"}, "unknown option --out for report"},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.error);
-        EXPECT_EQ(ParseCommandLine(row.args).error, row.error);
-    }
+struct UsageError {
+    const char* name;
+    Args args;
+    std::string error;
+};
+
+class ReportUsageErrors : public testing::TestWithParam<UsageError> {};
+
+TEST_P(ReportUsageErrors, SayWhatIsWrong) {
+    EXPECT_EQ(ParseCommandLine(GetParam().args).error, GetParam().error);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ReportOptions, ReportUsageErrors,
+    testing::ValuesIn(std::vector<UsageError>{
+        {"no source", {"report", "--pdf", "r.pdf"}, "report needs either --file or --phone"},
+        {"both file and phone",
+         {"--phone", "1", "report", "--file", "a", "--pdf", "r"},
+         "report needs either --file or --phone"},
+        {"no output",
+         {"report", "--file", "a"},
+         "report needs at least one of --pdf, --html and --csv-dir"},
+        {"a day that does not exist",
+         {"report", "--file", "a", "--pdf", "r", "--from", "31.02.2025"},
+         "--from needs a date (2025-03-10 or 10.03.2025), not \"31.02.2025\""},
+        {"a day without leading zeros",
+         {"report", "--file", "a", "--pdf", "r", "--to", "2025-3-1"},
+         "--to needs a date (2025-03-10 or 10.03.2025), not \"2025-3-1\""},
+        {"from after to",
+         {"report", "--file", "a", "--pdf", "r", "--from", "2025-03-02", "--to", "2025-03-01"},
+         "--from is after --to"},
+        {"preset and band together",
+         {"report", "--file", "a", "--pdf", "r", "--preset", "ohmic", "--band", "1..2"},
+         "--preset and --band cannot go together"},
+        {"unknown preset",
+         {"report", "--file", "a", "--pdf", "r", "--preset", "strict"},
+         "--preset needs ohmic or polarization, not \"strict\""},
+        {"band upside down",
+         {"report", "--file", "a", "--pdf", "r", "--band", "2..1"},
+         "--band needs LO..HI in volts (0.85..1.15), not \"2..1\""},
+        {"unknown CSV locale",
+         {"report", "--file", "a", "--pdf", "r", "--csv-locale", "de"},
+         "--csv-locale needs ru or en, not \"de\""},
+        {"read date in words",
+         {"report", "--file", "a", "--pdf", "r", "--read-date", "yesterday"},
+         "--read-date needs a date (2025-03-10 or 10.03.2025), not \"yesterday\""},
+        {"an option of another command",
+         {"report", "--file", "a", "--pdf", "r", "--out", "x"},
+         "unknown option --out for report"},
+    }),
+    test::RowName{});
 
 TEST(ReportOptions, ADayOfTheSamePeriodIsOneDay) {
     const auto parsed = ParseCommandLine(

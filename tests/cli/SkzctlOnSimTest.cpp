@@ -1,6 +1,7 @@
 // skzctl, the program itself, against skz-station-sim on a pseudo-terminal.
 
 #include "LineBytes.h"
+#include "RowName.h"
 #include "SimArchiveLines.h"
 #include "SkzctlProcess.h"
 #include "StationSim.h"
@@ -579,61 +580,89 @@ TEST_F(Skzctl, TheTraceNamesWhyAnAnswerWasRejected) {
     }
 }
 
-TEST_F(Skzctl, UsageErrorsAndFailuresHaveTheirExitStatuses) {
-    struct Case {
-        QStringList simSwitches; // empty: no simulator
-        QStringList args;
-        int status;
-        std::string message;
-    };
-    const std::vector<Case> cases = {
-        {{}, {}, 2, "skzctl: no command given\nTry \"skzctl --help\".\n"},
-        {{}, {"status"}, 2, "skzctl: unknown command \"status\""},
-        {{}, {"live", "--phone", "1"}, 2, "skzctl: live needs --port"},
-        {{}, {"--port", "p", "--phone", "05\n1", "live"}, 2, "control characters"},
-        {{},
+struct ExitCase {
+    const char* name;
+    QStringList simSwitches; // empty: no simulator
+    QStringList args;
+    int status;
+    std::string message;
+};
+
+class ExitStatuses : public Skzctl, public testing::WithParamInterface<ExitCase> {};
+
+TEST_P(ExitStatuses, OfUsageErrorsAndFailures) {
+    const ExitCase& c = GetParam();
+    QStringList args = c.args;
+    std::unique_ptr<StationSim> sim;
+    if (!c.simSwitches.isEmpty()) {
+        sim = std::make_unique<StationSim>(c.simSwitches + QStringList{"--dial-delay-ms", "20"});
+        args = Call(*sim) + args;
+    }
+    const Result run = Skz(args);
+    EXPECT_EQ(run.status, c.status) << args.join(' ').toStdString();
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "") << args.join(' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Skzctl, ExitStatuses,
+    testing::ValuesIn(std::vector<ExitCase>{
+        {"no command", {}, {}, 2, "skzctl: no command given\nTry \"skzctl --help\".\n"},
+        {"unknown command", {}, {"status"}, 2, "skzctl: unknown command \"status\""},
+        {"live without a port", {}, {"live", "--phone", "1"}, 2, "skzctl: live needs --port"},
+        {"phone with a line break",
+         {},
+         {"--port", "p", "--phone", "05\n1", "live"},
+         2,
+         "control characters"},
+        {"missing port",
+         {},
          {"--port", "./missing", "--phone", "1", "live"},
          3,
          "skzctl: cannot open port ./missing"},
-        {{}, {"sweep", "--stations", "missing.csv"}, 2, "cannot read \"missing.csv\""},
-        {{}, {"report", "--file", "TextRes.txt"}, 2, "report needs at least one of --pdf"},
-        {{},
+        {"missing stations file",
+         {},
+         {"sweep", "--stations", "missing.csv"},
+         2,
+         "cannot read \"missing.csv\""},
+        {"report without an output",
+         {},
+         {"report", "--file", "TextRes.txt"},
+         2,
+         "report needs at least one of --pdf"},
+        {"report of a missing file",
+         {},
          {"report", "--file", "missing.txt", "--pdf", "r.pdf"},
          1,
          "skzctl: cannot read \"missing.txt\": No such file or directory"},
-        {{"--busy"}, {"live"}, 1, "skzctl: the call to 0501234567 did not connect"},
-        {{"--no-modem"}, {"live"}, 1, "does not answer \"AT\" with \"OK\""},
-        {{"--mute"}, {"settings"}, 1, "skzctl: no answer to the read of register 42"},
-        {{"--bad-lrc"},
+        {"busy line", {"--busy"}, {"live"}, 1, "skzctl: the call to 0501234567 did not connect"},
+        {"no modem", {"--no-modem"}, {"live"}, 1, "does not answer \"AT\" with \"OK\""},
+        {"mute station",
+         {"--mute"},
+         {"settings"},
+         1,
+         "skzctl: no answer to the read of register 42"},
+        {"bad LRC",
+         {"--bad-lrc"},
          {"live"},
          1,
          "skzctl: the answer to the read of register 1 was rejected: bad LRC"},
-        {{"--exception", "2"},
+        {"exception on a read",
+         {"--exception", "2"},
          {"settings"},
          1,
          "skzctl: the answer to the read of register 42 was rejected: exception 2, illegal data "
          "address"},
-        {{"--exception", "4"},
+        {"exception on a write",
+         {"--exception", "4"},
          {"sync-clock"},
          1,
          "skzctl: the answer to the write of register 62 was rejected: exception 4, device "
          "failure"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "simulator [" << c.simSwitches.join(' ').toStdString()
-                                        << "] skzctl " << c.args.join(' ').toStdString());
-        QStringList args = c.args;
-        std::unique_ptr<StationSim> sim;
-        if (!c.simSwitches.isEmpty()) {
-            sim =
-                std::make_unique<StationSim>(c.simSwitches + QStringList{"--dial-delay-ms", "20"});
-            args = Call(*sim) + args;
-        }
-        const Result run = Skz(args);
-        EXPECT_EQ(run.status, c.status) << args.join(' ').toStdString();
-        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
-        EXPECT_EQ(run.out, "") << args.join(' ').toStdString();
-    }
+    }),
+    test::RowName{});
+
+TEST_F(Skzctl, HelpIsNoErrorAndListsTheExitStatuses) {
     const Result help = Skz({"archive", "--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.starts_with("Usage: skzctl --port NAME --phone NUMBER archive"));
@@ -655,59 +684,81 @@ TEST_F(Skzctl, APortWithoutAccessGivesNoAdviceToJoinAGroupTheUserIsIn) {
         << "the file is in the user's group";
 }
 
-TEST_F(Skzctl, AStopSignalDuringACallHangsUpAndKeepsEveryRecord) {
-    struct Case {
-        const char* when;
-        QStringList simSwitches;
-        QStringList command;
-        QString watched;    // the file whose content shows the moment to stop
-        std::string moment; // what it must hold
-    };
-    const std::vector<Case> cases = {
-        {"archive read",
-         {"--records", "100", "--record-gap-ms", "150", "--dial-delay-ms", "20"},
-         {"archive", "--clear"},
-         "TextRes.txt",
-         "\r\n"},
-        {"dial",
-         {"--dial-delay-ms", "60000"},
-         {"--trace", "trace.txt", "live"},
-         "trace.txt",
-         "ATD0501234567"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.when);
-        QFile::remove(work.filePath("TextRes.txt"));
-        StationSim sim(c.simSwitches);
-        QProcess process;
-        Start(process, Call(sim) + c.command);
-        ASSERT_TRUE(WaitUntil(process,
-                              [&] { return Read(c.watched).find(c.moment) != std::string::npos; }));
-        ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
-        const Result run = Finish(process);
-        EXPECT_EQ(run.status, 128 + SIGTERM) << run.err;
-        const std::string received = sim.Received();
-        EXPECT_TRUE(received.ends_with(kHangUp));
-        EXPECT_EQ(received.find("--cleare"), std::string::npos);
-        if (std::string(c.when) == "archive read") {
-            const std::string file = Read("TextRes.txt");
-            EXPECT_TRUE(file.ends_with("\r\n"));
-            EXPECT_GE(Occurrences(file, "\r\n"), 1u);
-            EXPECT_LT(Occurrences(file, "\r\n"), 100u);
-            EXPECT_NE(run.err.find("the archive is not cleared"), std::string::npos) << run.err;
-        }
+struct StopCase {
+    const char* name;
+    QStringList simSwitches;
+    QStringList command;
+    QString watched;    // the file whose content shows the moment to stop
+    std::string moment; // what it must hold
+    bool readsArchive;  // stopped while the archive comes in
+};
+
+class StopSignal : public Skzctl, public testing::WithParamInterface<StopCase> {};
+
+TEST_P(StopSignal, DuringACallHangsUpAndKeepsEveryRecord) {
+    const StopCase& c = GetParam();
+    StationSim sim(c.simSwitches);
+    QProcess process;
+    Start(process, Call(sim) + c.command);
+    ASSERT_TRUE(
+        WaitUntil(process, [&] { return Read(c.watched).find(c.moment) != std::string::npos; }));
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    const Result run = Finish(process);
+    EXPECT_EQ(run.status, 128 + SIGTERM) << run.err;
+    const std::string received = sim.Received();
+    EXPECT_TRUE(received.ends_with(kHangUp));
+    EXPECT_EQ(received.find("--cleare"), std::string::npos);
+    if (c.readsArchive) {
+        const std::string file = Read("TextRes.txt");
+        EXPECT_TRUE(file.ends_with("\r\n"));
+        EXPECT_GE(Occurrences(file, "\r\n"), 1u);
+        EXPECT_LT(Occurrences(file, "\r\n"), 100u);
+        EXPECT_NE(run.err.find("the archive is not cleared"), std::string::npos) << run.err;
     }
 }
 
-TEST_F(Skzctl, SetSetPointScalesByTheStabilisationModeAsTheLiveWindow) {
-    struct Row {
-        const char* name;
-        const char* statusWord;
-        const char* typed;
-        std::string out;
-        std::string written; // register 5, four hexadecimal digits
-    };
-    const Row rows[] = {
+INSTANTIATE_TEST_SUITE_P(Skzctl, StopSignal,
+                         testing::ValuesIn(std::vector<StopCase>{
+                             {"archive read",
+                              {"--records", "100", "--record-gap-ms", "150", "--dial-delay-ms",
+                               "20"},
+                              {"archive", "--clear"},
+                              "TextRes.txt",
+                              "\r\n",
+                              true},
+                             {"dial",
+                              {"--dial-delay-ms", "60000"},
+                              {"--trace", "trace.txt", "live"},
+                              "trace.txt",
+                              "ATD0501234567",
+                              false},
+                         }),
+                         test::RowName{});
+
+struct SetPointRow {
+    const char* name;
+    const char* statusWord;
+    const char* typed;
+    std::string out;
+    std::string written; // register 5, four hexadecimal digits
+};
+
+class SetSetPoint : public Skzctl, public testing::WithParamInterface<SetPointRow> {};
+
+TEST_P(SetSetPoint, ScalesByTheStabilisationModeAsTheLiveWindow) {
+    const SetPointRow& row = GetParam();
+    StationSim sim({"--set", row.statusWord, "--dial-delay-ms", "20"});
+    const Result run = Skz(Call(sim) << "set"
+                                     << "setpoint" << row.typed);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, row.out);
+    EXPECT_EQ(sim.Received(), kSetUp + "ATD0501234567\r" + Frame("0A0300010001") +
+                                  Frame(std::string("0A060005") + row.written) + kHangUp);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Skzctl, SetSetPoint,
+    testing::ValuesIn(std::vector<SetPointRow>{
         {"potential, comma", "1=0xF130", "2,30",
          "Stabilisation mode: Стаб.Э-С\nSet-point 2.30, sent as 460 to register 5\n", "01CC"},
         {"potential, dot", "1=0xF130", "2.30",
@@ -722,18 +773,8 @@ TEST_F(Skzctl, SetSetPointScalesByTheStabilisationModeAsTheLiveWindow) {
          "Stabilisation mode: Стаб.Тока\nSet-point -1.00 limited to 0.00, sent as 0 to register "
          "5\n",
          "0000"},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        StationSim sim({"--set", row.statusWord, "--dial-delay-ms", "20"});
-        const Result run = Skz(Call(sim) << "set"
-                                         << "setpoint" << row.typed);
-        EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.out, row.out);
-        EXPECT_EQ(sim.Received(), kSetUp + "ATD0501234567\r" + Frame("0A0300010001") +
-                                      Frame(std::string("0A060005") + row.written) + kHangUp);
-    }
-}
+    }),
+    test::RowName{});
 
 TEST_F(Skzctl, SetWritesTheSettingsAsTheWindowsAndTheyReadBack) {
     StationSim sim({"--dial-delay-ms", "20"});
@@ -780,73 +821,123 @@ TEST_F(Skzctl, SetWritesTheSettingsAsTheWindowsAndTheyReadBack) {
     EXPECT_TRUE(sim.Received().starts_with(frames));
 }
 
-TEST_F(Skzctl, SetRefusesWhatTheWindowsRefuseAndSendsNothing) {
-    StationSim sim({"--dial-delay-ms", "20"});
-    const std::vector<std::pair<QStringList, std::string>> refused = {
-        {{}, "set needs one of setpoint VALUE"},
-        {{"colour", "red"}, "set needs one of setpoint VALUE"},
-        {{"setpoint", "abc"}, "set setpoint needs a number"},
-        {{"setpoint"}, "set setpoint needs a number"},
-        {{"number", "65536"}, "set number needs a whole number from 0 to 65535"},
-        {{"number", "-1"}, "set number needs a whole number from 0 to 65535"},
-        {{"number", "+42"}, "set number needs a whole number from 0 to 65535"},
-        {{"phone", "6", "0123456789"}, "set phone needs the phone's place, 1 to 5"},
-        {{"phone", "0", "0123456789"}, "set phone needs the phone's place, 1 to 5"},
-        {{"phone", "1", "012345678"}, "set phone needs a number of exactly ten digits"},
-        {{"phone", "1", "01234567890"}, "set phone needs a number of exactly ten digits"},
-        {{"counter", "21474837"}, "set counter needs the energy in kWh, from 0 to 21474836"},
-        {{"counter", "-5"}, "set counter needs the energy in kWh"},
-        {{"period", "7"},
-         "set period needs one of the archiving periods 1, 5, 15, 60, 600, "
-         "1800, 3600 (seconds)"},
-        {{"period", "120"}, "set period needs one of the archiving periods"},
-        {{"clock", "now"}, "set needs one of setpoint VALUE"},
-    };
-    for (const auto& [args, message] : refused) {
-        SCOPED_TRACE(args.join(' ').toStdString());
-        const Result run = Skz(Call(sim) << "set" << args);
-        EXPECT_EQ(run.status, 2);
-        EXPECT_NE(run.err.find("skzctl: " + message), std::string::npos) << run.err;
-        EXPECT_NE(run.err.find("Try \"skzctl set --help\"."), std::string::npos) << run.err;
-        EXPECT_EQ(run.out, "");
+struct RefusedSet {
+    const char* name;
+    QStringList args;
+    std::string message;
+};
+
+// One simulator for every row: none of them may reach it.
+class SetRefuses : public Skzctl, public testing::WithParamInterface<RefusedSet> {
+protected:
+    static void SetUpTestSuite() {
+        sim_ = std::make_unique<StationSim>(QStringList{"--dial-delay-ms", "20"});
     }
-    EXPECT_EQ(sim.Received(), "") << "nothing dialled, nothing sent";
+    static void TearDownTestSuite() { sim_.reset(); }
+
+    static inline std::unique_ptr<StationSim> sim_;
+};
+
+TEST_P(SetRefuses, WhatTheWindowsRefuseAndSendsNothing) {
+    const auto& [name, args, message] = GetParam();
+    const Result run = Skz(Call(*sim_) << "set" << args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("skzctl: " + message), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Try \"skzctl set --help\"."), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(sim_->Received(), "") << "nothing dialled, nothing sent";
 }
 
-TEST_F(Skzctl, ASetTheStationRejectsNamesTheRegisterAndWhy) {
-    struct Row {
-        QStringList sim;
-        QStringList set;
-        int status;
-        std::string message;
-    };
-    const Row rows[] = {
-        {{"--exception", "2"},
+INSTANTIATE_TEST_SUITE_P(
+    Skzctl, SetRefuses,
+    testing::ValuesIn(std::vector<RefusedSet>{
+        {"nothing to set", {}, "set needs one of setpoint VALUE"},
+        {"unknown setting", {"colour", "red"}, "set needs one of setpoint VALUE"},
+        {"set-point in letters", {"setpoint", "abc"}, "set setpoint needs a number"},
+        {"set-point without a value", {"setpoint"}, "set setpoint needs a number"},
+        {"number above 65535",
+         {"number", "65536"},
+         "set number needs a whole number from 0 to 65535"},
+        {"negative number", {"number", "-1"}, "set number needs a whole number from 0 to 65535"},
+        {"number with a plus sign",
+         {"number", "+42"},
+         "set number needs a whole number from 0 to 65535"},
+        {"phone place 6",
+         {"phone", "6", "0123456789"},
+         "set phone needs the phone's place, 1 to 5"},
+        {"phone place 0",
+         {"phone", "0", "0123456789"},
+         "set phone needs the phone's place, 1 to 5"},
+        {"phone of nine digits",
+         {"phone", "1", "012345678"},
+         "set phone needs a number of exactly ten digits"},
+        {"phone of eleven digits",
+         {"phone", "1", "01234567890"},
+         "set phone needs a number of exactly ten digits"},
+        {"counter above its range",
+         {"counter", "21474837"},
+         "set counter needs the energy in kWh, from 0 to 21474836"},
+        {"negative counter", {"counter", "-5"}, "set counter needs the energy in kWh"},
+        {"period 7 s outside the list",
+         {"period", "7"},
+         "set period needs one of the archiving periods 1, 5, 15, 60, 600, "
+         "1800, 3600 (seconds)"},
+        {"period 120 s outside the list",
+         {"period", "120"},
+         "set period needs one of the archiving periods"},
+        {"clock with a value", {"clock", "now"}, "set needs one of setpoint VALUE"},
+    }),
+    test::RowName{});
+
+struct RejectedSet {
+    const char* name;
+    QStringList sim;
+    QStringList set;
+    int status;
+    std::string message;
+};
+
+class RejectedSets : public Skzctl, public testing::WithParamInterface<RejectedSet> {};
+
+TEST_P(RejectedSets, NameTheRegisterAndWhy) {
+    const RejectedSet& row = GetParam();
+    StationSim sim(row.sim + QStringList{"--dial-delay-ms", "20"});
+    const Result run = Skz(Call(sim) << "set" << row.set);
+    EXPECT_EQ(run.status, row.status);
+    EXPECT_EQ(run.err, row.message);
+    EXPECT_TRUE(sim.Received().ends_with(kHangUp));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Skzctl, RejectedSets,
+    testing::ValuesIn(std::vector<RejectedSet>{
+        {"illegal address on the number",
+         {"--exception", "2"},
          {"number", "5"},
          1,
          "skzctl: the answer to the write of register 42 was rejected: exception 2, illegal data "
          "address\n"},
-        {{"--exception", "3"},
+        {"illegal value on a phone",
+         {"--exception", "3"},
          {"phone", "2", "0501234567"},
          1,
          "skzctl: the answer to the write of register 46 was rejected: exception 3, illegal data "
          "value\n"},
-        {{"--bad-lrc"},
+        {"bad LRC on the read of the mode",
+         {"--bad-lrc"},
          {"setpoint", "2,30"},
          1,
          "skzctl: the answer to the read of register 1 was rejected: bad LRC\n"},
-        {{"--mute"}, {"counter", "700"}, 1, "skzctl: no answer to the write of register 33\n"},
-        {{"--other-slave", "11"}, {"period", "60"}, 0, ""},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.sim.join(' ').toStdString());
-        StationSim sim(row.sim + QStringList{"--dial-delay-ms", "20"});
-        const Result run = Skz(Call(sim) << "set" << row.set);
-        EXPECT_EQ(run.status, row.status);
-        EXPECT_EQ(run.err, row.message);
-        EXPECT_TRUE(sim.Received().ends_with(kHangUp));
-    }
-    // Every register of a phone goes out even after the first was rejected.
+        {"no answer to the counter",
+         {"--mute"},
+         {"counter", "700"},
+         1,
+         "skzctl: no answer to the write of register 33\n"},
+        {"another slave on the line is no fault", {"--other-slave", "11"}, {"period", "60"}, 0, ""},
+    }),
+    test::RowName{});
+
+TEST_F(Skzctl, EveryRegisterOfAPhoneGoesOutAfterTheFirstWasRejected) {
     StationSim sim({"--exception", "2", "--dial-delay-ms", "20"});
     EXPECT_EQ(Skz(Call(sim) << "set"
                             << "phone"
@@ -858,37 +949,41 @@ TEST_F(Skzctl, ASetTheStationRejectsNamesTheRegisterAndWhy) {
                                   Frame("0A06002C2345") + Frame("0A06002D6789") + kHangUp);
 }
 
-TEST_F(Skzctl, UssdPrintsTheNetworksTextAsAUserReadsIt) {
-    const struct {
-        const char* name;
-        QStringList simArgs;
-        std::string out;
-        bool noted; // the line is printed as it came, with a note on standard error
-    } rows[] = {
-        {"plain text keeps its blanks",
-         {},
-         "Balance 12.50 UAH, bonus 3.00 UAH\nКоманда выполнена.\n",
-         false},
-        {"UCS2 hex decoded",
-         {"--ussd-scheme", "72", "--ussd-text",
-          "04110430043B0430043D0441002000310032002C00350030002004330440043D"},
-         "Баланс 12,50 грн\nКоманда выполнена.\n",
-         false},
-        {"malformed UCS2 hex",
-         {"--ussd-scheme", "72", "--ussd-text", "04110"},
-         "+CUSD: 0,\"04110\",72\nКоманда выполнена.\n",
-         true},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        StationSim sim(QStringList{"--ussd-delay-ms", "0"} + row.simArgs);
-        const Result run = Skz({"--port", QString::fromStdString(sim.Link()), "ussd"});
-        EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.out, row.out);
-        EXPECT_EQ(run.err.find("the modem's line follows") != std::string::npos, row.noted)
-            << run.err;
-    }
+struct UssdRow {
+    const char* name;
+    QStringList simArgs;
+    std::string out;
+    bool noted; // the line is printed as it came, with a note on standard error
+};
+
+class UssdText : public Skzctl, public testing::WithParamInterface<UssdRow> {};
+
+TEST_P(UssdText, PrintedAsAUserReadsIt) {
+    const UssdRow& row = GetParam();
+    StationSim sim(QStringList{"--ussd-delay-ms", "0"} + row.simArgs);
+    const Result run = Skz({"--port", QString::fromStdString(sim.Link()), "ussd"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, row.out);
+    EXPECT_EQ(run.err.find("the modem's line follows") != std::string::npos, row.noted) << run.err;
 }
+
+INSTANTIATE_TEST_SUITE_P(Skzctl, UssdText,
+                         testing::ValuesIn(std::vector<UssdRow>{
+                             {"plain text keeps its blanks",
+                              {},
+                              "Balance 12.50 UAH, bonus 3.00 UAH\nКоманда выполнена.\n",
+                              false},
+                             {"UCS2 hex decoded",
+                              {"--ussd-scheme", "72", "--ussd-text",
+                               "04110430043B0430043D0441002000310032002C00350030002004330440043D"},
+                              "Баланс 12,50 грн\nКоманда выполнена.\n",
+                              false},
+                             {"malformed UCS2 hex",
+                              {"--ussd-scheme", "72", "--ussd-text", "04110"},
+                              "+CUSD: 0,\"04110\",72\nКоманда выполнена.\n",
+                              true},
+                         }),
+                         test::RowName{});
 
 TEST_F(Skzctl, UssdPrintsTheNetworksAnswerAsTheBalanceWindowShowsIt) {
     {

@@ -1,5 +1,7 @@
 #include "cli/sweep/StationsFile.h"
 
+#include "RowName.h"
+
 #include <gtest/gtest.h>
 
 namespace skz::cli {
@@ -68,20 +70,32 @@ TEST(StationsFile, ABadLineIsSkippedWithItsNumberAndTheReason) {
               "the speed \"fast\" is not a whole number of bits per second");
 }
 
-TEST(StationsFile, AHeaderThatCannotBeUsedRefusesTheWholeFile) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"", "no header row (name,phone[,port][,speed])"},
-        {"# nothing\n\n", "no header row (name,phone[,port][,speed])"},
-        {"name\nKyiv\n", "line 1: the header row has no column \"phone\""},
-        {"name,phone,spede\n", "line 1: unknown column \"spede\" in the header row (name, phone, "
-                               "port, speed, collector)"},
-        {"\n\nname,phone,Name\n", "line 3: column \"name\" appears twice in the header row"},
-    };
-    for (const auto& [text, error] : cases) {
-        SCOPED_TRACE(text);
-        EXPECT_EQ(ParseStations(text, "p", "9600").error, error);
-    }
+struct HeaderCase {
+    const char* name;
+    std::string text;
+    std::string error;
+};
+
+class UnusableHeader : public testing::TestWithParam<HeaderCase> {};
+
+TEST_P(UnusableHeader, RefusesTheWholeFile) {
+    EXPECT_EQ(ParseStations(GetParam().text, "p", "9600").error, GetParam().error);
 }
+
+INSTANTIATE_TEST_SUITE_P(StationsFile, UnusableHeader,
+                         testing::ValuesIn(std::vector<HeaderCase>{
+                             {"an empty file", "", "no header row (name,phone[,port][,speed])"},
+                             {"comments and blank lines alone", "# nothing\n\n",
+                              "no header row (name,phone[,port][,speed])"},
+                             {"no phone column", "name\nKyiv\n",
+                              "line 1: the header row has no column \"phone\""},
+                             {"an unknown column", "name,phone,spede\n",
+                              "line 1: unknown column \"spede\" in the header row (name, phone, "
+                              "port, speed, collector)"},
+                             {"a column twice", "\n\nname,phone,Name\n",
+                              "line 3: column \"name\" appears twice in the header row"},
+                         }),
+                         test::RowName{});
 
 } // namespace
 } // namespace skz::cli

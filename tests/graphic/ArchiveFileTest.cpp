@@ -1,6 +1,7 @@
 #include "graphic/ArchiveFile.h"
 
 #include "ArchiveSample.h"
+#include "RowName.h"
 #include "graphic/ViewTexts.h"
 #include "report/ArchiveFileBytes.h"
 
@@ -56,39 +57,51 @@ TEST_F(ArchiveFileTest, ARealFileWithDamagedLines) {
               "присвоен по порядку записей, считая назад от текущего, — 2025–2026 гг.");
 }
 
-TEST_F(ArchiveFileTest, NoRecordsSaysWhy) {
-    ASSERT_TRUE(test::WriteFile(Path("empty.txt"), ""));
-    ASSERT_TRUE(test::WriteFile(Path("junk.txt"), "мусор\r\nFinish.\r\n"));
-    ASSERT_TRUE(QDir(folder_.path()).mkdir("folder.txt"));
-    QFile huge(Path("huge.txt"));
-    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(huge.resize(report::LARGEST_ARCHIVE_FILE + 1));
-    huge.close();
+struct NoRecordsCase {
+    const char* name;
+    const char* file;
+    // Puts what the case reads at the path; false if it could not.
+    bool (*make)(const QString& path);
+    FileState state;
+    const char* status;
+};
 
-    struct Case {
-        QString name;
-        FileState state;
-        QString status;
-    };
-    const std::vector<Case> cases = {
-        {"missing.txt", FileState::Missing, "Файл «missing.txt» не найден — график пуст."},
-        {"empty.txt", FileState::Read, "В файле «empty.txt» нет записей архива — график пуст."},
-        {"junk.txt", FileState::Read,
+class NoRecords : public ArchiveFileTest, public testing::WithParamInterface<NoRecordsCase> {};
+
+TEST_P(NoRecords, AnEmptyGraphSaysWhy) {
+    const auto& [name, fileName, make, state, status] = GetParam();
+    const QString file = QString::fromUtf8(fileName);
+    ASSERT_TRUE(make(Path(file)));
+    const LoadedArchive loaded = LoadArchiveFile(Path(file), kToday);
+    EXPECT_EQ(loaded.state, state);
+    EXPECT_TRUE(loaded.series.Empty());
+    EXPECT_EQ(StatusText(loaded, file), QString::fromUtf8(status));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ArchiveFileTest, NoRecords,
+    testing::ValuesIn(std::vector<NoRecordsCase>{
+        {"missing", "missing.txt", [](const QString&) { return true; }, FileState::Missing,
+         "Файл «missing.txt» не найден — график пуст."},
+        {"empty", "empty.txt", [](const QString& path) { return test::WriteFile(path, ""); },
+         FileState::Read, "В файле «empty.txt» нет записей архива — график пуст."},
+        {"no archive line", "junk.txt",
+         [](const QString& path) { return test::WriteFile(path, "мусор\r\nFinish.\r\n"); },
+         FileState::Read,
          "В файле «junk.txt» нет записей архива — график пуст. Пропущено нераспознанных строк: "
          "2."},
-        {"folder.txt", FileState::Unreadable,
-         "Файл «folder.txt» не удалось прочитать — график пуст."},
-        {"huge.txt", FileState::TooLarge,
+        {"a folder", "folder.txt", [](const QString& path) { return QDir().mkdir(path); },
+         FileState::Unreadable, "Файл «folder.txt» не удалось прочитать — график пуст."},
+        {"too large for an archive", "huge.txt",
+         [](const QString& path) {
+             QFile huge(path);
+             return huge.open(QIODevice::WriteOnly) &&
+                    huge.resize(report::LARGEST_ARCHIVE_FILE + 1);
+         },
+         FileState::TooLarge,
          "Файл «huge.txt» больше 256 МБ: это не архив измерений — график пуст."},
-    };
-    for (const auto& [name, state, status] : cases) {
-        SCOPED_TRACE(name.toStdString());
-        const LoadedArchive loaded = LoadArchiveFile(Path(name), kToday);
-        EXPECT_EQ(loaded.state, state);
-        EXPECT_TRUE(loaded.series.Empty());
-        EXPECT_EQ(StatusText(loaded, name), status);
-    }
-}
+    }),
+    skz::test::RowName{});
 
 TEST_F(ArchiveFileTest, FiguresAndTimesFollowTheRegionalSettings) {
     EXPECT_EQ(MeasuredText(4800), "48,00");

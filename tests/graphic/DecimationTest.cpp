@@ -1,5 +1,7 @@
 #include "graphic/Decimation.h"
 
+#include "RowName.h"
+
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -98,17 +100,37 @@ TEST(VisibleRecords, BinarySearchWithANeighbourEachSide) {
     EXPECT_EQ(range(31, 40), (std::pair<std::size_t, std::size_t>{4, 5}));
 }
 
-TEST(NearestRecord, TheCloserTimeTheEarlierOnATie) {
+struct NearestCase {
+    const char* name;
+    double at;
+    std::size_t nearest;
+};
+
+class NearestRecordAt : public testing::TestWithParam<NearestCase> {};
+
+// Records at 0, 10, 10, 20 and 30.
+TEST_P(NearestRecordAt, TheCloserTimeTheEarlierOnATie) {
     const std::vector<double> x = {0, 10, 10, 20, 30};
-    const std::vector<std::pair<double, std::size_t>> cases = {
-        {-100, 0}, {0, 0},  {4, 0},  {5, 0},  {6, 1},  {10, 1},   {14, 2},
-        {15, 2},   {16, 3}, {25, 3}, {26, 4}, {30, 4}, {1000, 4},
-    };
-    for (const auto& [at, nearest] : cases) {
-        SCOPED_TRACE(testing::Message() << at);
-        EXPECT_EQ(NearestRecord(x, at), nearest);
-    }
+    EXPECT_EQ(NearestRecord(x, GetParam().at), GetParam().nearest);
 }
+
+INSTANTIATE_TEST_SUITE_P(NearestRecord, NearestRecordAt,
+                         testing::ValuesIn(std::vector<NearestCase>{
+                             {"long before the first", -100, 0},
+                             {"on the first", 0, 0},
+                             {"nearer the first", 4, 0},
+                             {"halfway to the second takes the first", 5, 0},
+                             {"nearer the second", 6, 1},
+                             {"on two at once takes the earlier", 10, 1},
+                             {"after two at once takes the later of them", 14, 2},
+                             {"halfway past two at once takes the earlier time", 15, 2},
+                             {"nearer the fourth", 16, 3},
+                             {"halfway to the last takes the fourth", 25, 3},
+                             {"nearer the last", 26, 4},
+                             {"on the last", 30, 4},
+                             {"long after the last", 1000, 4},
+                         }),
+                         test::RowName{});
 
 } // namespace
 } // namespace skz::graphic

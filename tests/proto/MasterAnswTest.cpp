@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace skz {
@@ -202,31 +203,57 @@ struct UnmatchableCount {
     std::int32_t count;
 };
 
-class UnmatchableCountParse : public testing::TestWithParam<UnmatchableCount> {};
+std::vector<UnmatchableCount> UnmatchableCounts() {
+    return {{"lowest", INT32_MIN},
+            {"lowest plus 1", INT32_MIN + 1},
+            {"minus 2 to the 30 minus 1", -(1 << 30) - 1},
+            {"minus 2 to the 30", -(1 << 30)},
+            {"minus 1", -1},
+            {"128", 128},
+            {"2041", 2041},
+            {"highest", INT32_MAX}};
+}
 
-TEST_P(UnmatchableCountParse, RefusedWithoutComputingWithIt) {
+struct RegisterCode {
+    const char* name;
+    Byte code;
+};
+
+class UnmatchableCountRegisterParse
+    : public testing::TestWithParam<std::tuple<UnmatchableCount, RegisterCode>> {};
+
+TEST_P(UnmatchableCountRegisterParse, RefusedWithoutComputingWithIt) {
+    const auto& [count, code] = GetParam();
     const auto registers = Answer({0x0A, 0x03, 0x00});
-    const auto coils = Answer({0x0A, 0x01, 0x00});
-    const auto count = GetParam().count;
     std::vector<std::int32_t> values(4, -1);
-    for (const Byte code : {HOLDING_REG_READ, INPUT_REG_READ, ANSW_ONLY}) {
-        SCOPED_TRACE(testing::Message() << "code " << int(code));
-        EXPECT_EQ(ReadRegAns(registers.buffer, registers.length, code, count, values), 0);
-        EXPECT_EQ(ParseAnswer(registers.buffer, registers.length, code, 0, count, values), 0);
-    }
-    EXPECT_EQ(ReadBitAns(coils.buffer, coils.length, OUT_BIT_READ, count, values), 0);
+    EXPECT_EQ(ReadRegAns(registers.buffer, registers.length, code.code, count.count, values), 0);
+    EXPECT_EQ(ParseAnswer(registers.buffer, registers.length, code.code, 0, count.count, values),
+              0);
     EXPECT_EQ(values, std::vector<std::int32_t>(4, -1));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Counts, UnmatchableCountParse,
-    testing::Values(UnmatchableCount{"lowest", INT32_MIN},
-                    UnmatchableCount{"lowest plus 1", INT32_MIN + 1},
-                    UnmatchableCount{"minus 2 to the 30 minus 1", -(1 << 30) - 1},
-                    UnmatchableCount{"minus 2 to the 30", -(1 << 30)},
-                    UnmatchableCount{"minus 1", -1}, UnmatchableCount{"128", 128},
-                    UnmatchableCount{"2041", 2041}, UnmatchableCount{"highest", INT32_MAX}),
-    test::RowName{});
+    Counts, UnmatchableCountRegisterParse,
+    testing::Combine(testing::ValuesIn(UnmatchableCounts()),
+                     testing::Values(RegisterCode{"holding registers", HOLDING_REG_READ},
+                                     RegisterCode{"input registers", INPUT_REG_READ},
+                                     RegisterCode{"answer only", ANSW_ONLY})),
+    [](const testing::TestParamInfo<std::tuple<UnmatchableCount, RegisterCode>>& info) {
+        return test::TestNameOf(std::get<0>(info.param).name) + "_" +
+               test::TestNameOf(std::get<1>(info.param).name);
+    });
+
+class UnmatchableCountCoilParse : public testing::TestWithParam<UnmatchableCount> {};
+
+TEST_P(UnmatchableCountCoilParse, RefusedWithoutComputingWithIt) {
+    const auto coils = Answer({0x0A, 0x01, 0x00});
+    std::vector<std::int32_t> values(4, -1);
+    EXPECT_EQ(ReadBitAns(coils.buffer, coils.length, OUT_BIT_READ, GetParam().count, values), 0);
+    EXPECT_EQ(values, std::vector<std::int32_t>(4, -1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, UnmatchableCountCoilParse, testing::ValuesIn(UnmatchableCounts()),
+                         test::RowName{});
 
 TEST(ReadBitAns, TakesLaterCoilsFromTheSecondByte) {
     const auto answer = Answer({0x0A, 0x01, 0x02, 0x00, 0x02});

@@ -109,12 +109,21 @@ TEST(StationSettingsWrites, AlarmPhonesInTheWindowsOrderAndTheCounterLowFirst) {
     EXPECT_EQ(counter[1].value, 1);
 }
 
-TEST(ArchivingPeriods, TheListBothWaysWithItsFallbacks) {
-    for (std::size_t i = 0; i < ARCHIVE_PERIODS.size(); ++i) {
-        SCOPED_TRACE(ARCHIVE_PERIODS[i]);
-        EXPECT_EQ(PeriodListIndex(ARCHIVE_PERIODS[i]), static_cast<int>(i));
-        EXPECT_EQ(ChosenPeriod(static_cast<int>(i), std::nullopt), ARCHIVE_PERIODS[i]);
-    }
+class PeriodInTheList : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(PeriodInTheList, AndItsPlaceInTheListGoBothWays) {
+    const std::size_t place = GetParam();
+    EXPECT_EQ(PeriodListIndex(ARCHIVE_PERIODS[place]), static_cast<int>(place));
+    EXPECT_EQ(ChosenPeriod(static_cast<int>(place), std::nullopt), ARCHIVE_PERIODS[place]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Periods, PeriodInTheList,
+                         testing::Range<std::size_t>(0, ARCHIVE_PERIODS.size()),
+                         [](const testing::TestParamInfo<std::size_t>& info) {
+                             return std::to_string(ARCHIVE_PERIODS[info.param]) + "_s";
+                         });
+
+TEST(ArchivingPeriods, FallbacksForAPeriodOrAPlaceOutsideTheList) {
     EXPECT_EQ(ChosenPeriod(-1, 120), 120) << "a period outside the list is written as shown";
     EXPECT_EQ(ChosenPeriod(-1, std::nullopt), PERIOD_NOT_A_NUMBER);
     EXPECT_EQ(ChosenPeriod(7, std::nullopt), PERIOD_NOT_A_NUMBER);

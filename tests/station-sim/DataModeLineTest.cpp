@@ -1,5 +1,7 @@
 #include "station-sim/DataModeLine.h"
 
+#include "RowName.h"
+
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -27,8 +29,21 @@ struct Case {
     std::vector<std::pair<Kind, std::string>> expected;
 };
 
-TEST(DataModeLine, SplitsFramesAndConsoleLines) {
-    const std::vector<Case> cases = {
+class DataModeLineSplit : public testing::TestWithParam<Case> {};
+
+TEST_P(DataModeLineSplit, FramesFromConsoleLines) {
+    const Case& c = GetParam();
+    const auto lines = Feed(c.input);
+    ASSERT_EQ(lines.size(), c.expected.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].kind, c.expected[i].first);
+        EXPECT_EQ(lines[i].text, c.expected[i].second);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DataModeLine, DataModeLineSplit,
+    testing::ValuesIn(std::vector<Case>{
         {"frame", ":0A0300010005ED\r\n", {{Kind::Frame, ":0A0300010005ED\r\n"}}},
         {"junk ahead of the colon is skipped",
          "xyz:0A0300010005ED\r\n",
@@ -48,17 +63,8 @@ TEST(DataModeLine, SplitsFramesAndConsoleLines) {
         {"a frame longer than the buffer is dropped",
          ":" + std::string(300, '0') + "\r\nhistory\r\n",
          {{Kind::Console, "history"}}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto lines = Feed(c.input);
-        ASSERT_EQ(lines.size(), c.expected.size());
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            EXPECT_EQ(lines[i].kind, c.expected[i].first);
-            EXPECT_EQ(lines[i].text, c.expected[i].second);
-        }
-    }
-}
+    }),
+    test::RowName{});
 
 TEST(DataModeLine, ClearForgetsAHalfReceivedLine) {
     DataModeLine assembler;

@@ -1,5 +1,7 @@
 #include "station-sim/ModemCommandMode.h"
 
+#include "RowName.h"
+
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -36,9 +38,23 @@ struct LineCase {
     std::string expected;
 };
 
+class CommandLineRules : public testing::TestWithParam<LineCase> {};
+
+TEST_P(CommandLineRules, AnswerTheLines) {
+    const LineCase& c = GetParam();
+    ModemCommandMode modem(ModemOptions{});
+    if (c.echoOff) {
+        Feed(modem, "ATE0\r");
+    }
+    const Fed fed = Feed(modem, c.input);
+    EXPECT_EQ(fed.immediate, c.expected);
+    EXPECT_TRUE(fed.deferred.empty());
+}
+
 // The program's commands end in CR LF and the AT operation appends one more CR.
-TEST(ModemCommandMode, AnswersLinesByTheCommandLineRules) {
-    const std::vector<LineCase> cases = {
+INSTANTIATE_TEST_SUITE_P(
+    ModemCommandMode, CommandLineRules,
+    testing::ValuesIn(std::vector<LineCase>{
         {"echo on repeats every byte as it comes", false, "AT\r\n\r", "AT\r" + OK + "\n\r"},
         {"echo goes off with ATE0, after its own echo", false, "ATE0\r\n\rAT\r\n\r",
          "ATE0\r" + OK + OK},
@@ -55,18 +71,8 @@ TEST(ModemCommandMode, AnswersLinesByTheCommandLineRules) {
         {"dial without a number", true, "ATD\r", ERROR_ANSWER},
         {"a line too long for the buffer is ignored", true, "AT" + std::string(300, '1') + "\r",
          ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ModemCommandMode modem(ModemOptions{});
-        if (c.echoOff) {
-            Feed(modem, "ATE0\r");
-        }
-        const Fed fed = Feed(modem, c.input);
-        EXPECT_EQ(fed.immediate, c.expected);
-        EXPECT_TRUE(fed.deferred.empty());
-    }
-}
+    }),
+    test::RowName{});
 
 TEST(ModemCommandMode, ErrorSwitchRefusesTheNamedCommandsOnly) {
     ModemOptions options;
@@ -88,32 +94,36 @@ TEST(ModemCommandMode, WithoutModemNothingComesBack) {
 }
 
 struct DialCase {
+    const char* name;
     DialOutcome outcome;
     std::string answer;
     bool connects;
 };
 
-TEST(ModemCommandMode, DialIsAnsweredAfterTheDialDelay) {
-    const std::vector<DialCase> cases = {
-        {DialOutcome::Connect, "\r\nCONNECT 9600\r\n", true},
-        {DialOutcome::Busy, "\r\nBUSY\r\n", false},
-        {DialOutcome::NoCarrier, "\r\nNO CARRIER\r\n", false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.answer);
-        ModemOptions options;
-        options.dial = c.outcome;
-        options.dialDelay = Milliseconds{250};
-        ModemCommandMode modem(options);
-        Feed(modem, "ATE0\r");
-        const Fed fed = Feed(modem, "ATD0501234567\r");
-        EXPECT_EQ(fed.immediate, "");
-        ASSERT_EQ(fed.deferred.size(), 1u) << c.answer;
-        EXPECT_EQ(fed.deferred[0].delay, Milliseconds{250});
-        EXPECT_EQ(fed.deferred[0].text, c.answer);
-        EXPECT_EQ(fed.deferred[0].connects, c.connects);
-    }
+class DialOutcomes : public testing::TestWithParam<DialCase> {};
+
+TEST_P(DialOutcomes, AnsweredAfterTheDialDelay) {
+    const DialCase& c = GetParam();
+    ModemOptions options;
+    options.dial = c.outcome;
+    options.dialDelay = Milliseconds{250};
+    ModemCommandMode modem(options);
+    Feed(modem, "ATE0\r");
+    const Fed fed = Feed(modem, "ATD0501234567\r");
+    EXPECT_EQ(fed.immediate, "");
+    ASSERT_EQ(fed.deferred.size(), 1u) << c.answer;
+    EXPECT_EQ(fed.deferred[0].delay, Milliseconds{250});
+    EXPECT_EQ(fed.deferred[0].text, c.answer);
+    EXPECT_EQ(fed.deferred[0].connects, c.connects);
 }
+
+INSTANTIATE_TEST_SUITE_P(ModemCommandMode, DialOutcomes,
+                         testing::ValuesIn(std::vector<DialCase>{
+                             {"connect", DialOutcome::Connect, "\r\nCONNECT 9600\r\n", true},
+                             {"busy", DialOutcome::Busy, "\r\nBUSY\r\n", false},
+                             {"no carrier", DialOutcome::NoCarrier, "\r\nNO CARRIER\r\n", false},
+                         }),
+                         test::RowName{});
 
 TEST(ModemCommandMode, ANumberAnsweringOnALaterAttemptIsBusyUntilThen) {
     ModemOptions options;

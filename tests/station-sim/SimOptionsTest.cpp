@@ -1,5 +1,7 @@
 #include "station-sim/SimOptions.h"
 
+#include "RowName.h"
+
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -128,33 +130,40 @@ TEST(SimOptions, FaultsOfOneDialledNumberGatherEveryNumberGiven) {
     }
 }
 
-TEST(SimOptions, RefusesWhatItCannotUse) {
-    const std::vector<std::vector<std::string_view>> refused = {
-        {"--bogus"},
-        {"--baud"},
-        {"--baud", "fast"},
-        {"--baud", "-1"},
-        {"--baud", "96OO"},
-        {"--exception", "0"},
-        {"--exception", "256"},
-        {"--flood", "0"},
-        {"--vanish-after", "0"},
-        {"--records", "-5"},
-        {"--link", ""},
-        {"--seed", "-1"},
-        {"--set", "3"},
-        {"--set", "36=1"},
-        {"--set", "3=65536"},
-        {"--set", "3=0x"},
-        {"--set", "=5"},
-        {"--ussd-text", "a\"b"},
-        {"--ussd-scheme", "256"},
-    };
-    for (const auto& args : refused) {
-        SCOPED_TRACE(testing::Message() << args[0] << " " << (args.size() > 1 ? args[1] : ""));
-        EXPECT_NE(Parse(args).error, "");
-    }
+struct Refused {
+    const char* name;
+    std::vector<std::string_view> args;
+};
+
+class RefusedOptions : public testing::TestWithParam<Refused> {};
+
+TEST_P(RefusedOptions, AreAnError) {
+    EXPECT_NE(Parse(GetParam().args).error, "");
 }
+
+INSTANTIATE_TEST_SUITE_P(SimOptions, RefusedOptions,
+                         testing::ValuesIn(std::vector<Refused>{
+                             {"unknown switch", {"--bogus"}},
+                             {"baud without a value", {"--baud"}},
+                             {"baud in words", {"--baud", "fast"}},
+                             {"negative baud", {"--baud", "-1"}},
+                             {"baud with letters for zeros", {"--baud", "96OO"}},
+                             {"exception code 0", {"--exception", "0"}},
+                             {"exception code above a byte", {"--exception", "256"}},
+                             {"flood of 0", {"--flood", "0"}},
+                             {"vanish after 0", {"--vanish-after", "0"}},
+                             {"negative records", {"--records", "-5"}},
+                             {"empty link", {"--link", ""}},
+                             {"negative seed", {"--seed", "-1"}},
+                             {"set without a value", {"--set", "3"}},
+                             {"set of a register the station lacks", {"--set", "36=1"}},
+                             {"set of a value above 16 bits", {"--set", "3=65536"}},
+                             {"set of a bare hex prefix", {"--set", "3=0x"}},
+                             {"set without a register", {"--set", "=5"}},
+                             {"USSD text with a quote", {"--ussd-text", "a\"b"}},
+                             {"USSD scheme above a byte", {"--ussd-scheme", "256"}},
+                         }),
+                         test::RowName{});
 
 TEST(SimOptions, HelpExplainsEverySwitchAndTheLog) {
     const std::string help(HelpText());

@@ -1,6 +1,7 @@
 #include "station-sim/Simulator.h"
 
 #include "LineBytes.h"
+#include "RowName.h"
 #include "proto/modbus/MasterAnsw.h"
 #include "proto/modbus/Message.h"
 
@@ -260,35 +261,40 @@ struct DialFault {
     ModemMode modeAfter;
 };
 
-TEST(Simulator, DialFaultsAndACharacterThatEndsAnUndecidedDial) {
-    const std::string noCarrier = "\r\nNO CARRIER\r\n";
-    const std::vector<DialFault> cases = {
+class DialFaults : public testing::TestWithParam<DialFault> {};
+
+TEST_P(DialFaults, AnswerAndACharacterEndsAnUndecidedDial) {
+    const DialFault& c = GetParam();
+    SimOptions options;
+    c.set(options);
+    Line line(options);
+    line.Exchange("ATE0\r\n\r");
+    line.Send("ATD123\r");
+    EXPECT_EQ(line.RunFor(seconds{100}), c.answer);
+    EXPECT_EQ(line.Sim().Mode(), ModemMode::Command);
+    EXPECT_EQ(line.Exchange("AT\r"), c.answerToAt);
+    EXPECT_EQ(line.Sim().Mode(), c.modeAfter);
+    if (c.modeAfter == ModemMode::Command) {
+        EXPECT_EQ(line.Exchange("AT\r"), OK);
+    }
+}
+
+const std::string NO_CARRIER = "\r\nNO CARRIER\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Simulator, DialFaults,
+    testing::ValuesIn(std::vector<DialFault>{
         {"busy", [](SimOptions& o) { o.modem.dial = DialOutcome::Busy; }, "\r\nBUSY\r\n", OK,
          ModemMode::Command},
-        {"no carrier", [](SimOptions& o) { o.modem.dial = DialOutcome::NoCarrier; }, noCarrier, OK,
+        {"no carrier", [](SimOptions& o) { o.modem.dial = DialOutcome::NoCarrier; }, NO_CARRIER, OK,
          ModemMode::Command},
         // The "A" ends the dial; the rest of the line is no command.
-        {"silent dial", [](SimOptions& o) { o.modem.dial = DialOutcome::Silent; }, "", noCarrier,
+        {"silent dial", [](SimOptions& o) { o.modem.dial = DialOutcome::Silent; }, "", NO_CARRIER,
          ModemMode::Command},
         {"late connect", [](SimOptions& o) { o.modem.dial = DialOutcome::LateConnect; }, "",
          "\r\nCONNECT 9600\r\n", ModemMode::Data},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        SimOptions options;
-        c.set(options);
-        Line line(options);
-        line.Exchange("ATE0\r\n\r");
-        line.Send("ATD123\r");
-        EXPECT_EQ(line.RunFor(seconds{100}), c.answer);
-        EXPECT_EQ(line.Sim().Mode(), ModemMode::Command);
-        EXPECT_EQ(line.Exchange("AT\r"), c.answerToAt);
-        EXPECT_EQ(line.Sim().Mode(), c.modeAfter);
-        if (c.modeAfter == ModemMode::Command) {
-            EXPECT_EQ(line.Exchange("AT\r"), OK);
-        }
-    }
-}
+    }),
+    test::RowName{});
 
 TEST(Simulator, FaultsOfOneDialledNumberLeaveTheOtherNumbersAlone) {
     SimOptions options;

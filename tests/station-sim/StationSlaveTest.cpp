@@ -1,6 +1,7 @@
 #include "station-sim/StationSlave.h"
 
 #include "GoldenFrames.h"
+#include "RowName.h"
 #include "proto/modbus/MasterAnsw.h"
 #include "proto/modbus/MasterReq.h"
 #include "proto/modbus/Message.h"
@@ -80,35 +81,54 @@ TEST(StationSlave, WrittenEnergyCounterReadsBackAsTheGoldenAnswer) {
 }
 
 struct BlockCase {
+    const char* name;
     std::int32_t start;
     std::int32_t count;
     // 0 for a normal answer.
     Byte exception;
 };
 
-TEST(StationSlave, ReadsInsideTheRangesAndRefusesTheRest) {
-    const std::vector<BlockCase> cases = {
-        {1, 5, 0},  {5, 1, 0},   {31, 5, 0}, {33, 2, 0},   {41, 24, 0},    {43, 3, 0}, {59, 6, 0},
-        {64, 1, 0}, {0, 1, 2},   {5, 2, 2},  {6, 1, 2},    {30, 2, 2},     {35, 6, 2}, {40, 1, 2},
-        {64, 2, 2}, {100, 1, 2}, {41, 0, 3}, {41, 126, 3}, {1, 0xFFFF, 3},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.start << "+" << c.count);
-        RegisterModel registers(1);
-        const std::string answer = Serve(registers, ReadRequest(c.start, c.count));
-        if (c.exception != 0) {
-            EXPECT_EQ(answer, ExceptionLine(ModBusDef::HOLDING_REG_READ, c.exception))
-                << c.start << "+" << c.count;
-            continue;
-        }
-        FrameBuffer work{};
-        std::vector<std::int32_t> values(static_cast<std::size_t>(c.count));
-        EXPECT_EQ(DecodeAnswer(test::AsciiOf(answer), work, ModBusDef::HOLDING_REG_READ, c.start,
-                               c.count, values),
-                  1)
-            << c.start << "+" << c.count << ": " << answer;
+class BlockReads : public testing::TestWithParam<BlockCase> {};
+
+TEST_P(BlockReads, AnsweredInsideTheRangesAndRefusedOutside) {
+    const BlockCase& c = GetParam();
+    RegisterModel registers(1);
+    const std::string answer = Serve(registers, ReadRequest(c.start, c.count));
+    if (c.exception != 0) {
+        EXPECT_EQ(answer, ExceptionLine(ModBusDef::HOLDING_REG_READ, c.exception));
+        return;
     }
+    FrameBuffer work{};
+    std::vector<std::int32_t> values(static_cast<std::size_t>(c.count));
+    EXPECT_EQ(DecodeAnswer(test::AsciiOf(answer), work, ModBusDef::HOLDING_REG_READ, c.start,
+                           c.count, values),
+              1)
+        << answer;
 }
+
+INSTANTIATE_TEST_SUITE_P(StationSlave, BlockReads,
+                         testing::ValuesIn(std::vector<BlockCase>{
+                             {"1 to 5 the live block", 1, 5, 0},
+                             {"5 alone", 5, 1, 0},
+                             {"31 to 35 the settings", 31, 5, 0},
+                             {"33 to 34 the energy counter", 33, 2, 0},
+                             {"41 to 64 the whole upper block", 41, 24, 0},
+                             {"43 to 45 the first alarm phone", 43, 3, 0},
+                             {"59 to 64 the end of the upper block", 59, 6, 0},
+                             {"64 alone", 64, 1, 0},
+                             {"0 is refused", 0, 1, 2},
+                             {"5 to 6 runs past the live block", 5, 2, 2},
+                             {"6 is refused", 6, 1, 2},
+                             {"30 to 31 starts below the settings", 30, 2, 2},
+                             {"35 to 40 runs into the gap", 35, 6, 2},
+                             {"40 is refused", 40, 1, 2},
+                             {"64 to 65 runs past the upper block", 64, 2, 2},
+                             {"100 is refused", 100, 1, 2},
+                             {"no registers is a bad count", 41, 0, 3},
+                             {"126 registers is a bad count", 41, 126, 3},
+                             {"65535 registers is a bad count", 1, 0xFFFF, 3},
+                         }),
+                         test::RowName{});
 
 TEST(StationSlave, RefusesWhatItDoesNotHave) {
     RegisterModel registers(1);
@@ -132,27 +152,42 @@ TEST(StationSlave, RefusesWhatItDoesNotHave) {
               ExceptionLine(ModBusDef::HOLDING_REG_READ, 3));
 }
 
-TEST(StationSlave, StaysSilentForOtherSlavesAndDamagedFrames) {
-    std::string badLrc = GoldenFrame("read holding registers dev 10 addr 1 count 5");
-    badLrc[badLrc.size() - 3] = 'E';
-    const std::vector<std::string> silent = {
-        GoldenFrame("read input registers dev 1 addr 0x100 count 2"),
-        GoldenFrame("read discrete inputs dev 17 addr 0xC4 count 22"),
-        badLrc,
-        ":0A0\r\n",
-        ":\r\n",
-        "no frame here\r\n",
-        ":0A0300010005ED",
-    };
-    for (const auto& line : silent) {
-        SCOPED_TRACE(line);
-        RegisterModel registers(1);
-        RegisterModel fresh(1);
-        EXPECT_FALSE(ServeRequest(line, registers, std::nullopt).has_value()) << line;
-        // Nothing was served, so the values have not moved either.
-        EXPECT_EQ(Serve(registers, ReadRequest(1, 5)), Serve(fresh, ReadRequest(1, 5))) << line;
-    }
+// The lines are made in the case itself, so a missing golden frame fails that case alone.
+struct SilentCase {
+    const char* name;
+    std::string (*line)();
+};
+
+class SilentLines : public testing::TestWithParam<SilentCase> {};
+
+TEST_P(SilentLines, GetNoAnswerAndLeaveTheValuesAlone) {
+    const std::string line = GetParam().line();
+    RegisterModel registers(1);
+    RegisterModel fresh(1);
+    EXPECT_FALSE(ServeRequest(line, registers, std::nullopt).has_value()) << line;
+    // Nothing was served, so the values have not moved either.
+    EXPECT_EQ(Serve(registers, ReadRequest(1, 5)), Serve(fresh, ReadRequest(1, 5))) << line;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    StationSlave, SilentLines,
+    testing::ValuesIn(std::vector<SilentCase>{
+        {"another slave's input registers",
+         [] { return GoldenFrame("read input registers dev 1 addr 0x100 count 2"); }},
+        {"another slave's discrete inputs",
+         [] { return GoldenFrame("read discrete inputs dev 17 addr 0xC4 count 22"); }},
+        {"a damaged LRC",
+         [] {
+             std::string frame = GoldenFrame("read holding registers dev 10 addr 1 count 5");
+             frame[frame.size() - 3] = 'E';
+             return frame;
+         }},
+        {"a frame too short", [] { return std::string(":0A0\r\n"); }},
+        {"a colon alone", [] { return std::string(":\r\n"); }},
+        {"no frame", [] { return std::string("no frame here\r\n"); }},
+        {"no line end", [] { return std::string(":0A0300010005ED"); }},
+    }),
+    test::RowName{});
 
 TEST(StationSlave, SkipsCharactersAheadOfTheColon) {
     RegisterModel registers(1);

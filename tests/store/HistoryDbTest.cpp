@@ -3,6 +3,7 @@
 #include "store/HistoryDb.h"
 
 #include "HistoryBackends.h"
+#include "RowName.h"
 #include "proto/archive/ArchiveLineText.h"
 #include "store/HistoryPlatform.h"
 #include "store/HistoryQueries.h"
@@ -449,17 +450,44 @@ TEST(HistoryOfARead, ALineNoCalendarHasAndATimeReadTwiceAreNotStored) {
 INSTANTIATE_TEST_SUITE_P(Databases, HistoryTest, ::testing::ValuesIn(test::ReachableBackends()),
                          test::BackendName);
 
-TEST(HistoryLocationTest, AddressesAndFiles) {
-    struct Case {
-        const char* name;
-        const char* text;
-        bool postgres;
-        const char* host;
-        int port;
-        // Empty when the text is taken; else a part of the refusal.
-        const char* refusal;
-    };
-    const Case cases[] = {
+struct LocationCase {
+    const char* name;
+    const char* text;
+    bool postgres;
+    const char* host;
+    int port;
+    // Empty when the text is taken; else a part of the refusal.
+    const char* refusal;
+};
+
+class HistoryLocationTest : public testing::TestWithParam<LocationCase> {};
+
+TEST_P(HistoryLocationTest, AddressesAndFiles) {
+    const LocationCase& row = GetParam();
+    const LocationChoice choice = ParseHistoryLocation(QString::fromUtf8(row.text));
+    const std::string refusal = row.refusal;
+    // A build without a PostgreSQL client refuses a sound address with the reason.
+    if (row.postgres && refusal.empty() && !PostgresUnavailable().isEmpty()) {
+        EXPECT_EQ(choice.error, PostgresUnavailable());
+        return;
+    }
+    EXPECT_EQ(choice.error.isEmpty(), refusal.empty()) << choice.error.toStdString();
+    if (!refusal.empty()) {
+        EXPECT_NE(choice.error.toStdString().find(refusal), std::string::npos)
+            << choice.error.toStdString();
+        EXPECT_EQ(choice.error.indexOf(QStringLiteral("secret")), -1);
+        EXPECT_EQ(choice.error.indexOf(QStringLiteral("ret@")), -1);
+        return;
+    }
+    EXPECT_EQ(choice.location.kind == HistoryLocation::Kind::PostgreSQL, row.postgres);
+    EXPECT_EQ(choice.location.host.toStdString(), row.host);
+    EXPECT_EQ(choice.location.port, row.port);
+    EXPECT_EQ(choice.location.Describe().indexOf(QStringLiteral("postgres://")), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, HistoryLocationTest,
+    testing::ValuesIn(std::vector<LocationCase>{
         {"file", "/var/lib/skz/history.sqlite", false, "", 0, ""},
         {"windowsFile", "C://skz/history.sqlite", false, "", 0, ""},
         {"postgres", "postgresql://skz@db.example.org/fleet", true, "db.example.org", 0, ""},
@@ -485,30 +513,8 @@ TEST(HistoryLocationTest, AddressesAndFiles) {
         {"noUser", "postgresql://db/fleet", true, "", 0, "is not postgresql://"},
         {"badPort", "postgresql://skz@db:99999/fleet", true, "", 0, "not a TCP port"},
         {"empty", "  ", false, "", 0, "no database named"},
-    };
-    for (const Case& row : cases) {
-        SCOPED_TRACE(row.name);
-        const LocationChoice choice = ParseHistoryLocation(QString::fromUtf8(row.text));
-        const std::string refusal = row.refusal;
-        // A build without a PostgreSQL client refuses a sound address with the reason.
-        if (row.postgres && refusal.empty() && !PostgresUnavailable().isEmpty()) {
-            EXPECT_EQ(choice.error, PostgresUnavailable());
-            continue;
-        }
-        EXPECT_EQ(choice.error.isEmpty(), refusal.empty()) << choice.error.toStdString();
-        if (!refusal.empty()) {
-            EXPECT_NE(choice.error.toStdString().find(refusal), std::string::npos)
-                << choice.error.toStdString();
-            EXPECT_EQ(choice.error.indexOf(QStringLiteral("secret")), -1);
-            EXPECT_EQ(choice.error.indexOf(QStringLiteral("ret@")), -1);
-            continue;
-        }
-        EXPECT_EQ(choice.location.kind == HistoryLocation::Kind::PostgreSQL, row.postgres);
-        EXPECT_EQ(choice.location.host.toStdString(), row.host);
-        EXPECT_EQ(choice.location.port, row.port);
-        EXPECT_EQ(choice.location.Describe().indexOf(QStringLiteral("postgres://")), -1);
-    }
-}
+    }),
+    test::RowName{});
 
 } // namespace
 } // namespace skz::store

@@ -2,6 +2,7 @@
 // an address it must refuse, a file imported twice; and the export to standard output.
 
 #include "HistoryBackends.h"
+#include "RowName.h"
 #include "SkzctlProcess.h"
 #include "store/HistoryDb.h"
 #include "store/HistoryQueries.h"
@@ -12,6 +13,9 @@
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <tuple>
 
 namespace skz::store {
 namespace {
@@ -43,105 +47,169 @@ void StoreRecords(const QString& address, int count) {
     ASSERT_TRUE(read.Finish()) << read.Problem().toStdString();
 }
 
-TEST(SkzctlHistoryTest, ADamagedFileIsAnErrorAndNoExportIsClaimed) {
-    test::FreshHistory history(Backend::SQLite);
-    StoreRecords(history.address, 10'000);
-    ASSERT_EQ(test::DamageTheMiddle(history.address), "");
-    const QString folder = history.folder.path();
-    const struct {
-        const char* name;
-        QStringList arguments;
-    } cases[] = {
-        {"csv", {"history", "--phone", STATION, "--csv", "f.csv"}},
-        {"textres", {"history", "--phone", STATION, "--textres", "f.txt"}},
-        {"list", {"history"}},
-        {"report", {"--phone", STATION, "report", "--pdf", "f.pdf"}},
-    };
-    for (const auto& row : cases) {
-        SCOPED_TRACE(row.name);
-        const test::SkzctlOutcome run =
-            test::RunSkzctl(folder, QStringList(row.arguments) << "--db" << history.address);
-        EXPECT_EQ(run.status, 1) << run.err;
-        EXPECT_TRUE(Contains(run.err, "cannot read the history: ")) << run.err;
-        EXPECT_TRUE(Contains(run.err, "malformed")) << run.err;
-        EXPECT_FALSE(Contains(run.err, "written")) << run.err;
-        EXPECT_EQ(run.out, "");
+struct CommandRow {
+    const char* name;
+    QStringList arguments;
+};
+
+// One damaged history of many records for every command: filling it is the costly part.
+class DamagedHistory : public testing::TestWithParam<CommandRow> {
+protected:
+    static void SetUpTestSuite() {
+        history_ = std::make_unique<test::FreshHistory>(Backend::SQLite);
+        StoreRecords(history_->address, 10'000);
+        damage_ = test::DamageTheMiddle(history_->address);
     }
+    static void TearDownTestSuite() { history_.reset(); }
+    void SetUp() override { ASSERT_EQ(damage_, ""); }
+
+    static std::unique_ptr<test::FreshHistory> history_;
+    static std::string damage_;
+};
+
+std::unique_ptr<test::FreshHistory> DamagedHistory::history_;
+std::string DamagedHistory::damage_;
+
+TEST_P(DamagedHistory, IsAnErrorAndNoExportIsClaimed) {
+    const QString folder = history_->folder.path();
+    const test::SkzctlOutcome run =
+        test::RunSkzctl(folder, QStringList(GetParam().arguments) << "--db" << history_->address);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_TRUE(Contains(run.err, "cannot read the history: ")) << run.err;
+    EXPECT_TRUE(Contains(run.err, "malformed")) << run.err;
+    EXPECT_FALSE(Contains(run.err, "written")) << run.err;
+    EXPECT_EQ(run.out, "");
     EXPECT_FALSE(QFile::exists(folder + "/f.csv"));
     EXPECT_FALSE(QFile::exists(folder + "/f.txt"));
     EXPECT_FALSE(QFile::exists(folder + "/f.pdf"));
 }
 
-TEST(SkzctlHistoryTest, AddressesWithAPasswordOrAnotherSchemeAreRefusedUnshown) {
+INSTANTIATE_TEST_SUITE_P(SkzctlHistoryTest, DamagedHistory,
+                         testing::ValuesIn(std::vector<CommandRow>{
+                             {"csv", {"history", "--phone", STATION, "--csv", "f.csv"}},
+                             {"textres", {"history", "--phone", STATION, "--textres", "f.txt"}},
+                             {"list", {"history"}},
+                             {"report", {"--phone", STATION, "report", "--pdf", "f.pdf"}},
+                         }),
+                         test::RowName{});
+
+struct AddressRow {
+    const char* name;
+    const char* address;
+    const char* shown;
+};
+
+class RefusedAddress : public testing::TestWithParam<AddressRow> {};
+
+TEST_P(RefusedAddress, WithAPasswordOrAnotherSchemeIsRefusedUnshown) {
+    const AddressRow& row = GetParam();
     QTemporaryDir folder;
-    const struct {
-        const char* name;
-        const char* address;
-        const char* shown;
-    } cases[] = {
-        {"password", "postgres://skz:secret@db.invalid/fleet", "postgres://skz:***@db.invalid"},
-        {"otherScheme", "mysql://skz:secret@db.invalid/fleet", "mysql://skz:***@db.invalid"},
-        {"fileScheme", "file:///tmp/history.sqlite", "not file://"},
-    };
-    for (const auto& row : cases) {
-        SCOPED_TRACE(row.name);
-        const test::SkzctlOutcome run =
-            test::RunSkzctl(folder.path(), {"history", "--db", row.address});
-        EXPECT_EQ(run.status, 1) << run.err;
-        EXPECT_TRUE(Contains(run.err, row.shown)) << run.err;
-        EXPECT_FALSE(Contains(run.err, "secret")) << run.err;
-    }
+    const test::SkzctlOutcome run =
+        test::RunSkzctl(folder.path(), {"history", "--db", row.address});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_TRUE(Contains(run.err, row.shown)) << run.err;
+    EXPECT_FALSE(Contains(run.err, "secret")) << run.err;
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
               QStringList());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    SkzctlHistoryTest, RefusedAddress,
+    testing::ValuesIn(std::vector<AddressRow>{
+        {"password", "postgres://skz:secret@db.invalid/fleet", "postgres://skz:***@db.invalid"},
+        {"otherScheme", "mysql://skz:secret@db.invalid/fleet", "mysql://skz:***@db.invalid"},
+        {"fileScheme", "file:///tmp/history.sqlite", "not file://"},
+    }),
+    test::RowName{});
 
 class SkzctlHistoryOnBoth : public ::testing::TestWithParam<Backend> {
 protected:
     test::FreshHistory history_{GetParam()};
 };
 
-TEST_P(SkzctlHistoryOnBoth, AStationTheHistoryDoesNotHoldIsAnError) {
-    StoreRecords(history_.address, 3);
-    const QString folder = history_.folder.path();
-    const struct {
-        const char* name;
-        QStringList arguments;
-    } cases[] = {
-        {"csv", {"history", "--phone", "0999", "--csv", "f.csv"}},
-        {"textres", {"history", "--phone", "0999", "--textres", "-"}},
-        {"list", {"history", "--phone", "0999"}},
-        {"name", {"history", "--phone", "0999", "--name", "x"}},
-        {"report", {"--phone", "0999", "report", "--pdf", "f.pdf"}},
-    };
-    for (const auto& row : cases) {
-        SCOPED_TRACE(row.name);
-        const test::SkzctlOutcome run =
-            test::RunSkzctl(folder, QStringList(row.arguments) << "--db" << history_.address);
-        EXPECT_EQ(run.status, 1) << run.err;
-        EXPECT_TRUE(Contains(run.err, "the history holds no station 0999; skzctl history lists"))
-            << run.err;
-        EXPECT_EQ(run.out, "");
+// A row on each database, the rows of one database sharing one history of `records` records.
+template <typename Row>
+class SharedHistoryOnBoth : public testing::TestWithParam<std::tuple<Backend, Row>> {
+protected:
+    static void TearDownTestSuite() { histories_.clear(); }
+
+    static const test::FreshHistory& History(int records) {
+        const Backend backend = std::get<0>(SharedHistoryOnBoth::GetParam());
+        auto& history = histories_[backend];
+        if (!history) {
+            history = std::make_unique<test::FreshHistory>(backend);
+            StoreRecords(history->address, records);
+        }
+        return *history;
     }
+
+    static const Row& TheRow() { return std::get<1>(SharedHistoryOnBoth::GetParam()); }
+
+    static inline std::map<Backend, std::unique_ptr<test::FreshHistory>> histories_;
+};
+
+// The database's name and the row's.
+struct BackendAndRowName {
+    template <typename Row>
+    std::string operator()(const testing::TestParamInfo<std::tuple<Backend, Row>>& info) const {
+        const testing::TestParamInfo<Backend> backend(std::get<0>(info.param), info.index);
+        return test::BackendName(backend) + "_" + test::TestNameOf(std::get<1>(info.param).name);
+    }
+};
+
+class StationNotHeld : public SharedHistoryOnBoth<CommandRow> {};
+
+TEST_P(StationNotHeld, IsAnError) {
+    const test::FreshHistory& history = History(3);
+    const QString folder = history.folder.path();
+    const test::SkzctlOutcome run =
+        test::RunSkzctl(folder, QStringList(TheRow().arguments) << "--db" << history.address);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_TRUE(Contains(run.err, "the history holds no station 0999; skzctl history lists"))
+        << run.err;
+    EXPECT_EQ(run.out, "");
     EXPECT_FALSE(QFile::exists(folder + "/f.csv"));
     EXPECT_FALSE(QFile::exists(folder + "/f.pdf"));
 }
 
-TEST_P(SkzctlHistoryOnBoth, AnExportToStandardOutputIsTheFile) {
-    StoreRecords(history_.address, 30);
-    const QString folder = history_.folder.path();
-    for (const char* form : {"--csv", "--textres"}) {
-        SCOPED_TRACE(form);
-        const QStringList common = {"history", "--phone", STATION, "--db", history_.address, form};
-        const test::SkzctlOutcome toFile = test::RunSkzctl(folder, QStringList(common) << "export");
-        ASSERT_EQ(toFile.status, 0) << toFile.err;
-        const test::SkzctlOutcome toOutput = test::RunSkzctl(folder, QStringList(common) << "-");
-        EXPECT_EQ(toOutput.status, 0) << toOutput.err;
-        EXPECT_EQ(toOutput.out, test::FileBytes(folder + "/export"));
-        EXPECT_TRUE(Contains(toOutput.err, "30 records written to standard output"))
-            << toOutput.err;
-        EXPECT_FALSE(QFile::exists(folder + "/-"));
-    }
+INSTANTIATE_TEST_SUITE_P(
+    Databases, StationNotHeld,
+    testing::Combine(testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                     testing::ValuesIn(std::vector<CommandRow>{
+                         {"csv", {"history", "--phone", "0999", "--csv", "f.csv"}},
+                         {"textres", {"history", "--phone", "0999", "--textres", "-"}},
+                         {"list", {"history", "--phone", "0999"}},
+                         {"name", {"history", "--phone", "0999", "--name", "x"}},
+                         {"report", {"--phone", "0999", "report", "--pdf", "f.pdf"}},
+                     })),
+    BackendAndRowName{});
+
+struct ExportForm {
+    const char* name;
+    const char* option;
+};
+
+class ExportToStandardOutput : public SharedHistoryOnBoth<ExportForm> {};
+
+TEST_P(ExportToStandardOutput, IsTheFile) {
+    const test::FreshHistory& history = History(30);
+    const QString folder = history.folder.path();
+    const QStringList common = {"history", "--phone",       STATION,
+                                "--db",    history.address, TheRow().option};
+    const test::SkzctlOutcome toFile = test::RunSkzctl(folder, QStringList(common) << "export");
+    ASSERT_EQ(toFile.status, 0) << toFile.err;
+    const test::SkzctlOutcome toOutput = test::RunSkzctl(folder, QStringList(common) << "-");
+    EXPECT_EQ(toOutput.status, 0) << toOutput.err;
+    EXPECT_EQ(toOutput.out, test::FileBytes(folder + "/export"));
+    EXPECT_TRUE(Contains(toOutput.err, "30 records written to standard output")) << toOutput.err;
+    EXPECT_FALSE(QFile::exists(folder + "/-"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Databases, ExportToStandardOutput,
+                         testing::Combine(testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                                          testing::Values(ExportForm{"csv", "--csv"},
+                                                          ExportForm{"textres", "--textres"})),
+                         BackendAndRowName{});
 
 TEST_P(SkzctlHistoryOnBoth, AnImportIsDatedByItsReadAndNotRepeated) {
     const QString folder = history_.folder.path();
