@@ -65,6 +65,20 @@ QString StatementFailure(const QSqlQuery& query) {
     return QStringLiteral("the connection to the history database is lost");
 }
 
+StoreError StatementError(const QSqlQuery& query) {
+    if (query.lastError().isValid()) {
+        return {StoreFault::QueryFailed, ErrorText(query.lastError()), {}};
+    }
+    return {StoreFault::ConnectionLost, {}, {}};
+}
+
+StoreError QueryError(const QSqlQuery& query) {
+    if (query.lastError().isValid()) {
+        return {StoreFault::QueryFailed, ErrorText(query.lastError()), {}};
+    }
+    return {};
+}
+
 bool IsBusy(const QSqlError& error) {
     const QString code = error.nativeErrorCode();
     return code == QLatin1String("5") || code == QLatin1String("6");

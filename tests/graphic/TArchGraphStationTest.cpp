@@ -176,8 +176,8 @@ private slots:
         {
             auto opened = store::HistoryDb::Open(history_.location);
             QVERIFY2(opened.db, qPrintable(opened.error));
-            QCOMPARE(store::NameStation(*opened.db, kStation, QStringLiteral("СКЗ-7 «Северная»")),
-                     QString());
+            QVERIFY(!store::NameStation(*opened.db, kStation, QStringLiteral("СКЗ-7 «Северная»"))
+                         .Failed());
         }
         TArchGraph window(folder_.filePath(QStringLiteral("TextRes.txt")));
         window.SetHistory(history_);
