@@ -119,6 +119,19 @@ private slots:
                                       "«Открыть станцию…» (или skzctl history).");
     }
 
+    // The report of the station shown says the same in the window's words.
+    void theReportOfAStationTheHistoryDoesNotHoldNamesItAsUnknown() {
+        TArchGraph window(folder_.filePath(QStringLiteral("TextRes.txt")));
+        window.SetHistory(history_);
+        QVERIFY(!window.OpenStation(QStringLiteral("0999")));
+        const QString pdf = folder_.filePath(QStringLiteral("unknown.pdf"));
+        QString error;
+        QVERIFY(!window.WriteReport(pdf, analysis::DefaultBand(), error));
+        QCOMPARE(error, "В базе истории нет станции 0999 — её станции перечисляет "
+                        "«Открыть станцию…» (или skzctl history).");
+        QVERIFY(!QFile::exists(pdf));
+    }
+
     void aStationsReportComesFromItsHistory() {
         TArchGraph window(folder_.filePath(QStringLiteral("TextRes.txt")));
         window.SetHistory(history_);
