@@ -58,13 +58,6 @@ QString ErrorText(const QSqlError& error) {
     return text.isEmpty() ? QStringLiteral("unknown database error") : text;
 }
 
-QString StatementFailure(const QSqlQuery& query) {
-    if (query.lastError().isValid()) {
-        return ErrorText(query.lastError());
-    }
-    return QStringLiteral("the connection to the history database is lost");
-}
-
 StoreError StatementError(const QSqlQuery& query) {
     if (query.lastError().isValid()) {
         return {StoreFault::QueryFailed, ErrorText(query.lastError()), {}};

@@ -60,10 +60,8 @@ private:
 
 // The error's text, never empty.
 QString ErrorText(const QSqlError& error);
-// Why a statement that failed did; never empty, also when the connection was lost before
-// it and the statement has no error of its own.
-QString StatementFailure(const QSqlQuery& query);
-// The same as a fault to be worded: the database's words, or the connection lost.
+// Why a statement that failed did: the database's words, or the connection lost before it
+// when the statement has no error of its own.
 StoreError StatementError(const QSqlQuery& query);
 // Why a query that ran broke off before its end; no fault when it ran to its end.
 StoreError QueryError(const QSqlQuery& query);

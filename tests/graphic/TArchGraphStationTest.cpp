@@ -78,7 +78,7 @@ private slots:
         const store::ReadInfo read{kStation, QStringLiteral("test"), QStringLiteral("TextRes.txt"),
                                    kReadDay};
         const auto imported = store::ImportArchiveText(*opened.db, read, kReadAt, ThreeWeeks());
-        QVERIFY2(imported.error.isEmpty(), qPrintable(imported.error));
+        QVERIFY2(!imported.error.Failed(), qPrintable(imported.error.detail));
         QCOMPARE(imported.counts.newRecords, 21 * 24);
     }
 

@@ -106,7 +106,7 @@ TEST_P(HistoryTest, ImportKeepsTheRecordsOfADamagedFileAcrossTheNewYearOnce) {
     text += SampleFile({SampleLine(1, 1, 1, 0, 0, 3), SampleLine(2, 1, 2, 0, 0, 4)});
 
     const ImportResult imported = ImportArchiveText(*db, Read(2027, 1, 5), READ_AT, text);
-    ASSERT_TRUE(imported.error.isEmpty()) << imported.error.toStdString();
+    ASSERT_FALSE(imported.error.Failed()) << imported.error.detail.toStdString();
     EXPECT_EQ(imported.counts.newRecords, 4);
     EXPECT_EQ(imported.counts.rejected, 1);
     EXPECT_EQ(imported.notRecords, 1);
@@ -166,7 +166,7 @@ TEST_P(HistoryTest, AClockSetBackAnHourKeepsItsYearReadLiveOrImported) {
     auto imported = OpenHistory(other.address);
     ASSERT_TRUE(imported);
     const ImportResult result = ImportArchiveText(*imported, read, READ_AT, file);
-    ASSERT_TRUE(result.error.isEmpty()) << result.error.toStdString();
+    ASSERT_FALSE(result.error.Failed()) << result.error.detail.toStdString();
 
     auto db = OpenHistory(fresh_.address);
     ASSERT_TRUE(db);
@@ -185,14 +185,14 @@ TEST_P(HistoryTest, AnImportIsDatedByItsReadAndTheSameContentIsNoSecondRead) {
     ASSERT_TRUE(db);
     const std::string text =
         SampleFile({SampleLine(30, 12, 23, 0, 0, 1), SampleLine(31, 12, 12, 0, 0, 2)});
-    ASSERT_TRUE(ImportArchiveText(*db, Read(2027, 1, 5), READ_AT, text).error.isEmpty());
+    ASSERT_FALSE(ImportArchiveText(*db, Read(2027, 1, 5), READ_AT, text).error.Failed());
     EXPECT_EQ(ListStations(*db).stations.at(0).lastRead, READ_AT);
     const StationReads first = ReadsOfStation(*db, STATION);
     EXPECT_EQ(first.reads, 1);
     EXPECT_EQ(first.firstRead, READ_AT);
 
     const ImportResult twice = ImportArchiveText(*db, Read(2027, 2, 1), READ_AT + 86'400, text);
-    EXPECT_TRUE(twice.error.isEmpty()) << twice.error.toStdString();
+    EXPECT_FALSE(twice.error.Failed()) << twice.error.detail.toStdString();
     ASSERT_TRUE(twice.already.has_value());
     EXPECT_EQ(twice.already->readAt, READ_AT);
     EXPECT_EQ(twice.already->file, QStringLiteral("TextRes.txt"));
@@ -332,7 +332,7 @@ TEST_P(HistoryTest, TheFirstSchemaIsUpgradedAndANewerOneRefused) {
         ASSERT_TRUE(read.Finish()) << read.Problem().toStdString();
         const std::string file = SampleFile({SampleLine(1, 1, 2, 0, 0)});
         const ImportResult imported = ImportArchiveText(*db, Read(2026, 1, 2), READ_AT, file);
-        ASSERT_TRUE(imported.error.isEmpty()) << imported.error.toStdString();
+        ASSERT_FALSE(imported.error.Failed()) << imported.error.detail.toStdString();
         EXPECT_TRUE(ImportArchiveText(*db, Read(2026, 1, 2), READ_AT, file).already);
     }
     {

@@ -153,8 +153,8 @@ int RunImport(const Invocation& invocation, const Console& console) {
     const store::ImportResult result = store::ImportArchiveText(
         *db, read, readAt,
         std::string_view(file.bytes.constData(), static_cast<std::size_t>(file.bytes.size())));
-    if (!result.error.isEmpty()) {
-        console.Error("the history was not kept: " + result.error.toStdString());
+    if (result.error.Failed()) {
+        console.Error("the history was not kept: " + StoreProblem(result.error));
         return EXIT_FAILED;
     }
     if (result.already) {
