@@ -38,7 +38,7 @@ store::ImportResult Import(const QString& file, const std::string& text) {
     auto opened = store::HistoryDb::Open(location);
     if (!opened.db) {
         store::ImportResult failed;
-        failed.error = opened.error;
+        failed.error = {store::StoreFault::NotOpened, opened.error, {}};
         return failed;
     }
     const store::ReadInfo read{STATION, QStringLiteral("bench"), QStringLiteral("TextRes.txt"),
@@ -57,7 +57,7 @@ void ImportIntoSqlite(benchmark::State& state) {
         state.ResumeTiming();
         const store::ImportResult result = Import(file, text);
         state.PauseTiming();
-        if (!result.error.isEmpty() || result.counts.newRecords != records) {
+        if (result.error.Failed() || result.counts.newRecords != records) {
             state.SkipWithError("import failed");
             return;
         }
@@ -74,7 +74,7 @@ void StationFirstPlot(benchmark::State& state) {
     QTemporaryDir folder;
     store::LocationChoice history;
     history.location.file = folder.filePath(QStringLiteral("history.sqlite"));
-    if (!Import(history.location.file, ArchiveText(records)).error.isEmpty()) {
+    if (Import(history.location.file, ArchiveText(records)).error.Failed()) {
         state.SkipWithError("import failed");
         return;
     }

@@ -13,9 +13,8 @@ StationReportInput ReadStationReportInput(store::HistoryDb& db, const QString& p
     const store::ReportSpan span =
         store::ReadReportSpan(db, phone, local(request.from), local(request.to));
     StationReportInput read;
-    read.stationKnown = span.stationKnown;
     read.error = span.error;
-    if (!span.error.isEmpty()) {
+    if (span.error.Failed()) {
         return read;
     }
     read.noRecords = span.records.empty();

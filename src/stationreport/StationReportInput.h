@@ -7,6 +7,7 @@
 #include "analysis/StationAnalysis.h"
 #include "report/ReportInput.h"
 #include "store/HistoryDb.h"
+#include "store/StoreError.h"
 
 #include <QString>
 #include <optional>
@@ -15,9 +16,8 @@ namespace skz::stationreport {
 
 struct StationReportInput {
     std::optional<report::ReportInput> input; // none when the history could not be read
-    bool stationKnown = false;                // the history holds the station
     bool noRecords = false;                   // read, but no record falls in the span
-    QString error; // empty when read; UnknownStationText for a station not held
+    store::StoreError error;                  // UnknownStation for a station not held
 };
 
 // The span is the request's [from, to); an open end takes the station's first or last record.

@@ -2,6 +2,14 @@
 
 namespace skz::store {
 
+namespace {
+
+StoreError NotOpened(const HistoryDb::Opened& opened) {
+    return {StoreFault::NotOpened, opened.error, {}};
+}
+
+} // namespace
+
 HistoryDb::Opened OpenHistoryAt(const LocationChoice& where) {
     if (!where.error.isEmpty()) {
         return {nullptr, where.error};
@@ -12,7 +20,7 @@ HistoryDb::Opened OpenHistoryAt(const LocationChoice& where) {
 StationList ListStationsAt(const LocationChoice& where) {
     const HistoryDb::Opened opened = OpenHistoryAt(where);
     if (!opened.db) {
-        return {{}, opened.error};
+        return {{}, NotOpened(opened)};
     }
     return ListStations(*opened.db);
 }
@@ -23,7 +31,7 @@ StationRecords ReadStationRecordsAt(const LocationChoice& where, const QString& 
     const HistoryDb::Opened opened = OpenHistoryAt(where);
     if (!opened.db) {
         StationRecords failed;
-        failed.error = opened.error;
+        failed.error = NotOpened(opened);
         return failed;
     }
     return ReadStationRecords(*opened.db, station, from, to);

@@ -2,7 +2,7 @@
 
 // Questions to the history at a location, each on a connection of its own that is closed
 // after the answer: for a window that shows the answer and keeps no connection. A history
-// that cannot be opened is the answer's error.
+// that cannot be opened is the answer's error (NotOpened, with the opening's reason).
 
 #include "store/HistoryDb.h"
 #include "store/HistoryLocation.h"

@@ -58,11 +58,18 @@ QString ErrorText(const QSqlError& error) {
     return text.isEmpty() ? QStringLiteral("unknown database error") : text;
 }
 
-QString StatementFailure(const QSqlQuery& query) {
+StoreError StatementError(const QSqlQuery& query) {
     if (query.lastError().isValid()) {
-        return ErrorText(query.lastError());
+        return {StoreFault::QueryFailed, ErrorText(query.lastError()), {}};
     }
-    return QStringLiteral("the connection to the history database is lost");
+    return {StoreFault::ConnectionLost, {}, {}};
+}
+
+StoreError QueryError(const QSqlQuery& query) {
+    if (query.lastError().isValid()) {
+        return {StoreFault::QueryFailed, ErrorText(query.lastError()), {}};
+    }
+    return {};
 }
 
 bool IsBusy(const QSqlError& error) {

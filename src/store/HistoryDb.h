@@ -7,6 +7,7 @@
 // binds its values as parameters.
 
 #include "store/HistoryLocation.h"
+#include "store/StoreError.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -59,9 +60,11 @@ private:
 
 // The error's text, never empty.
 QString ErrorText(const QSqlError& error);
-// Why a statement that failed did; never empty, also when the connection was lost before
-// it and the statement has no error of its own.
-QString StatementFailure(const QSqlQuery& query);
+// Why a statement that failed did: the database's words, or the connection lost before it
+// when the statement has no error of its own.
+StoreError StatementError(const QSqlQuery& query);
+// Why a query that ran broke off before its end; no fault when it ran to its end.
+StoreError QueryError(const QSqlQuery& query);
 // Another writer held the database (SQLite's busy or locked) past the busy timeout.
 bool IsBusy(const QSqlError& error);
 

@@ -11,21 +11,19 @@ namespace skz::store {
 
 namespace {
 
-// Why the query failed or broke off before its end; empty when it ran to its end.
-QString QueryError(const QSqlQuery& query) {
-    return query.lastError().isValid() ? ErrorText(query.lastError()) : QString();
+StoreError UnknownStation(const QString& station) {
+    return {StoreFault::UnknownStation, {}, station};
 }
 
-// Prepares the statement, binds the values in order and runs it; empty when it ran, else why
-// not.
-QString Run(QSqlQuery& query, const QString& statement, std::initializer_list<QVariant> values) {
+// Prepares the statement, binds the values in order and runs it; no fault when it ran.
+StoreError Run(QSqlQuery& query, const QString& statement, std::initializer_list<QVariant> values) {
     if (!query.prepare(statement)) {
-        return StatementFailure(query);
+        return StatementError(query);
     }
     for (const QVariant& value : values) {
         query.addBindValue(value);
     }
-    return query.exec() ? QString() : StatementFailure(query);
+    return query.exec() ? StoreError{} : StatementError(query);
 }
 
 std::optional<std::chrono::local_seconds> TimeOrNone(const QVariant& value) {
@@ -49,7 +47,7 @@ StationList ListStations(HistoryDb& db) {
                                   " (SELECT MAX(d.read_at) FROM reads d WHERE d.station = s.phone)"
                                   " FROM stations s ORDER BY s.phone"));
     if (!done) {
-        list.error = StatementFailure(query);
+        list.error = StatementError(query);
         return list;
     }
     while (query.next()) {
@@ -64,28 +62,22 @@ StationList ListStations(HistoryDb& db) {
         }
         list.stations.push_back(station);
     }
-    if (list.error = QueryError(query); !list.error.isEmpty()) {
+    if (list.error = QueryError(query); list.error.Failed()) {
         list.stations.clear();
     }
     return list;
 }
 
-QString UnknownStationText(const QString& station) {
-    return QStringLiteral("the history holds no station %1; skzctl history lists the stations "
-                          "it holds")
-        .arg(station);
-}
-
-QString NameStation(HistoryDb& db, const QString& station, const QString& name) {
+StoreError NameStation(HistoryDb& db, const QString& station, const QString& name) {
     QSqlQuery query(db.Sql());
     query.prepare(QStringLiteral("UPDATE stations SET name = ? WHERE phone = ?"));
     query.addBindValue(name.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(name));
     query.addBindValue(station);
     if (!query.exec()) {
-        return StatementFailure(query);
+        return StatementError(query);
     }
     if (query.numRowsAffected() == 0) {
-        return UnknownStationText(station);
+        return UnknownStation(station);
     }
     return {};
 }
@@ -103,13 +95,13 @@ StationRecords ReadStationRecords(HistoryDb& db, const QString& station,
     query.setForwardOnly(true);
     result.error =
         Run(query, QStringLiteral("SELECT name FROM stations WHERE phone = ?"), {station});
-    if (!result.error.isEmpty()) {
+    if (result.error.Failed()) {
         return result;
     }
     if (query.next()) {
         result.stationKnown = true;
         result.name = query.value(0).toString();
-    } else if (result.error = QueryError(query); !result.error.isEmpty()) {
+    } else if (result.error = QueryError(query); result.error.Failed()) {
         return result;
     }
     if (!result.stationKnown) {
@@ -120,7 +112,7 @@ StationRecords ReadStationRecords(HistoryDb& db, const QString& station,
                            QStringLiteral(" FROM records WHERE station = ? AND at >= ?"
                                           " AND at < ? ORDER BY at"),
                        {station, start, end});
-    if (!result.error.isEmpty()) {
+    if (result.error.Failed()) {
         return result;
     }
     if (const int size = query.size(); size > 0) {
@@ -129,7 +121,7 @@ StationRecords ReadStationRecords(HistoryDb& db, const QString& station,
     while (query.next()) {
         result.records.push_back(RecordAt(query, 0));
     }
-    if (result.error = QueryError(query); !result.error.isEmpty()) {
+    if (result.error = QueryError(query); result.error.Failed()) {
         result.records.clear();
     }
     return result;
@@ -143,13 +135,13 @@ StationReads ReadsOfStation(HistoryDb& db, const QString& station) {
                                  " WHERE s.phone = ? GROUP BY s.phone, s.name"));
     query.addBindValue(station);
     if (!query.exec()) {
-        reads.error = StatementFailure(query);
+        reads.error = StatementError(query);
         return reads;
     }
     if (!query.next()) {
         reads.error = QueryError(query);
-        if (reads.error.isEmpty()) {
-            reads.error = UnknownStationText(station);
+        if (!reads.error.Failed()) {
+            reads.error = UnknownStation(station);
         }
         return reads;
     }

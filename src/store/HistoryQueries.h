@@ -2,10 +2,11 @@
 
 // What the history holds: the stations with their figures, and a station's records. A query
 // that breaks off (a damaged file, a connection lost) is an error, never a shorter answer:
-// the rows read before it are dropped and the error says why.
+// the rows read before it are dropped and the error tells the fault.
 
 #include "proto/archive/DatedRecord.h"
 #include "store/HistoryDb.h"
+#include "store/StoreError.h"
 
 #include <QString>
 #include <chrono>
@@ -25,23 +26,20 @@ struct StationSummary {
 
 struct StationList {
     std::vector<StationSummary> stations; // by phone number
-    QString error;                        // empty on success
+    StoreError error;
 };
 
 StationList ListStations(HistoryDb& db);
 
-// Why a station is not found: its number, and how to list the stations there are.
-QString UnknownStationText(const QString& station);
-
-// Gives a station of the history its name (an empty text takes the name away). Empty on
-// success, else why not; a station the history does not hold is refused.
-QString NameStation(HistoryDb& db, const QString& station, const QString& name);
+// Gives a station of the history its name (an empty text takes the name away); a station the
+// history does not hold is refused (UnknownStation).
+StoreError NameStation(HistoryDb& db, const QString& station, const QString& name);
 
 struct StationRecords {
     std::vector<DatedRecord> records; // each once, in time order
     bool stationKnown = false;        // the history holds the station (with or without records)
     QString name;                     // the station's name; empty when none was given
-    QString error;                    // empty on success
+    StoreError error;
 };
 
 // The records of a station from the start of day `from` to the end of day `to`, both
@@ -57,7 +55,7 @@ struct StationReads {
     qint64 reads = 0;
     std::optional<qint64> firstRead; // seconds since 1970, UTC
     std::optional<qint64> lastRead;
-    QString error; // empty on success; UnknownStationText for a station not held
+    StoreError error; // UnknownStation for a station not held
 };
 
 StationReads ReadsOfStation(HistoryDb& db, const QString& station);

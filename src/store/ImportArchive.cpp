@@ -19,7 +19,7 @@ QString ContentHash(std::string_view text) {
 
 struct ImportLookup {
     std::optional<EarlierImport> earlier;
-    QString error; // empty when the history could be asked
+    StoreError error; // none when the history could be asked
 };
 
 ImportLookup EarlierImportOf(HistoryDb& db, const QString& station, const QString& hash) {
@@ -28,17 +28,17 @@ ImportLookup EarlierImportOf(HistoryDb& db, const QString& station, const QStrin
     query.setForwardOnly(true);
     if (!query.prepare(QStringLiteral("SELECT read_at, file FROM reads"
                                       " WHERE station = ? AND content_sha256 = ?"))) {
-        lookup.error = StatementFailure(query);
+        lookup.error = StatementError(query);
         return lookup;
     }
     query.addBindValue(station);
     query.addBindValue(hash);
     if (!query.exec()) {
-        lookup.error = StatementFailure(query);
+        lookup.error = StatementError(query);
     } else if (query.next()) {
         lookup.earlier = EarlierImport{query.value(0).toLongLong(), query.value(1).toString()};
-    } else if (query.lastError().isValid()) {
-        lookup.error = ErrorText(query.lastError());
+    } else {
+        lookup.error = QueryError(query);
     }
     return lookup;
 }
@@ -50,7 +50,7 @@ ImportResult ImportArchiveText(HistoryDb& db, const ReadInfo& read, qint64 readA
     ImportResult result;
     const QString hash = ContentHash(text);
     ImportLookup lookup = EarlierImportOf(db, read.station, hash);
-    if (!lookup.error.isEmpty() || lookup.earlier) {
+    if (lookup.error.Failed() || lookup.earlier) {
         result.error = lookup.error;
         result.already = lookup.earlier;
         return result;
@@ -70,7 +70,7 @@ ImportResult ImportArchiveText(HistoryDb& db, const ReadInfo& read, qint64 readA
             result.already = lookup.earlier;
             return result;
         }
-        result.error = writer.Problem();
+        result.error = {StoreFault::QueryFailed, writer.Problem(), {}};
     }
     result.counts = writer.Counts();
     return result;

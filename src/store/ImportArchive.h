@@ -6,6 +6,7 @@
 // same SHA-256) is not imported again.
 
 #include "store/HistoryWriter.h"
+#include "store/StoreError.h"
 
 #include <optional>
 #include <string_view>
@@ -23,7 +24,7 @@ struct ImportResult {
     int notRecords = 0; // of the rejected, the lines that are not record lines
     // Set when the content was imported before: nothing was added.
     std::optional<EarlierImport> already;
-    QString error; // empty when the history was kept
+    StoreError error; // none when the history was kept
 };
 
 // `readAt` is when the file was read (seconds since 1970, UTC).

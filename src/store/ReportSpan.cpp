@@ -11,20 +11,20 @@ namespace skz::store {
 
 namespace {
 
-// Runs the prepared query and appends its records; empty on success, else why not. A query
-// that breaks off is an error, never a short list.
-QString AppendRecords(QSqlQuery& query, std::vector<DatedRecord>& records) {
+// Runs the prepared query and appends its records. A query that breaks off is an error,
+// never a short list.
+StoreError AppendRecords(QSqlQuery& query, std::vector<DatedRecord>& records) {
     if (!query.exec()) {
-        return ErrorText(query.lastError());
+        return StatementError(query);
     }
     while (query.next()) {
         records.push_back(RecordAt(query, 0));
     }
-    return query.lastError().isValid() ? ErrorText(query.lastError()) : QString();
+    return QueryError(query);
 }
 
-QString RecordsOfSpan(HistoryDb& db, const QString& station, qint64 start, qint64 end,
-                      std::vector<DatedRecord>& records) {
+StoreError RecordsOfSpan(HistoryDb& db, const QString& station, qint64 start, qint64 end,
+                         std::vector<DatedRecord>& records) {
     const QString select = QStringLiteral("SELECT ") + RECORD_COLUMNS +
                            QStringLiteral(" FROM records WHERE station = ? AND ");
     QSqlQuery query(db.Sql());
@@ -32,14 +32,14 @@ QString RecordsOfSpan(HistoryDb& db, const QString& station, qint64 start, qint6
     query.prepare(select + QStringLiteral("at < ? ORDER BY at DESC LIMIT 1"));
     query.addBindValue(station);
     query.addBindValue(start);
-    if (QString problem = AppendRecords(query, records); !problem.isEmpty()) {
+    if (StoreError problem = AppendRecords(query, records); problem.Failed()) {
         return problem;
     }
     query.prepare(select + QStringLiteral("at >= ? AND at < ? ORDER BY at"));
     query.addBindValue(station);
     query.addBindValue(start);
     query.addBindValue(end);
-    if (QString problem = AppendRecords(query, records); !problem.isEmpty()) {
+    if (StoreError problem = AppendRecords(query, records); problem.Failed()) {
         return problem;
     }
     query.prepare(select + QStringLiteral("at >= ? ORDER BY at LIMIT 1"));
@@ -48,8 +48,8 @@ QString RecordsOfSpan(HistoryDb& db, const QString& station, qint64 start, qint6
     return AppendRecords(query, records);
 }
 
-QString PeriodsOfSpan(HistoryDb& db, const QString& station, qint64 start, qint64 end,
-                      std::vector<qint64>& periods) {
+StoreError PeriodsOfSpan(HistoryDb& db, const QString& station, qint64 start, qint64 end,
+                         std::vector<qint64>& periods) {
     QSqlQuery query(db.Sql());
     query.setForwardOnly(true);
     query.prepare(QStringLiteral(
@@ -61,12 +61,12 @@ QString PeriodsOfSpan(HistoryDb& db, const QString& station, qint64 start, qint6
     query.addBindValue(start);
     query.addBindValue(end);
     if (!query.exec()) {
-        return ErrorText(query.lastError());
+        return StatementError(query);
     }
     while (query.next()) {
         periods.push_back(query.value(0).toLongLong());
     }
-    return query.lastError().isValid() ? ErrorText(query.lastError()) : QString();
+    return QueryError(query);
 }
 
 } // namespace
@@ -78,13 +78,12 @@ ReportSpan ReadReportSpan(HistoryDb& db, const QString& station,
     const qint64 end = to ? StoredTime(*to) : std::numeric_limits<qint64>::max();
     ReportSpan span;
     span.reads = ReadsOfStation(db, station);
-    if (!span.reads.error.isEmpty()) {
+    if (span.reads.error.Failed()) {
         span.error = span.reads.error;
         return span;
     }
-    span.stationKnown = true;
     span.error = RecordsOfSpan(db, station, start, end, span.records);
-    if (span.error.isEmpty()) {
+    if (!span.error.Failed()) {
         span.error = PeriodsOfSpan(db, station, start, end, span.periods);
     }
     return span;

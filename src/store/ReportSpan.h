@@ -9,6 +9,7 @@
 #include "proto/archive/DatedRecord.h"
 #include "store/HistoryDb.h"
 #include "store/HistoryQueries.h"
+#include "store/StoreError.h"
 
 #include <QString>
 #include <chrono>
@@ -23,9 +24,7 @@ struct ReportSpan {
     // The distinct periods, in seconds, read from or written to the station with the reads
     // whose records fall in the span, ascending; empty when none of them knew it.
     std::vector<qint64> periods;
-    bool stationKnown = false; // the history holds the station
-    // Empty on success; UnknownStationText for a station the history does not hold.
-    QString error;
+    StoreError error; // UnknownStation for a station the history does not hold
 };
 
 // An open end (none) takes the station's first or last record.

@@ -78,7 +78,7 @@ private slots:
         const store::ReadInfo read{kStation, QStringLiteral("test"), QStringLiteral("TextRes.txt"),
                                    kReadDay};
         const auto imported = store::ImportArchiveText(*opened.db, read, kReadAt, ThreeWeeks());
-        QVERIFY2(imported.error.isEmpty(), qPrintable(imported.error));
+        QVERIFY2(!imported.error.Failed(), qPrintable(imported.error.detail));
         QCOMPARE(imported.counts.newRecords, 21 * 24);
     }
 
@@ -117,6 +117,19 @@ private slots:
         QVERIFY(window.Archive().Empty());
         QCOMPARE(window.StatusLine(), "В базе истории нет станции 0999 — её станции перечисляет "
                                       "«Открыть станцию…» (или skzctl history).");
+    }
+
+    // The report of the station shown says the same in the window's words.
+    void theReportOfAStationTheHistoryDoesNotHoldNamesItAsUnknown() {
+        TArchGraph window(folder_.filePath(QStringLiteral("TextRes.txt")));
+        window.SetHistory(history_);
+        QVERIFY(!window.OpenStation(QStringLiteral("0999")));
+        const QString pdf = folder_.filePath(QStringLiteral("unknown.pdf"));
+        QString error;
+        QVERIFY(!window.WriteReport(pdf, analysis::DefaultBand(), error));
+        QCOMPARE(error, "В базе истории нет станции 0999 — её станции перечисляет "
+                        "«Открыть станцию…» (или skzctl history).");
+        QVERIFY(!QFile::exists(pdf));
     }
 
     void aStationsReportComesFromItsHistory() {
@@ -176,8 +189,8 @@ private slots:
         {
             auto opened = store::HistoryDb::Open(history_.location);
             QVERIFY2(opened.db, qPrintable(opened.error));
-            QCOMPARE(store::NameStation(*opened.db, kStation, QStringLiteral("СКЗ-7 «Северная»")),
-                     QString());
+            QVERIFY(!store::NameStation(*opened.db, kStation, QStringLiteral("СКЗ-7 «Северная»"))
+                         .Failed());
         }
         TArchGraph window(folder_.filePath(QStringLiteral("TextRes.txt")));
         window.SetHistory(history_);

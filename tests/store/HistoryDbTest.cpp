@@ -82,7 +82,7 @@ TEST_P(HistoryTest, ARecordIsStoredOnceAndKeepsItsFirstValues) {
     auto expected = first;
     expected.push_back(later);
     const StationRecords stored = ReadStationRecords(*db, STATION);
-    ASSERT_TRUE(stored.error.isEmpty()) << stored.error.toStdString();
+    ASSERT_FALSE(stored.error.Failed()) << stored.error.detail.toStdString();
     EXPECT_EQ(stored.records, expected);
 
     const StationList list = ListStations(*db);
@@ -93,9 +93,9 @@ TEST_P(HistoryTest, ARecordIsStoredOnceAndKeepsItsFirstValues) {
     EXPECT_EQ(list.stations[0].lastRecord, later.time);
     EXPECT_TRUE(list.stations[0].lastRead.has_value());
 
-    EXPECT_EQ(NameStation(*db, STATION, QStringLiteral("СКЗ-7 «Северная»")), QString());
+    EXPECT_FALSE(NameStation(*db, STATION, QStringLiteral("СКЗ-7 «Северная»")).Failed());
     EXPECT_EQ(ListStations(*db).stations[0].name, QStringLiteral("СКЗ-7 «Северная»"));
-    EXPECT_NE(NameStation(*db, QStringLiteral("0000"), QStringLiteral("x")), QString());
+    EXPECT_TRUE(NameStation(*db, QStringLiteral("0000"), QStringLiteral("x")).Failed());
 }
 
 TEST_P(HistoryTest, ImportKeepsTheRecordsOfADamagedFileAcrossTheNewYearOnce) {
@@ -107,7 +107,7 @@ TEST_P(HistoryTest, ImportKeepsTheRecordsOfADamagedFileAcrossTheNewYearOnce) {
     text += SampleFile({SampleLine(1, 1, 1, 0, 0, 3), SampleLine(2, 1, 2, 0, 0, 4)});
 
     const ImportResult imported = ImportArchiveText(*db, Read(2027, 1, 5), READ_AT, text);
-    ASSERT_TRUE(imported.error.isEmpty()) << imported.error.toStdString();
+    ASSERT_FALSE(imported.error.Failed()) << imported.error.detail.toStdString();
     EXPECT_EQ(imported.counts.newRecords, 4);
     EXPECT_EQ(imported.counts.rejected, 1);
     EXPECT_EQ(imported.notRecords, 1);
@@ -167,13 +167,13 @@ TEST_P(HistoryTest, AClockSetBackAnHourKeepsItsYearReadLiveOrImported) {
     auto imported = OpenHistory(other.address);
     ASSERT_TRUE(imported);
     const ImportResult result = ImportArchiveText(*imported, read, READ_AT, file);
-    ASSERT_TRUE(result.error.isEmpty()) << result.error.toStdString();
+    ASSERT_FALSE(result.error.Failed()) << result.error.detail.toStdString();
 
     auto db = OpenHistory(fresh_.address);
     ASSERT_TRUE(db);
     const StationRecords liveRecords = ReadStationRecords(*db, STATION);
     const StationRecords importedRecords = ReadStationRecords(*imported, STATION);
-    ASSERT_TRUE(liveRecords.error.isEmpty() && importedRecords.error.isEmpty());
+    ASSERT_FALSE(liveRecords.error.Failed() || importedRecords.error.Failed());
     EXPECT_EQ(liveRecords.records, importedRecords.records);
     // Every hour of the month once, all in 2026; the first 02:00 and 03:00 keep their values.
     ASSERT_EQ(liveRecords.records.size(), lines.size() - 2);
@@ -186,14 +186,14 @@ TEST_P(HistoryTest, AnImportIsDatedByItsReadAndTheSameContentIsNoSecondRead) {
     ASSERT_TRUE(db);
     const std::string text =
         SampleFile({SampleLine(30, 12, 23, 0, 0, 1), SampleLine(31, 12, 12, 0, 0, 2)});
-    ASSERT_TRUE(ImportArchiveText(*db, Read(2027, 1, 5), READ_AT, text).error.isEmpty());
+    ASSERT_FALSE(ImportArchiveText(*db, Read(2027, 1, 5), READ_AT, text).error.Failed());
     EXPECT_EQ(ListStations(*db).stations.at(0).lastRead, READ_AT);
     const StationReads first = ReadsOfStation(*db, STATION);
     EXPECT_EQ(first.reads, 1);
     EXPECT_EQ(first.firstRead, READ_AT);
 
     const ImportResult twice = ImportArchiveText(*db, Read(2027, 2, 1), READ_AT + 86'400, text);
-    EXPECT_TRUE(twice.error.isEmpty()) << twice.error.toStdString();
+    EXPECT_FALSE(twice.error.Failed()) << twice.error.detail.toStdString();
     ASSERT_TRUE(twice.already.has_value());
     EXPECT_EQ(twice.already->readAt, READ_AT);
     EXPECT_EQ(twice.already->file, QStringLiteral("TextRes.txt"));
@@ -256,7 +256,7 @@ TEST_P(HistoryTest, ADateRangeTakesWholeDaysAtBothEnds) {
     EXPECT_EQ(ReadStationRecords(*db, STATION, std::nullopt, to).records.size(), 6u);
     const auto none = ReadStationRecords(*db, STATION, local_days{2027y / 1 / 1});
     EXPECT_TRUE(none.stationKnown);
-    EXPECT_TRUE(none.error.isEmpty());
+    EXPECT_FALSE(none.error.Failed());
     EXPECT_TRUE(none.records.empty());
 }
 
@@ -268,13 +268,14 @@ TEST_P(HistoryTest, AStationTheHistoryDoesNotHoldIsToldApart) {
     ASSERT_TRUE(read.Finish());
     const auto unknown = ReadStationRecords(*db, QStringLiteral("0999"));
     EXPECT_FALSE(unknown.stationKnown);
-    EXPECT_TRUE(unknown.error.isEmpty()) << unknown.error.toStdString();
+    EXPECT_FALSE(unknown.error.Failed()) << unknown.error.detail.toStdString();
     EXPECT_TRUE(unknown.records.empty());
     const StationReads reads = ReadsOfStation(*db, QStringLiteral("0999"));
-    EXPECT_EQ(reads.error, UnknownStationText(QStringLiteral("0999")));
-    EXPECT_NE(reads.error.indexOf(QStringLiteral("0999")), -1);
-    EXPECT_NE(reads.error.indexOf(QStringLiteral("skzctl history")), -1);
-    EXPECT_EQ(NameStation(*db, QStringLiteral("0999"), QStringLiteral("x")), reads.error);
+    EXPECT_EQ(reads.error.fault, StoreFault::UnknownStation);
+    EXPECT_EQ(reads.error.station, QStringLiteral("0999"));
+    const StoreError named = NameStation(*db, QStringLiteral("0999"), QStringLiteral("x"));
+    EXPECT_EQ(named.fault, StoreFault::UnknownStation);
+    EXPECT_EQ(named.station, QStringLiteral("0999"));
 }
 
 // A connection to the database as it stands, without the program's migration.
@@ -323,7 +324,7 @@ TEST_P(HistoryTest, TheFirstSchemaIsUpgradedAndANewerOneRefused) {
         ASSERT_TRUE(db);
         EXPECT_EQ(SchemaVersion(*db), HISTORY_SCHEMA_VERSION);
         const auto list = ListStations(*db);
-        ASSERT_EQ(list.stations.size(), 1u) << list.error.toStdString();
+        ASSERT_EQ(list.stations.size(), 1u) << list.error.detail.toStdString();
         EXPECT_EQ(list.stations[0].records, 1);
         HistoryWriter read(*db, Read(2026, 1, 2));
         read.SetArchivePeriod(600);
@@ -332,7 +333,7 @@ TEST_P(HistoryTest, TheFirstSchemaIsUpgradedAndANewerOneRefused) {
         ASSERT_TRUE(read.Finish()) << read.Problem().toStdString();
         const std::string file = SampleFile({SampleLine(1, 1, 2, 0, 0)});
         const ImportResult imported = ImportArchiveText(*db, Read(2026, 1, 2), READ_AT, file);
-        ASSERT_TRUE(imported.error.isEmpty()) << imported.error.toStdString();
+        ASSERT_FALSE(imported.error.Failed()) << imported.error.detail.toStdString();
         EXPECT_TRUE(ImportArchiveText(*db, Read(2026, 1, 2), READ_AT, file).already);
     }
     {
@@ -373,13 +374,13 @@ TEST_P(HistoryTest, AQueryThatBreaksOffIsAnErrorNotAShortAnswer) {
         other.Run(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid.value(0).toInt()));
     }
     const StationList list = ListStations(*db);
-    EXPECT_FALSE(list.error.isEmpty());
+    EXPECT_TRUE(list.error.Failed());
     EXPECT_TRUE(list.stations.empty());
     const StationRecords records = ReadStationRecords(*db, STATION);
-    EXPECT_FALSE(records.error.isEmpty());
+    EXPECT_TRUE(records.error.Failed());
     EXPECT_TRUE(records.records.empty());
     if (GetParam() == Backend::PostgreSQL) {
-        EXPECT_FALSE(ReadsOfStation(*db, STATION).error.isEmpty());
+        EXPECT_TRUE(ReadsOfStation(*db, STATION).error.Failed());
     }
 }
 

@@ -40,10 +40,16 @@ std::string ReadTimeText(const std::optional<qint64>& secondsUtc) {
                       : std::string();
 }
 
+// The station asked (--phone), which the history does not hold.
+store::StoreError UnknownStation(const Invocation& invocation) {
+    return {
+        store::StoreFault::UnknownStation, {}, QString::fromStdString(invocation.Value("phone"))};
+}
+
 int ListHistory(const Invocation& invocation, const Console& console, store::HistoryDb& db) {
     const store::StationList list = store::ListStations(db);
-    if (!list.error.isEmpty()) {
-        console.Error("cannot read the history: " + list.error.toStdString());
+    if (list.error.Failed()) {
+        console.Error(HistoryReadProblem(list.error));
         return EXIT_FAILED;
     }
     std::vector<Fields> rows;
@@ -59,8 +65,7 @@ int ListHistory(const Invocation& invocation, const Console& console, store::His
                         Text("last_read", "Last read", ReadTimeText(station.lastRead))});
     }
     if (rows.empty() && invocation.Has("phone")) {
-        console.Error(store::UnknownStationText(QString::fromStdString(invocation.Value("phone")))
-                          .toStdString());
+        console.Error(StoreProblem(UnknownStation(invocation)));
         return EXIT_FAILED;
     }
     console.out << Render(FormatNamed(invocation.Value("format")), rows, true,
@@ -80,13 +85,12 @@ int ExportHistory(const Invocation& invocation, const Console& console, store::H
     const store::StationRecords stored =
         store::ReadStationRecords(db, QString::fromStdString(invocation.Value("phone")),
                                   DayOption(invocation, "from"), DayOption(invocation, "to"));
-    if (!stored.error.isEmpty()) {
-        console.Error("cannot read the history: " + stored.error.toStdString());
+    if (stored.error.Failed()) {
+        console.Error(HistoryReadProblem(stored.error));
         return EXIT_FAILED;
     }
     if (!stored.stationKnown) {
-        console.Error(store::UnknownStationText(QString::fromStdString(invocation.Value("phone")))
-                          .toStdString());
+        console.Error(StoreProblem(UnknownStation(invocation)));
         return EXIT_FAILED;
     }
     std::string text;
@@ -149,8 +153,8 @@ int RunImport(const Invocation& invocation, const Console& console) {
     const store::ImportResult result = store::ImportArchiveText(
         *db, read, readAt,
         std::string_view(file.bytes.constData(), static_cast<std::size_t>(file.bytes.size())));
-    if (!result.error.isEmpty()) {
-        console.Error("the history was not kept: " + result.error.toStdString());
+    if (result.error.Failed()) {
+        console.Error("the history was not kept: " + StoreProblem(result.error));
         return EXIT_FAILED;
     }
     if (result.already) {
@@ -180,11 +184,11 @@ int RunHistory(const Invocation& invocation, const Console& console) {
         return EXIT_FAILED;
     }
     if (invocation.Has("name")) {
-        const QString problem =
+        const store::StoreError problem =
             store::NameStation(*db, QString::fromStdString(invocation.Value("phone")),
                                QString::fromStdString(invocation.Value("name")));
-        if (!problem.isEmpty()) {
-            console.Error(problem.toStdString());
+        if (problem.Failed()) {
+            console.Error(StoreProblem(problem));
             return EXIT_FAILED;
         }
     }

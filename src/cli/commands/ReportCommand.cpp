@@ -42,9 +42,8 @@ std::variant<report::ReportInput, std::string> HistoryInput(const ReportOptions&
                                                             store::HistoryDb& db) {
     stationreport::StationReportInput read = stationreport::ReadStationReportInput(
         db, QString::fromStdString(options.phone), options.request);
-    if (!read.error.isEmpty()) {
-        return read.stationKnown ? "cannot read the history: " + read.error.toStdString()
-                                 : read.error.toStdString();
+    if (read.error.Failed()) {
+        return HistoryReadProblem(read.error);
     }
     if (read.noRecords) {
         return "the history holds no records of station " + options.phone + " in the period";

@@ -21,6 +21,28 @@ std::unique_ptr<store::HistoryDb> OpenHistory(const Invocation& invocation,
     return std::move(opened.db);
 }
 
+std::string StoreProblem(const store::StoreError& error) {
+    switch (error.fault) {
+    case store::StoreFault::UnknownStation:
+        return "the history holds no station " + error.station.toStdString() +
+               "; skzctl history lists the stations it holds";
+    case store::StoreFault::ConnectionLost:
+        return "the connection to the history database is lost";
+    case store::StoreFault::NotOpened:
+    case store::StoreFault::QueryFailed:
+    case store::StoreFault::None:
+        break;
+    }
+    return error.detail.toStdString();
+}
+
+std::string HistoryReadProblem(const store::StoreError& error) {
+    if (error.fault == store::StoreFault::UnknownStation) {
+        return StoreProblem(error);
+    }
+    return "cannot read the history: " + StoreProblem(error);
+}
+
 FileText ReadArchiveFile(const std::string& path) {
     report::ArchiveFileBytes read = report::ReadArchiveFileBytes(QString::fromStdString(path));
     FileText text;

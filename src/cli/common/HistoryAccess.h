@@ -8,6 +8,7 @@
 #include "report/ArchiveFileBytes.h"
 #include "store/HistoryDb.h"
 #include "store/HistoryLocation.h"
+#include "store/StoreError.h"
 
 #include <QByteArray>
 #include <chrono>
@@ -22,6 +23,13 @@ store::LocationChoice HistoryLocationOf(const Invocation& invocation);
 
 // The history opened; none, with the reason on standard error, when it cannot be.
 std::unique_ptr<store::HistoryDb> OpenHistory(const Invocation& invocation, const Console& console);
+
+// The history's fault in skzctl's words: the database's own, or "the history holds no
+// station 0999; …".
+std::string StoreProblem(const store::StoreError& error);
+// A read of the history that failed: "cannot read the history: " before the database's words;
+// a station the history does not hold is named as StoreProblem does.
+std::string HistoryReadProblem(const store::StoreError& error);
 
 struct FileText {
     QByteArray bytes;

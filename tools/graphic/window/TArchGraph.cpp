@@ -4,6 +4,7 @@
 #include "graphic/Decimation.h"
 #include "graphic/TimeTicks.h"
 #include "graphic/ViewTexts.h"
+#include "graphic/window/StoreErrorText.h"
 #include "graphic/window/TReportDialog.h"
 #include "graphic/window/TStationChooser.h"
 #include "graphic/window/TTrendPanel.h"
@@ -172,20 +173,17 @@ bool TArchGraph::OpenStation(const QString& station, std::optional<std::chrono::
     view_ = TimeView{};
     loaded_ = LoadedArchive{FileState::Read, {}};
     const store::StationRecords stored = store::ReadStationRecordsAt(history_, station, from, to);
-    const QString& problem = stored.error;
     loaded_.series = MakeStationSeries(stored.records);
-    if (!problem.isEmpty()) {
+    if (stored.error.Failed()) {
         ShowLoaded(QStringLiteral("станция %1").arg(station),
                    QStringLiteral("Историю станции %1 не удалось прочитать: %2 — график "
                                   "пуст.")
-                       .arg(station, problem));
+                       .arg(station, StoreErrorText(stored.error)));
         return false;
     }
     if (!stored.stationKnown) {
         ShowLoaded(QStringLiteral("станция %1").arg(station),
-                   QStringLiteral("В базе истории нет станции %1 — её станции перечисляет "
-                                  "«Открыть станцию…» (или skzctl history).")
-                       .arg(station));
+                   StoreErrorText({store::StoreFault::UnknownStation, {}, station}));
         return false;
     }
     const QString named =
@@ -333,8 +331,8 @@ TArchGraph::ReportInputShown(const analysis::AnalysisRequest& request) const {
     }
     stationreport::StationReportInput read =
         stationreport::ReadStationReportInput(*opened.db, station_, request);
-    if (!read.error.isEmpty()) {
-        return read.error;
+    if (read.error.Failed()) {
+        return StoreErrorText(read.error);
     }
     return std::move(*read.input);
 }
@@ -419,9 +417,10 @@ void TArchGraph::ChooseStation() {
     const QString source =
         history_.error.isEmpty() ? history_.location.Describe() : QStringLiteral("—");
     const store::StationList list = store::ListStationsAt(history_);
-    if (!list.error.isEmpty()) {
-        QMessageBox::warning(this, QStringLiteral("Открыть станцию"),
-                             QStringLiteral("Базу истории не удалось открыть: %1").arg(list.error));
+    if (list.error.Failed()) {
+        QMessageBox::warning(
+            this, QStringLiteral("Открыть станцию"),
+            QStringLiteral("Базу истории не удалось открыть: %1").arg(StoreErrorText(list.error)));
         return;
     }
     TStationChooser chooser(list.stations, source, this);
