@@ -5,6 +5,7 @@
 #include "gui/dialogs/Messages.h"
 #include "gui/dialogs/WindowFailure.h"
 #include "gui/modbus/TMbusRequestWin.h"
+#include "gui/station/RepeatRules.h"
 #include "gui/widgets/KeySafety.h"
 #include "gui/widgets/LocaleText.h"
 #include "link/archive/ArchiveRead.h"
@@ -77,16 +78,18 @@ void TArchRead::keyPressEvent(QKeyEvent* event) {
 void TArchRead::FormOnShow() {
     std::array<std::int32_t, 10> MReg{};
     std::int32_t period = PERIOD_NOT_READ;
-    while (true) {
-        if (CommandControl(WindowSession(), STATION, HOLDING_REG_READ, PERIOD_ARCHREFRESH, 1,
-                           MReg) != 0) {
-            period = MReg[0];
-            WindowSession().NotePeriodOfCall(period);
-            break;
-        }
-        if (!UserDialogs().Ask(PERIOD_CAPTION, QStringLiteral("Не прочитан. Пвторить?"))) {
-            break;
-        }
+    // Every failed read asks, under its own question.
+    const std::int32_t read = RepeatAskingEachFailure(
+        [&MReg] {
+            return CommandControl(WindowSession(), STATION, HOLDING_REG_READ, PERIOD_ARCHREFRESH, 1,
+                                  MReg) != 0
+                       ? 1
+                       : -1;
+        },
+        [] { return UserDialogs().Ask(PERIOD_CAPTION, QStringLiteral("Не прочитан. Пвторить?")); });
+    if (read == 1) {
+        period = MReg[0];
+        WindowSession().NotePeriodOfCall(period);
     }
     ShowPeriod(period);
 }
@@ -283,13 +286,15 @@ void TArchRead::FormClose() {
     }
     std::array<std::int32_t, 10> MReg{};
     MReg[0] = period;
-    while (CommandControl(WindowSession(), STATION, HOLDING_REG_WRITE, PERIOD_ARCHREFRESH, 1,
-                          MReg) == 0) {
-        if (!UserDialogs().Ask(PERIOD_CAPTION, Messages::REPEAT_QUESTION)) {
-            return;
-        }
+    const std::int32_t written = RepeatAskingEachFailure(PERIOD_CAPTION, [&MReg] {
+        return CommandControl(WindowSession(), STATION, HOLDING_REG_WRITE, PERIOD_ARCHREFRESH, 1,
+                              MReg) == 0
+                   ? -1
+                   : 1;
+    });
+    if (written == 1) {
+        WindowSession().NotePeriodOfCall(period);
     }
-    WindowSession().NotePeriodOfCall(period);
 }
 
 bool TArchRead::LineQuietForCommand() {
