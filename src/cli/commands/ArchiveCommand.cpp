@@ -169,8 +169,12 @@ int RunArchive(const Invocation& invocation, const Console& console) {
         }
         console.err << "\n" << std::flush;
     }
-    const RecordedReadEnd stored =
-        history ? ReportHistory(*history, summary, console) : RecordedReadEnd{.kept = true};
+    // With --no-store nothing of the history stands in the clear's way.
+    RecordedReadEnd stored;
+    stored.kept = true;
+    if (history) {
+        stored = ReportHistory(*history, summary, console);
+    }
     if (!stored.kept) {
         status = EXIT_FAILED;
     }
