@@ -406,6 +406,16 @@ TEST_F(Skzctl, ArchiveKeepsEachRecordOnceInTheHistoryWhoseExportIsTheFile) {
                                            << "--no-store");
     EXPECT_EQ(untouched.status, 0) << untouched.err;
     EXPECT_EQ(untouched.err.find("History"), std::string::npos) << untouched.err;
+
+    // Without a history nothing of it stands in the clear's way.
+    const Result cleared = Skz(Call(sim) << "archive"
+                                         << "--out"
+                                         << "fifth.txt"
+                                         << "--no-store"
+                                         << "--clear");
+    EXPECT_EQ(cleared.status, 0) << cleared.err;
+    EXPECT_NE(cleared.err.find("The station's archive is cleared."), std::string::npos)
+        << cleared.err;
 }
 
 TEST_F(Skzctl, ArchiveWithRejectedRecordsIsNotCleared) {
