@@ -58,18 +58,18 @@ QString ErrorText(const QSqlError& error) {
     return text.isEmpty() ? QStringLiteral("unknown database error") : text;
 }
 
-StoreError StatementError(const QSqlQuery& query) {
-    if (query.lastError().isValid()) {
-        return {StoreFault::QueryFailed, ErrorText(query.lastError()), {}};
-    }
-    return {StoreFault::ConnectionLost, {}, {}};
-}
-
 StoreError QueryError(const QSqlQuery& query) {
     if (query.lastError().isValid()) {
         return {StoreFault::QueryFailed, ErrorText(query.lastError()), {}};
     }
     return {};
+}
+
+StoreError StatementError(const QSqlQuery& query) {
+    if (StoreError error = QueryError(query); error.Failed()) {
+        return error;
+    }
+    return {StoreFault::ConnectionLost, {}, {}};
 }
 
 bool IsBusy(const QSqlError& error) {

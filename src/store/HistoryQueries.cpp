@@ -11,10 +11,6 @@ namespace skz::store {
 
 namespace {
 
-StoreError UnknownStation(const QString& station) {
-    return {StoreFault::UnknownStation, {}, station};
-}
-
 // Prepares the statement, binds the values in order and runs it; no fault when it ran.
 StoreError Run(QSqlQuery& query, const QString& statement, std::initializer_list<QVariant> values) {
     if (!query.prepare(statement)) {
@@ -77,7 +73,7 @@ StoreError NameStation(HistoryDb& db, const QString& station, const QString& nam
         return StatementError(query);
     }
     if (query.numRowsAffected() == 0) {
-        return UnknownStation(station);
+        return UnknownStationError(station);
     }
     return {};
 }
@@ -141,7 +137,7 @@ StationReads ReadsOfStation(HistoryDb& db, const QString& station) {
     if (!query.next()) {
         reads.error = QueryError(query);
         if (!reads.error.Failed()) {
-            reads.error = UnknownStation(station);
+            reads.error = UnknownStationError(station);
         }
         return reads;
     }

@@ -24,4 +24,9 @@ struct StoreError {
     bool Failed() const { return fault != StoreFault::None; }
 };
 
+// The history holds no station `station`.
+inline StoreError UnknownStationError(const QString& station) {
+    return {StoreFault::UnknownStation, {}, station};
+}
+
 } // namespace skz::store

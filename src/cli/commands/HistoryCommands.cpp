@@ -42,8 +42,7 @@ std::string ReadTimeText(const std::optional<qint64>& secondsUtc) {
 
 // The station asked (--phone), which the history does not hold.
 store::StoreError UnknownStation(const Invocation& invocation) {
-    return {
-        store::StoreFault::UnknownStation, {}, QString::fromStdString(invocation.Value("phone"))};
+    return store::UnknownStationError(QString::fromStdString(invocation.Value("phone")));
 }
 
 int ListHistory(const Invocation& invocation, const Console& console, store::HistoryDb& db) {

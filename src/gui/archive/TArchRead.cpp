@@ -37,6 +37,13 @@ const QString PERIOD_CAPTION = QStringLiteral("Период архивирова
 const QString STILL_STREAMING = QStringLiteral("Станция ещё передаёт архив: ждём 2 с тишины.");
 const QString COMMAND_GIVEN_UP = QStringLiteral("Ожидание прервано, команда не отправлена.");
 
+// One exchange of the archiving period as the repeat rule counts it: every failure asks.
+std::int32_t PeriodExchange(std::int32_t functionCode, ValueArray MReg) {
+    return CommandControl(WindowSession(), STATION, functionCode, PERIOD_ARCHREFRESH, 1, MReg) != 0
+               ? 1
+               : -1;
+}
+
 } // namespace
 
 TArchRead::TArchRead(QString station)
@@ -80,12 +87,7 @@ void TArchRead::FormOnShow() {
     std::int32_t period = PERIOD_NOT_READ;
     // Every failed read asks, under its own question.
     const std::int32_t read = RepeatAskingEachFailure(
-        [&MReg] {
-            return CommandControl(WindowSession(), STATION, HOLDING_REG_READ, PERIOD_ARCHREFRESH, 1,
-                                  MReg) != 0
-                       ? 1
-                       : -1;
-        },
+        [&MReg] { return PeriodExchange(HOLDING_REG_READ, MReg); },
         [] { return UserDialogs().Ask(PERIOD_CAPTION, QStringLiteral("Не прочитан. Пвторить?")); });
     if (read == 1) {
         period = MReg[0];
@@ -286,12 +288,8 @@ void TArchRead::FormClose() {
     }
     std::array<std::int32_t, 10> MReg{};
     MReg[0] = period;
-    const std::int32_t written = RepeatAskingEachFailure(PERIOD_CAPTION, [&MReg] {
-        return CommandControl(WindowSession(), STATION, HOLDING_REG_WRITE, PERIOD_ARCHREFRESH, 1,
-                              MReg) == 0
-                   ? -1
-                   : 1;
-    });
+    const std::int32_t written = RepeatAskingEachFailure(
+        PERIOD_CAPTION, [&MReg] { return PeriodExchange(HOLDING_REG_WRITE, MReg); });
     if (written == 1) {
         WindowSession().NotePeriodOfCall(period);
     }

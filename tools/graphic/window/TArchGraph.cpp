@@ -183,7 +183,7 @@ bool TArchGraph::OpenStation(const QString& station, std::optional<std::chrono::
     }
     if (!stored.stationKnown) {
         ShowLoaded(QStringLiteral("станция %1").arg(station),
-                   StoreErrorText({store::StoreFault::UnknownStation, {}, station}));
+                   StoreErrorText(store::UnknownStationError(station)));
         return false;
     }
     const QString named =
