@@ -6,17 +6,20 @@
 #include "SimSession.h"
 #include "Windows.h"
 #include "gui/archive/TArchRead.h"
+#include "gui/dialogs/Dialogs.h"
 #include "gui/modem/TUssdReq.h"
 #include "gui/station/TAddedParam.h"
 #include "gui/station/TCurrentStatus.h"
 #include "link/serial/DataRead.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace skz {
@@ -105,6 +108,24 @@ TEST(Keys, EnterSendsNothingAndEscapeEndsNoCallInTheLiveAndSettingsWindows) {
         EXPECT_TRUE(dialogs->shown.empty());
         EXPECT_EQ(SentAfterTheDial(session), kHangUp) << "nothing but the hang-up";
     }
+}
+
+// Enter or Escape on the program's own question box (no script installed).
+bool AskAnsweredWith(Qt::Key key) {
+    QTimer press;
+    QObject::connect(&press, &QTimer::timeout, [&press, key] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            press.stop();
+            QTest::keyClick(box, key);
+        }
+    });
+    press.start(10);
+    return UserDialogs().Ask(QStringLiteral("Период архивирования."), QStringLiteral("Записать ?"));
+}
+
+TEST(Keys, NeitherEnterNorEscapeAnswersAQuestionWithYes) {
+    EXPECT_FALSE(AskAnsweredWith(Qt::Key_Return)) << "Yes would write to the station";
+    EXPECT_FALSE(AskAnsweredWith(Qt::Key_Escape));
 }
 
 TEST(Keys, EnterInTheArchiveWindowSendsNothingAndEscapeWhileIdleClosesIt) {

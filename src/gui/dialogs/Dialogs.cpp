@@ -20,7 +20,10 @@ public:
     bool Ask(const QString& caption, const QString& text) override {
         QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
                         QApplication::activeWindow());
-        box.setDefaultButton(QMessageBox::Yes);
+        // Every question leads to an exchange with the station on Yes: only a deliberate Yes
+        // may send, so Enter, like Escape, answers No.
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
     }
 
