@@ -84,11 +84,10 @@ wine_user_folder="$WINEPREFIX/drive_c/users/$(id -un)"
 find "$wine_user_folder" -maxdepth 1 -type l -exec sh -c 'rm "$1" && mkdir "$1"' _ {} \;
 
 # 1. The layers' tests.
-# Each test is a Wine process of its own. One persistent wineserver serves them all, so that
-# no test starts while the server of the one before is shutting down. Wine has been seen to
-# fail a test at its start now and then (a pure computation, in 0.01 s): a test that fails
-# runs once more and the second run decides. On Linux every test runs once.
-wineserver -p
+# Each test is a Wine process of its own. Now and then Wine's client loses its server as a
+# test starts ("wine client error:0: recvmsg: Connection reset by peer", a pure computation
+# failing in 0.02 s): a test that fails runs once more and the second run decides. On Linux
+# every test runs once.
 ctest_start=$(date +%s)
 # Reading a PDF back takes Poppler's pdftotext, a Linux program that cannot open the
 # Windows paths the test gives it, and Qt's offscreen platform on Windows embeds no
@@ -97,9 +96,6 @@ check "layer tests under Wine" ctest --test-dir "$build" --output-on-failure --p
     --repeat until-pass:2 \
     -E '^ReportPdfTest\.(FiguresAndCyrillicComeBackOutOfThePdf|IsPdfAWithItsFontsInside)$'
 ctest_end=$(date +%s)
-# The steps below wait for Wine's programs to end by waiting for the server to end.
-wineserver -k || true
-wineserver -w
 
 # The simulator on a pseudo-terminal, its traffic logged; Wine's COM1 leads there.
 start_simulator() { # log
