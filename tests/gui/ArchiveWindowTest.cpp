@@ -1,6 +1,7 @@
 // The archive window against skz-station-sim on a pseudo-terminal, opened through the main
 // window's connection cycle ("История").
 
+#include "ArchiveMemo.h"
 #include "ScriptedDialogs.h"
 #include "SimSession.h"
 #include "Windows.h"
@@ -13,7 +14,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -55,14 +55,10 @@ bool IsHistoryLine(const QString& line) {
     return line.startsWith(QStringLiteral("История: новых записей "));
 }
 
-QStringList Memo(QWidget& window) {
-    return Find<QPlainTextEdit>(window, "HistoryInf").toPlainText().split('\n');
-}
-
 // Waits until the memo holds `lines` lines.
 void WaitForMemo(QWidget& window, int lines, int patienceMs) {
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Memo(window).size() >= lines; }, patienceMs))
-        << Memo(window).size() << " lines";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ArchiveMemo(window).size() >= lines; }, patienceMs))
+        << ArchiveMemo(window).size() << " lines";
 }
 
 TEST(ArchiveWindow, AReadAtLineSpeedKeepsEveryRecordAndEndsAfterTheSilence) {
@@ -76,7 +72,7 @@ TEST(ArchiveWindow, AReadAtLineSpeedKeepsEveryRecordAndEndsAfterTheSilence) {
         EXPECT_EQ(Find<QComboBox>(archive, "HistoryPeriod").currentText(), "1 час");
         Find<QPushButton>(archive, "StartRead").click();
         WaitForMemo(archive, 1 + kRecords + 2, 90000);
-        memo = Memo(archive);
+        memo = ArchiveMemo(archive);
         progress = Find<QProgressBar>(archive, "StatusOperation").value();
         archive.reject(); // No to the period question
     });
@@ -123,21 +119,21 @@ TEST(ArchiveWindow, AfterAnEarlyEndTheRestOfTheStreamIsDroppedBeforeTheNextComma
         Find<QPushButton>(archive, "ClrArchiv").click();
         EscapeTheNextWait();
         EXPECT_TRUE(QTest::qWaitFor([] { return StatReadArch == ARCH_IDLE; }, 10000));
-        firstMemo = Memo(archive);
+        firstMemo = ArchiveMemo(archive);
 
         // The next read waits for the line to fall silent, then reads from the first record.
         start.click();
         WaitForMemo(archive, firstMemo.size() + 1 + 4, 60000);
         EscapeTheNextWait();
         EXPECT_TRUE(QTest::qWaitFor([] { return StatReadArch == ARCH_IDLE; }, 10000));
-        secondMemo = Memo(archive).mid(firstMemo.size());
+        secondMemo = ArchiveMemo(archive).mid(firstMemo.size());
         secondFile = session.work.Read("TextRes.txt");
 
         // The clear waits too; Escape gives it up, and the call goes on.
-        const auto before = Memo(archive).size();
+        const auto before = ArchiveMemo(archive).size();
         EscapeTheNextWait();
         Find<QPushButton>(archive, "ClrArchiv").click();
-        clearMemo = Memo(archive).mid(before);
+        clearMemo = ArchiveMemo(archive).mid(before);
         archive.reject();
     });
     session.Press("ArchStart");
@@ -173,7 +169,7 @@ TEST(ArchiveWindow, ClosingDuringAReadEndsItFirstAndKeepsTheRecords) {
         Find<QPushButton>(archive, "StartRead").click();
         WaitForMemo(archive, 1 + 4, 30000);
         archive.reject();
-        memo = Memo(archive);
+        memo = ArchiveMemo(archive);
     });
     session.Press("ArchStart");
 
@@ -269,7 +265,7 @@ TEST(ArchiveWindow, TheClearIsReportedOnlyWhenTheStationEchoesIt) {
         QStringList memo;
         WhenShown<TArchRead>([&](TArchRead& archive) {
             Find<QPushButton>(archive, "ClrArchiv").click();
-            memo = Memo(archive);
+            memo = ArchiveMemo(archive);
             archive.reject();
         });
         dialogs->answers = {false, false};
@@ -290,7 +286,7 @@ TEST(ArchiveWindow, RejectedRecordsAreCountedBeforeFinish) {
     WhenShown<TArchRead>([&](TArchRead& archive) {
         Find<QPushButton>(archive, "StartRead").click();
         EXPECT_TRUE(QTest::qWaitFor([] { return StatReadArch == ARCH_IDLE; }, 30000));
-        memo = Memo(archive);
+        memo = ArchiveMemo(archive);
         archive.reject();
     });
     session.Press("ArchStart");
