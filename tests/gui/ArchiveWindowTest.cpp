@@ -2,6 +2,7 @@
 // window's connection cycle ("История").
 
 #include "ArchiveMemo.h"
+#include "RowName.h"
 #include "ScriptedDialogs.h"
 #include "SimSession.h"
 #include "Windows.h"
@@ -185,48 +186,58 @@ TEST(ArchiveWindow, ClosingDuringAReadEndsItFirstAndKeepsTheRecords) {
     EXPECT_EQ(WindowSession().SerialPort, nullptr);
 }
 
-TEST(ArchiveWindow, TheArchivingPeriodIsShownAndWrittenOnlyAfterYes) {
-    struct Case {
-        QStringList switches;
-        std::deque<bool> answers;
-        QString shown;
-        int written; // -1: nothing written
-    };
-    const std::vector<Case> cases = {
-        {{"--set", "41=600"}, {true}, "10 мин.", 600},
-        {{"--set", "41=120"}, {true}, "120", 120},
-        {{"--set", "41=120"}, {false}, "120", -1},
-        {{"--mute"}, {false, false}, "1 час", -1},
-    };
-    for (const auto& item : cases) {
-        SCOPED_TRACE(item.switches.join(' ').toStdString());
-        DialogsScript dialogs;
-        dialogs->answers = item.answers;
-        SimSession session(QuickDial(item.switches));
-        QString shown;
-        WhenShown<TArchRead>([&](TArchRead& archive) {
-            auto& period = Find<QComboBox>(archive, "HistoryPeriod");
-            EXPECT_TRUE(QTest::qWaitFor(
-                [&] {
-                    return !dialogs->shown.empty() || period.currentIndex() != 6 ||
-                           !period.placeholderText().isEmpty();
-                },
-                10000));
-            shown = period.currentIndex() >= 0 ? period.currentText() : period.placeholderText();
-            archive.reject();
-        });
-        session.Press("ArchStart");
+struct PeriodRow {
+    const char* name;
+    QStringList switches;
+    std::deque<bool> answers;
+    QString shown;
+    int written; // -1: nothing written
+};
 
-        EXPECT_EQ(shown, item.shown);
-        const auto sent = session.sim.Received();
-        if (item.written >= 0) {
-            EXPECT_NE(sent.find(RequestFrame(HOLDING_REG_WRITE, PERIOD_ARCHREFRESH, item.written)),
-                      std::string::npos);
-        } else {
-            EXPECT_EQ(sent.find(":0A0600"), std::string::npos);
-        }
+struct ArchivingPeriod : ::testing::TestWithParam<PeriodRow> {};
+
+TEST_P(ArchivingPeriod, IsShownAndWrittenOnlyAfterYes) {
+    const PeriodRow& row = GetParam();
+    DialogsScript dialogs;
+    dialogs->answers = row.answers;
+    SimSession session(QuickDial(row.switches));
+    QString shown;
+    WhenShown<TArchRead>([&](TArchRead& archive) {
+        auto& period = Find<QComboBox>(archive, "HistoryPeriod");
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return !dialogs->shown.empty() || period.currentIndex() != 6 ||
+                       !period.placeholderText().isEmpty();
+            },
+            10000));
+        shown = period.currentIndex() >= 0 ? period.currentText() : period.placeholderText();
+        archive.reject();
+    });
+    session.Press("ArchStart");
+
+    EXPECT_EQ(shown, row.shown);
+    const auto sent = session.sim.Received();
+    if (row.written >= 0) {
+        EXPECT_NE(sent.find(RequestFrame(HOLDING_REG_WRITE, PERIOD_ARCHREFRESH, row.written)),
+                  std::string::npos);
+    } else {
+        EXPECT_EQ(sent.find(":0A0600"), std::string::npos);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Stations, ArchivingPeriod,
+    ::testing::ValuesIn(std::vector<PeriodRow>{
+        {"a period of the list, written after Yes", {"--set", "41=600"}, {true}, "10 мин.", 600},
+        {"a period off the list, written after Yes", {"--set", "41=120"}, {true}, "120", 120},
+        {"a period off the list, kept after No", {"--set", "41=120"}, {false}, "120", -1},
+        {"a mute station shows the hour and nothing is written",
+         {"--mute"},
+         {false, false},
+         "1 час",
+         -1},
+    }),
+    RowName{});
 
 TEST(ArchiveWindow, TheRepeatQuestionsOfThePeriodAgainstAMuteStation) {
     DialogsScript dialogs;
@@ -258,26 +269,38 @@ TEST(ArchiveWindow, TheRepeatQuestionsOfThePeriodAgainstAMuteStation) {
         << "the period shown after the failed read, written once";
 }
 
-TEST(ArchiveWindow, TheClearIsReportedOnlyWhenTheStationEchoesIt) {
-    for (const bool muted : {false, true}) {
-        DialogsScript dialogs;
-        SimSession session(QuickDial(muted ? QStringList{"--mute"} : QStringList{}));
-        QStringList memo;
-        WhenShown<TArchRead>([&](TArchRead& archive) {
-            Find<QPushButton>(archive, "ClrArchiv").click();
-            memo = ArchiveMemo(archive);
-            archive.reject();
-        });
-        dialogs->answers = {false, false};
-        session.Press("ArchStart");
+struct ClearRow {
+    const char* name;
+    bool muted;
+};
 
-        ASSERT_EQ(memo.size(), 3) << muted;
-        EXPECT_TRUE(QRegularExpression("^\\d{1,2}:\\d\\d:\\d\\d$").match(memo[1]).hasMatch());
-        EXPECT_EQ(memo[2],
-                  muted ? "Станция не подтвердила очистку истории." : "Очиститка истории.");
-        EXPECT_NE(session.sim.Received().find("history --cleare\r\n"), std::string::npos);
-    }
+struct ArchiveClear : ::testing::TestWithParam<ClearRow> {};
+
+TEST_P(ArchiveClear, IsReportedOnlyWhenTheStationEchoesIt) {
+    const bool muted = GetParam().muted;
+    DialogsScript dialogs;
+    SimSession session(QuickDial(muted ? QStringList{"--mute"} : QStringList{}));
+    QStringList memo;
+    WhenShown<TArchRead>([&](TArchRead& archive) {
+        Find<QPushButton>(archive, "ClrArchiv").click();
+        memo = ArchiveMemo(archive);
+        archive.reject();
+    });
+    dialogs->answers = {false, false};
+    session.Press("ArchStart");
+
+    ASSERT_EQ(memo.size(), 3);
+    EXPECT_TRUE(QRegularExpression("^\\d{1,2}:\\d\\d:\\d\\d$").match(memo[1]).hasMatch());
+    EXPECT_EQ(memo[2], muted ? "Станция не подтвердила очистку истории." : "Очиститка истории.");
+    EXPECT_NE(session.sim.Received().find("history --cleare\r\n"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stations, ArchiveClear,
+                         ::testing::ValuesIn(std::vector<ClearRow>{
+                             {"the station echoes the clear", false},
+                             {"a mute station", true},
+                         }),
+                         RowName{});
 
 TEST(ArchiveWindow, RejectedRecordsAreCountedBeforeFinish) {
     DialogsScript dialogs;
