@@ -1,5 +1,7 @@
 #include "cli/common/ArchiveRun.h"
 
+#include "RowName.h"
+
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -8,27 +10,33 @@ namespace skz::cli {
 namespace {
 
 // How each end of a read is named in the sweep's rows, and whether a clear may follow it.
-TEST(ArchiveRun, OnlyTheStationsOwnEndOfTheArchiveMayBeFollowedByAClear) {
-    struct Case {
-        ArchReadEnd end;
-        std::string name;
-        bool mayClear;
-    };
-    const std::vector<Case> cases = {
-        {ArchReadEnd::ArchiveEnded, "full", true},  {ArchReadEnd::SilenceEnded, "silence", false},
-        {ArchReadEnd::Cancelled, "stopped", false}, {ArchReadEnd::FileFailed, "file-failed", false},
-        {ArchReadEnd::Running, "", false},
-    };
-    for (const auto& row : cases) {
-        SCOPED_TRACE(row.name);
-        ArchReadSummary summary;
-        summary.end = row.end;
-        summary.records = 3;
-        EXPECT_EQ(ReadEndName(row.end), row.name);
-        EXPECT_EQ(ArchiveClearRefusal(summary).empty(), row.mayClear)
-            << ArchiveClearRefusal(summary);
-    }
+struct EndRow {
+    const char* name;
+    ArchReadEnd end;
+    std::string endName;
+    bool mayClear;
+};
+
+struct ReadEnd : ::testing::TestWithParam<EndRow> {};
+
+TEST_P(ReadEnd, HasItsNameAndOnlyTheStationsOwnEndOfTheArchiveMayBeFollowedByAClear) {
+    const EndRow& row = GetParam();
+    ArchReadSummary summary;
+    summary.end = row.end;
+    summary.records = 3;
+    EXPECT_EQ(ReadEndName(row.end), row.endName);
+    EXPECT_EQ(ArchiveClearRefusal(summary).empty(), row.mayClear) << ArchiveClearRefusal(summary);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ends, ReadEnd,
+                         ::testing::ValuesIn(std::vector<EndRow>{
+                             {"the archive ended", ArchReadEnd::ArchiveEnded, "full", true},
+                             {"a silence ended it", ArchReadEnd::SilenceEnded, "silence", false},
+                             {"cancelled", ArchReadEnd::Cancelled, "stopped", false},
+                             {"the file failed", ArchReadEnd::FileFailed, "file-failed", false},
+                             {"still running", ArchReadEnd::Running, "", false},
+                         }),
+                         test::RowName{});
 
 } // namespace
 } // namespace skz::cli

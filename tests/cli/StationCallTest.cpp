@@ -1,5 +1,6 @@
 #include "cli/common/StationCall.h"
 
+#include "RowName.h"
 #include "link/serial/DataRead.h"
 #include "support/MemoryLine.h"
 #include "support/ScriptedModem.h"
@@ -9,6 +10,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <vector>
 
 namespace skz::cli {
 namespace {
@@ -49,41 +51,46 @@ TEST(StationCall, APortRefusedNamesTheDeviceTheReasonAndOnlyAGroupThatHelps) {
     EXPECT_EQ(call.Problem(), "cannot open port COM1 (/dev/ttyS0): No such file or directory");
 }
 
-TEST(StationCall, OnlyACallThatMayBeUpIsHungUpAndThePortIsAlwaysClosed) {
-    struct Case {
-        const char* modem;
-        CallResult result;
-        std::string problem;
-        bool hungUp;
-    };
-    const std::vector<Case> cases = {
-        {"working", CallResult::Connected, "", true},
-        {"busy", CallResult::NotConnected, "the call to 0501234567 did not connect: BUSY after 0 s",
-         false},
-        {"silent", CallResult::NotConnected,
-         "the modem on COM1 (/dev/ttyS0) does not answer \"AT\" with \"OK\"", false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.modem);
-        MemoryPort port;
-        ScriptedModem modem(port.line());
-        if (std::string(c.modem) != "silent") {
-            AnswerLikeAWorkingModem(modem);
-        }
-        if (std::string(c.modem) == "busy") {
-            modem.Answer("ATD", {"\r\nBUSY\r\n"});
-        }
-        {
-            StationCall call;
-            EXPECT_EQ(call.Dial({"COM1", "9600", "0501234567"}), c.result);
-            EXPECT_EQ(call.Problem(), c.problem);
-            EXPECT_NE(call.Session().SerialPort, nullptr);
-            call.End();
-            EXPECT_EQ(call.Session().SerialPort, nullptr);
-        }
-        EXPECT_EQ(modem.Count("ATH") > 0, c.hungUp);
+struct ModemRow {
+    const char* name; // the modem: working, busy or silent
+    CallResult result;
+    std::string problem;
+    bool hungUp;
+};
+
+struct CallEnd : ::testing::TestWithParam<ModemRow> {};
+
+TEST_P(CallEnd, HangsUpOnlyACallThatMayBeUpAndAlwaysClosesThePort) {
+    const ModemRow& row = GetParam();
+    MemoryPort port;
+    ScriptedModem modem(port.line());
+    if (std::string(row.name) != "silent") {
+        AnswerLikeAWorkingModem(modem);
     }
+    if (std::string(row.name) == "busy") {
+        modem.Answer("ATD", {"\r\nBUSY\r\n"});
+    }
+    {
+        StationCall call;
+        EXPECT_EQ(call.Dial({"COM1", "9600", "0501234567"}), row.result);
+        EXPECT_EQ(call.Problem(), row.problem);
+        EXPECT_NE(call.Session().SerialPort, nullptr);
+        call.End();
+        EXPECT_EQ(call.Session().SerialPort, nullptr);
+    }
+    EXPECT_EQ(modem.Count("ATH") > 0, row.hungUp);
 }
+
+INSTANTIATE_TEST_SUITE_P(Modems, CallEnd,
+                         ::testing::ValuesIn(std::vector<ModemRow>{
+                             {"working", CallResult::Connected, "", true},
+                             {"busy", CallResult::NotConnected,
+                              "the call to 0501234567 did not connect: BUSY after 0 s", false},
+                             {"silent", CallResult::NotConnected,
+                              "the modem on COM1 (/dev/ttyS0) does not answer \"AT\" with \"OK\"",
+                              false},
+                         }),
+                         RowName{});
 
 } // namespace
 } // namespace skz::cli

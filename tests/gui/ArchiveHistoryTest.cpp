@@ -3,6 +3,7 @@
 // history that refuses to be written, or a server that stops answering, reported once while
 // the read goes on whole.
 
+#include "ArchiveMemo.h"
 #include "HistoryBackends.h"
 #include "ScriptedDialogs.h"
 #include "SimSession.h"
@@ -12,7 +13,6 @@
 #include "store/HistoryDb.h"
 #include "store/HistoryQueries.h"
 
-#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -31,17 +31,13 @@ using namespace test;
 
 const QString kStation = QStringLiteral("0501234567");
 
-QStringList Memo(QWidget& window) {
-    return Find<QPlainTextEdit>(window, "HistoryInf").toPlainText().split('\n');
-}
-
 // Reads the whole archive in the window and returns the memo.
 QStringList WindowRead(SimSession& session) {
     QStringList memo;
     WhenShown<TArchRead>([&](TArchRead& archive) {
         Find<QPushButton>(archive, "StartRead").click();
         EXPECT_TRUE(QTest::qWaitFor([] { return StatReadArch == ARCH_IDLE; }, 60000));
-        memo = Memo(archive);
+        memo = ArchiveMemo(archive);
         archive.reject();
     });
     session.Press("ArchStart");

@@ -1,6 +1,8 @@
 // The archive window against skz-station-sim on a pseudo-terminal, opened through the main
 // window's connection cycle ("История").
 
+#include "ArchiveMemo.h"
+#include "RowName.h"
 #include "ScriptedDialogs.h"
 #include "SimSession.h"
 #include "Windows.h"
@@ -13,7 +15,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -55,14 +56,10 @@ bool IsHistoryLine(const QString& line) {
     return line.startsWith(QStringLiteral("История: новых записей "));
 }
 
-QStringList Memo(QWidget& window) {
-    return Find<QPlainTextEdit>(window, "HistoryInf").toPlainText().split('\n');
-}
-
 // Waits until the memo holds `lines` lines.
 void WaitForMemo(QWidget& window, int lines, int patienceMs) {
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Memo(window).size() >= lines; }, patienceMs))
-        << Memo(window).size() << " lines";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ArchiveMemo(window).size() >= lines; }, patienceMs))
+        << ArchiveMemo(window).size() << " lines";
 }
 
 TEST(ArchiveWindow, AReadAtLineSpeedKeepsEveryRecordAndEndsAfterTheSilence) {
@@ -76,7 +73,7 @@ TEST(ArchiveWindow, AReadAtLineSpeedKeepsEveryRecordAndEndsAfterTheSilence) {
         EXPECT_EQ(Find<QComboBox>(archive, "HistoryPeriod").currentText(), "1 час");
         Find<QPushButton>(archive, "StartRead").click();
         WaitForMemo(archive, 1 + kRecords + 2, 90000);
-        memo = Memo(archive);
+        memo = ArchiveMemo(archive);
         progress = Find<QProgressBar>(archive, "StatusOperation").value();
         archive.reject(); // No to the period question
     });
@@ -123,21 +120,21 @@ TEST(ArchiveWindow, AfterAnEarlyEndTheRestOfTheStreamIsDroppedBeforeTheNextComma
         Find<QPushButton>(archive, "ClrArchiv").click();
         EscapeTheNextWait();
         EXPECT_TRUE(QTest::qWaitFor([] { return StatReadArch == ARCH_IDLE; }, 10000));
-        firstMemo = Memo(archive);
+        firstMemo = ArchiveMemo(archive);
 
         // The next read waits for the line to fall silent, then reads from the first record.
         start.click();
         WaitForMemo(archive, firstMemo.size() + 1 + 4, 60000);
         EscapeTheNextWait();
         EXPECT_TRUE(QTest::qWaitFor([] { return StatReadArch == ARCH_IDLE; }, 10000));
-        secondMemo = Memo(archive).mid(firstMemo.size());
+        secondMemo = ArchiveMemo(archive).mid(firstMemo.size());
         secondFile = session.work.Read("TextRes.txt");
 
         // The clear waits too; Escape gives it up, and the call goes on.
-        const auto before = Memo(archive).size();
+        const auto before = ArchiveMemo(archive).size();
         EscapeTheNextWait();
         Find<QPushButton>(archive, "ClrArchiv").click();
-        clearMemo = Memo(archive).mid(before);
+        clearMemo = ArchiveMemo(archive).mid(before);
         archive.reject();
     });
     session.Press("ArchStart");
@@ -173,7 +170,7 @@ TEST(ArchiveWindow, ClosingDuringAReadEndsItFirstAndKeepsTheRecords) {
         Find<QPushButton>(archive, "StartRead").click();
         WaitForMemo(archive, 1 + 4, 30000);
         archive.reject();
-        memo = Memo(archive);
+        memo = ArchiveMemo(archive);
     });
     session.Press("ArchStart");
 
@@ -189,48 +186,58 @@ TEST(ArchiveWindow, ClosingDuringAReadEndsItFirstAndKeepsTheRecords) {
     EXPECT_EQ(WindowSession().SerialPort, nullptr);
 }
 
-TEST(ArchiveWindow, TheArchivingPeriodIsShownAndWrittenOnlyAfterYes) {
-    struct Case {
-        QStringList switches;
-        std::deque<bool> answers;
-        QString shown;
-        int written; // -1: nothing written
-    };
-    const std::vector<Case> cases = {
-        {{"--set", "41=600"}, {true}, "10 мин.", 600},
-        {{"--set", "41=120"}, {true}, "120", 120},
-        {{"--set", "41=120"}, {false}, "120", -1},
-        {{"--mute"}, {false, false}, "1 час", -1},
-    };
-    for (const auto& item : cases) {
-        SCOPED_TRACE(item.switches.join(' ').toStdString());
-        DialogsScript dialogs;
-        dialogs->answers = item.answers;
-        SimSession session(QuickDial(item.switches));
-        QString shown;
-        WhenShown<TArchRead>([&](TArchRead& archive) {
-            auto& period = Find<QComboBox>(archive, "HistoryPeriod");
-            EXPECT_TRUE(QTest::qWaitFor(
-                [&] {
-                    return !dialogs->shown.empty() || period.currentIndex() != 6 ||
-                           !period.placeholderText().isEmpty();
-                },
-                10000));
-            shown = period.currentIndex() >= 0 ? period.currentText() : period.placeholderText();
-            archive.reject();
-        });
-        session.Press("ArchStart");
+struct PeriodRow {
+    const char* name;
+    QStringList switches;
+    std::deque<bool> answers;
+    QString shown;
+    int written; // -1: nothing written
+};
 
-        EXPECT_EQ(shown, item.shown);
-        const auto sent = session.sim.Received();
-        if (item.written >= 0) {
-            EXPECT_NE(sent.find(RequestFrame(HOLDING_REG_WRITE, PERIOD_ARCHREFRESH, item.written)),
-                      std::string::npos);
-        } else {
-            EXPECT_EQ(sent.find(":0A0600"), std::string::npos);
-        }
+struct ArchivingPeriod : ::testing::TestWithParam<PeriodRow> {};
+
+TEST_P(ArchivingPeriod, IsShownAndWrittenOnlyAfterYes) {
+    const PeriodRow& row = GetParam();
+    DialogsScript dialogs;
+    dialogs->answers = row.answers;
+    SimSession session(QuickDial(row.switches));
+    QString shown;
+    WhenShown<TArchRead>([&](TArchRead& archive) {
+        auto& period = Find<QComboBox>(archive, "HistoryPeriod");
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return !dialogs->shown.empty() || period.currentIndex() != 6 ||
+                       !period.placeholderText().isEmpty();
+            },
+            10000));
+        shown = period.currentIndex() >= 0 ? period.currentText() : period.placeholderText();
+        archive.reject();
+    });
+    session.Press("ArchStart");
+
+    EXPECT_EQ(shown, row.shown);
+    const auto sent = session.sim.Received();
+    if (row.written >= 0) {
+        EXPECT_NE(sent.find(RequestFrame(HOLDING_REG_WRITE, PERIOD_ARCHREFRESH, row.written)),
+                  std::string::npos);
+    } else {
+        EXPECT_EQ(sent.find(":0A0600"), std::string::npos);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Stations, ArchivingPeriod,
+    ::testing::ValuesIn(std::vector<PeriodRow>{
+        {"a period of the list, written after Yes", {"--set", "41=600"}, {true}, "10 мин.", 600},
+        {"a period off the list, written after Yes", {"--set", "41=120"}, {true}, "120", 120},
+        {"a period off the list, kept after No", {"--set", "41=120"}, {false}, "120", -1},
+        {"a mute station shows the hour and nothing is written",
+         {"--mute"},
+         {false, false},
+         "1 час",
+         -1},
+    }),
+    RowName{});
 
 TEST(ArchiveWindow, TheRepeatQuestionsOfThePeriodAgainstAMuteStation) {
     DialogsScript dialogs;
@@ -262,26 +269,38 @@ TEST(ArchiveWindow, TheRepeatQuestionsOfThePeriodAgainstAMuteStation) {
         << "the period shown after the failed read, written once";
 }
 
-TEST(ArchiveWindow, TheClearIsReportedOnlyWhenTheStationEchoesIt) {
-    for (const bool muted : {false, true}) {
-        DialogsScript dialogs;
-        SimSession session(QuickDial(muted ? QStringList{"--mute"} : QStringList{}));
-        QStringList memo;
-        WhenShown<TArchRead>([&](TArchRead& archive) {
-            Find<QPushButton>(archive, "ClrArchiv").click();
-            memo = Memo(archive);
-            archive.reject();
-        });
-        dialogs->answers = {false, false};
-        session.Press("ArchStart");
+struct ClearRow {
+    const char* name;
+    bool muted;
+};
 
-        ASSERT_EQ(memo.size(), 3) << muted;
-        EXPECT_TRUE(QRegularExpression("^\\d{1,2}:\\d\\d:\\d\\d$").match(memo[1]).hasMatch());
-        EXPECT_EQ(memo[2],
-                  muted ? "Станция не подтвердила очистку истории." : "Очиститка истории.");
-        EXPECT_NE(session.sim.Received().find("history --cleare\r\n"), std::string::npos);
-    }
+struct ArchiveClear : ::testing::TestWithParam<ClearRow> {};
+
+TEST_P(ArchiveClear, IsReportedOnlyWhenTheStationEchoesIt) {
+    const bool muted = GetParam().muted;
+    DialogsScript dialogs;
+    SimSession session(QuickDial(muted ? QStringList{"--mute"} : QStringList{}));
+    QStringList memo;
+    WhenShown<TArchRead>([&](TArchRead& archive) {
+        Find<QPushButton>(archive, "ClrArchiv").click();
+        memo = ArchiveMemo(archive);
+        archive.reject();
+    });
+    dialogs->answers = {false, false};
+    session.Press("ArchStart");
+
+    ASSERT_EQ(memo.size(), 3);
+    EXPECT_TRUE(QRegularExpression("^\\d{1,2}:\\d\\d:\\d\\d$").match(memo[1]).hasMatch());
+    EXPECT_EQ(memo[2], muted ? "Станция не подтвердила очистку истории." : "Очиститка истории.");
+    EXPECT_NE(session.sim.Received().find("history --cleare\r\n"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stations, ArchiveClear,
+                         ::testing::ValuesIn(std::vector<ClearRow>{
+                             {"the station echoes the clear", false},
+                             {"a mute station", true},
+                         }),
+                         RowName{});
 
 TEST(ArchiveWindow, RejectedRecordsAreCountedBeforeFinish) {
     DialogsScript dialogs;
@@ -290,7 +309,7 @@ TEST(ArchiveWindow, RejectedRecordsAreCountedBeforeFinish) {
     WhenShown<TArchRead>([&](TArchRead& archive) {
         Find<QPushButton>(archive, "StartRead").click();
         EXPECT_TRUE(QTest::qWaitFor([] { return StatReadArch == ARCH_IDLE; }, 30000));
-        memo = Memo(archive);
+        memo = ArchiveMemo(archive);
         archive.reject();
     });
     session.Press("ArchStart");

@@ -2,6 +2,7 @@
 // window and so sends nothing; Escape means something only in the request window, and in
 // the archive window, where it ends a read.
 
+#include "RowName.h"
 #include "ScriptedDialogs.h"
 #include "SimSession.h"
 #include "Windows.h"
@@ -75,40 +76,44 @@ template <typename Window> void CloseIfOpen(Window& window) {
     }
 }
 
-TEST(Keys, EnterSendsNothingAndEscapeEndsNoCallInTheLiveAndSettingsWindows) {
-    struct Row {
-        const char* name;
-        const char* button;
-        bool live;
-    };
-    const Row rows[] = {
-        {"Параметры", "CallTAREN", true},
-        {"Настройки", "AddedSet", false},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        DialogsScript dialogs;
-        SimSession session(QuickDial(PinnedStation()));
-        KeyOutcome outcome;
-        if (row.live) {
-            WhenShown<TCurrentStatus>([&](TCurrentStatus& live) {
-                outcome = PressEnterEverywhereThenEscape(live);
-                CloseIfOpen(live);
-            });
-        } else {
-            WhenShown<TAddedParam>([&](TAddedParam& settings) {
-                outcome = PressEnterEverywhereThenEscape(settings);
-                CloseIfOpen(settings);
-            });
-        }
-        session.Press(row.button);
+struct WindowRow {
+    const char* name;
+    const char* button;
+    bool live;
+};
 
-        EXPECT_EQ(outcome.defaultButtons, 0);
-        EXPECT_TRUE(outcome.openAfterEscape) << "Escape must not close the window";
-        EXPECT_TRUE(dialogs->shown.empty());
-        EXPECT_EQ(SentAfterTheDial(session), kHangUp) << "nothing but the hang-up";
+struct KeysInACallWindow : ::testing::TestWithParam<WindowRow> {};
+
+TEST_P(KeysInACallWindow, EnterSendsNothingAndEscapeEndsNoCall) {
+    const WindowRow& row = GetParam();
+    DialogsScript dialogs;
+    SimSession session(QuickDial(PinnedStation()));
+    KeyOutcome outcome;
+    if (row.live) {
+        WhenShown<TCurrentStatus>([&](TCurrentStatus& live) {
+            outcome = PressEnterEverywhereThenEscape(live);
+            CloseIfOpen(live);
+        });
+    } else {
+        WhenShown<TAddedParam>([&](TAddedParam& settings) {
+            outcome = PressEnterEverywhereThenEscape(settings);
+            CloseIfOpen(settings);
+        });
     }
+    session.Press(row.button);
+
+    EXPECT_EQ(outcome.defaultButtons, 0);
+    EXPECT_TRUE(outcome.openAfterEscape) << "Escape must not close the window";
+    EXPECT_TRUE(dialogs->shown.empty());
+    EXPECT_EQ(SentAfterTheDial(session), kHangUp) << "nothing but the hang-up";
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, KeysInACallWindow,
+                         ::testing::ValuesIn(std::vector<WindowRow>{
+                             {"the live window", "CallTAREN", true},
+                             {"the settings window", "AddedSet", false},
+                         }),
+                         RowName{});
 
 // Enter or Escape on the program's own question box (no script installed).
 bool AskAnsweredWith(Qt::Key key) {

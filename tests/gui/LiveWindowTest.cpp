@@ -1,6 +1,7 @@
 // The live parameters window against skz-station-sim on a pseudo-terminal, opened through
 // the main window's connection cycle.
 
+#include "RowName.h"
 #include "ScriptedDialogs.h"
 #include "SimSession.h"
 #include "Windows.h"
@@ -93,50 +94,54 @@ TEST(LiveWindow, APollingTickShowsTheStationAndTheCallEndsWithAHangUp) {
     EXPECT_TRUE(sent.ends_with(kHangUp)) << "the hang-up comes last";
 }
 
-TEST(LiveWindow, ThePotentialShowsSignedWhetherPolledOrClickedAndMainsRedUpTo100V) {
-    struct Row {
-        const char* name;
-        const char* potential;
-        const char* mains;
-        const char* door;
-        QString shown;
-        bool mainsRed;
-        QString doorShown; // any value but 0 is an open door
-    };
-    const Row rows[] = {
-        {"-1,22 V, mains at 100,00 V, door 2", "4=0xFF86", "31=10000", "35=2", "-1,22", true,
-         "Дверь ОТКР."},
-        {"1,20 V, mains at 100,01 V, door 0", "4=120", "31=10001", "35=0", "1,20", false,
-         "Дверь закр."},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        DialogsScript dialogs;
-        SimSession session(QuickDial(PinnedStation() + QStringList{"--set", row.potential, "--set",
-                                                                   row.mains, "--set", row.door}));
-        QString polled;
-        QString door;
-        QString clicked;
-        bool red = false;
-        WhenShown<TCurrentStatus>([&](TCurrentStatus& live) {
-            PollOnce(live);
-            polled = Text(live, "Pout");
-            red = IsRed(Find<QLabel>(live, "Label5"));
-            door = Text(live, "DoreStatus");
-            Find<QLineEdit>(live, "Pout").setText({});
-            QTest::mouseClick(&Find<QLineEdit>(live, "Pout"), Qt::LeftButton);
-            clicked = Text(live, "Pout");
-            live.reject();
-        });
-        session.Press("CallTAREN");
+struct PotentialRow {
+    const char* name;
+    const char* potential;
+    const char* mains;
+    const char* door;
+    QString shown;
+    bool mainsRed;
+    QString doorShown; // any value but 0 is an open door
+};
 
-        EXPECT_EQ(polled, row.shown);
-        EXPECT_EQ(clicked, row.shown);
-        EXPECT_EQ(red, row.mainsRed);
-        EXPECT_EQ(door, row.doorShown);
-        EXPECT_TRUE(dialogs->shown.empty());
-    }
+struct PotentialMainsAndDoor : ::testing::TestWithParam<PotentialRow> {};
+
+TEST_P(PotentialMainsAndDoor, PotentialSignedWhetherPolledOrClickedAndMainsRedUpTo100V) {
+    const PotentialRow& row = GetParam();
+    DialogsScript dialogs;
+    SimSession session(QuickDial(PinnedStation() + QStringList{"--set", row.potential, "--set",
+                                                               row.mains, "--set", row.door}));
+    QString polled;
+    QString door;
+    QString clicked;
+    bool red = false;
+    WhenShown<TCurrentStatus>([&](TCurrentStatus& live) {
+        PollOnce(live);
+        polled = Text(live, "Pout");
+        red = IsRed(Find<QLabel>(live, "Label5"));
+        door = Text(live, "DoreStatus");
+        Find<QLineEdit>(live, "Pout").setText({});
+        QTest::mouseClick(&Find<QLineEdit>(live, "Pout"), Qt::LeftButton);
+        clicked = Text(live, "Pout");
+        live.reject();
+    });
+    session.Press("CallTAREN");
+
+    EXPECT_EQ(polled, row.shown);
+    EXPECT_EQ(clicked, row.shown);
+    EXPECT_EQ(red, row.mainsRed);
+    EXPECT_EQ(door, row.doorShown);
+    EXPECT_TRUE(dialogs->shown.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Stations, PotentialMainsAndDoor,
+                         ::testing::ValuesIn(std::vector<PotentialRow>{
+                             {"a negative potential, mains at 100 V, an open door", "4=0xFF86",
+                              "31=10000", "35=2", "-1,22", true, "Дверь ОТКР."},
+                             {"a positive potential, mains just over 100 V, a closed door", "4=120",
+                              "31=10001", "35=0", "1,20", false, "Дверь закр."},
+                         }),
+                         RowName{});
 
 TEST(LiveWindow, EverySingleValueClickReadsItsRegisterAndShowsItInItsField) {
     struct Row {
@@ -291,58 +296,67 @@ TEST(LiveWindow, PollingWaitsWhileAClickTalksToTheStationOrAsks) {
     EXPECT_EQ(session.sim.Received().find(RequestFrame(HOLDING_REG_READ, 1, 5)), std::string::npos);
 }
 
-// Set-points typed or chosen with the slider, in each stabilisation mode.
-TEST(LiveWindow, SetPointScalingAndLimits) {
-    struct Case {
-        QString typed;
-        std::int32_t sent;
-        QString shownAfter;
-    };
-    struct Mode {
-        const char* status;
-        QString sliderAt25;
-        std::vector<Case> cases;
-    };
-    const std::vector<Mode> modes = {
-        {"1=0xF130",
+// Set-points typed or chosen with the slider, in one stabilisation mode.
+struct SetPointCase {
+    QString typed;
+    std::int32_t sent;
+    QString shownAfter;
+};
+
+struct SetPointRow {
+    const char* name;
+    const char* status;
+    QString sliderAt25;
+    std::vector<SetPointCase> cases;
+};
+
+struct SetPoint : ::testing::TestWithParam<SetPointRow> {};
+
+TEST_P(SetPoint, ScalingAndLimits) {
+    const SetPointRow& mode = GetParam();
+    DialogsScript dialogs;
+    SimSession session(QuickDial({QStringLiteral("--set"), QString::fromLatin1(mode.status)}));
+    std::vector<std::pair<std::int32_t, QString>> results;
+    QString slider;
+    WhenShown<TCurrentStatus>([&](TCurrentStatus& live) {
+        auto& taskDig = Find<QLineEdit>(live, "TaskDig");
+        for (const auto& item : mode.cases) {
+            taskDig.setText(item.typed);
+            Find<QPushButton>(live, "TaskTrsm").click();
+            results.emplace_back(TaskValue, taskDig.text());
+        }
+        Find<QSlider>(live, "TaskSet").setValue(25);
+        slider = taskDig.text();
+        live.reject();
+    });
+    session.Press("CallTAREN");
+
+    EXPECT_TRUE(dialogs->shown.empty());
+    const auto sent = session.sim.Received();
+    ASSERT_EQ(results.size(), mode.cases.size());
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const auto& item = mode.cases[i];
+        EXPECT_EQ(results[i].first, item.sent) << item.typed.toStdString();
+        EXPECT_EQ(results[i].second, item.shownAfter) << item.typed.toStdString();
+        EXPECT_NE(sent.find(RequestFrame(HOLDING_REG_WRITE, 5, item.sent)), std::string::npos)
+            << item.typed.toStdString();
+    }
+    EXPECT_EQ(slider, mode.sliderAt25);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, SetPoint,
+    ::testing::ValuesIn(std::vector<SetPointRow>{
+        {"potential stabilisation",
+         "1=0xF130",
          "2,50",
          {{"7,5", 1000, "5,00"}, {"2,5", 500, "2,5"}, {"2,30", 460, "2,30"}, {"-1", 0, "0,00"}}},
-        {"1=0xF100",
+        {"voltage stabilisation",
+         "1=0xF100",
          "50,00",
          {{"150", 1000, "100,00"}, {"12,5", 125, "12,5"}, {"-0,5", 0, "0,00"}}},
-    };
-    for (const auto& mode : modes) {
-        SCOPED_TRACE(mode.status);
-        DialogsScript dialogs;
-        SimSession session(QuickDial({QStringLiteral("--set"), QString::fromLatin1(mode.status)}));
-        std::vector<std::pair<std::int32_t, QString>> results;
-        QString slider;
-        WhenShown<TCurrentStatus>([&](TCurrentStatus& live) {
-            auto& taskDig = Find<QLineEdit>(live, "TaskDig");
-            for (const auto& item : mode.cases) {
-                taskDig.setText(item.typed);
-                Find<QPushButton>(live, "TaskTrsm").click();
-                results.emplace_back(TaskValue, taskDig.text());
-            }
-            Find<QSlider>(live, "TaskSet").setValue(25);
-            slider = taskDig.text();
-            live.reject();
-        });
-        session.Press("CallTAREN");
-
-        EXPECT_TRUE(dialogs->shown.empty());
-        const auto sent = session.sim.Received();
-        ASSERT_EQ(results.size(), mode.cases.size());
-        for (std::size_t i = 0; i < results.size(); ++i) {
-            const auto& item = mode.cases[i];
-            EXPECT_EQ(results[i].first, item.sent) << item.typed.toStdString();
-            EXPECT_EQ(results[i].second, item.shownAfter) << item.typed.toStdString();
-            EXPECT_NE(sent.find(RequestFrame(HOLDING_REG_WRITE, 5, item.sent)), std::string::npos)
-                << item.typed.toStdString();
-        }
-        EXPECT_EQ(slider, mode.sliderAt25);
-    }
-}
+    }),
+    RowName{});
 
 TEST(LiveWindow, TheStatusClickRaisesTheReferenceElectrodeAlarm) {
     struct Case {

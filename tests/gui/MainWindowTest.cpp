@@ -1,6 +1,7 @@
 // The main window: its controls, the presets file, the refusals of the connection cycle,
 // and the start of the graph viewer.
 
+#include "RowName.h"
 #include "ScriptedDialogs.h"
 #include "SimSession.h"
 #include "Windows.h"
@@ -137,34 +138,42 @@ TEST(MainWindow, ParametersRefusesABadNumberBeforeOpeningAnything) {
     EXPECT_EQ(port.line().openedName, "") << "no port was opened";
 }
 
-TEST(MainWindow, HistoryRefusesABadNumberWhileSettingsDialsItAsTyped) {
-    struct Row {
-        const char* button;
-        bool refused;
-    };
-    const Row rows[] = {{"ArchStart", true}, {"AddedSet", false}};
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.button);
-        WorkFolder work;
-        DialogsScript dialogs;
-        MemoryPort port{WindowSession()};
-        ScriptedModem modem(port.line());
-        AnswerLikeAWorkingModem(modem);
-        modem.Answer("ATD", {"\r\nBUSY\r\n"});
-        TModemSetup window;
-        Find<QComboBox>(window, "PhoneNum").setEditText(QStringLiteral("*101#"));
-        Find<QPushButton>(window, row.button).click();
-        if (row.refused) {
-            ASSERT_EQ(dialogs->shown.size(), 1u);
-            EXPECT_EQ(dialogs->shown[0].text, "Укажите номер телефона.");
-            EXPECT_EQ(port.line().openedName, "") << "no port was opened";
-        } else {
-            EXPECT_NE(port.line().openedName, "");
-            EXPECT_NE(port.line().Written().find("ATD*101#\r"), std::string::npos)
-                << "the number is not checked";
-        }
+struct ServiceNumberRow {
+    const char* name;
+    const char* button;
+    bool refused;
+};
+
+struct ServiceNumber : ::testing::TestWithParam<ServiceNumberRow> {};
+
+TEST_P(ServiceNumber, IsRefusedByHistoryAndDialledAsTypedBySettings) {
+    const ServiceNumberRow& row = GetParam();
+    WorkFolder work;
+    DialogsScript dialogs;
+    MemoryPort port{WindowSession()};
+    ScriptedModem modem(port.line());
+    AnswerLikeAWorkingModem(modem);
+    modem.Answer("ATD", {"\r\nBUSY\r\n"});
+    TModemSetup window;
+    Find<QComboBox>(window, "PhoneNum").setEditText(QStringLiteral("*101#"));
+    Find<QPushButton>(window, row.button).click();
+    if (row.refused) {
+        ASSERT_EQ(dialogs->shown.size(), 1u);
+        EXPECT_EQ(dialogs->shown[0].text, "Укажите номер телефона.");
+        EXPECT_EQ(port.line().openedName, "") << "no port was opened";
+    } else {
+        EXPECT_NE(port.line().openedName, "");
+        EXPECT_NE(port.line().Written().find("ATD*101#\r"), std::string::npos)
+            << "the number is not checked";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Buttons, ServiceNumber,
+                         ::testing::ValuesIn(std::vector<ServiceNumberRow>{
+                             {"history", "ArchStart", true},
+                             {"settings", "AddedSet", false},
+                         }),
+                         RowName{});
 
 TEST(MainWindow, APortThatWillNotOpenSaysWhichDeviceAndWhy) {
     WorkFolder work;

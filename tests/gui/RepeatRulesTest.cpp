@@ -4,6 +4,7 @@
 #include "gui/station/RepeatRules.h"
 
 #include "RepeatRows.h"
+#include "RowName.h"
 #include "ScriptedDialogs.h"
 
 #include <deque>
@@ -17,7 +18,6 @@ using namespace test;
 
 // Runs `rule` with the results and answers of `row`; checks what it did.
 template <typename Rule> void Check(const RepeatRow& row, const Rule& rule) {
-    SCOPED_TRACE(row.name);
     DialogsScript dialogs;
     dialogs->answers = row.answers;
     std::size_t attempts = 0;
@@ -31,20 +31,29 @@ template <typename Rule> void Check(const RepeatRow& row, const Rule& rule) {
     }
 }
 
-TEST(RepeatRules, AfterThreeFailuresEveryFurtherFailureAsksAtOnce) {
-    for (const RepeatRow& row : AfterThreeFailuresRows()) {
-        Check(row, [](const StationRequest& request) {
-            return RepeatAfterThreeFailures("Заголовок", request);
-        });
-    }
+class RepeatRulesAfterThreeFailures : public ::testing::TestWithParam<RepeatRow> {};
+
+TEST_P(RepeatRulesAfterThreeFailures, EveryFurtherFailureAsksInABoxAtOnce) {
+    Check(GetParam(), [](const StationRequest& request) {
+        return RepeatAfterThreeFailures("Заголовок", request);
+    });
 }
 
-TEST(RepeatRules, AskingEachFailure) {
-    for (const RepeatRow& row : AskingEachFailureRows()) {
-        Check(row, [](const StationRequest& request) {
-            return RepeatAskingEachFailure("Заголовок", request);
-        });
-    }
+INSTANTIATE_TEST_SUITE_P(Boxes, RepeatRulesAfterThreeFailures,
+                         ::testing::ValuesIn(AfterThreeFailuresRows()), RowName{});
+
+class RepeatRulesAskingEachFailure : public ::testing::TestWithParam<RepeatRow> {};
+
+TEST_P(RepeatRulesAskingEachFailure, AsksInABox) {
+    Check(GetParam(), [](const StationRequest& request) {
+        return RepeatAskingEachFailure("Заголовок", request);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, RepeatRulesAskingEachFailure,
+                         ::testing::ValuesIn(AskingEachFailureRows()), RowName{});
+
+TEST(RepeatRules, AskingEachFailureCanEndTheRequestAtARejectedAnswer) {
     Check(RejectedEndsRow(), [](const StationRequest& request) {
         return RepeatAskingEachFailure("Заголовок", request, OnRejected::End);
     });

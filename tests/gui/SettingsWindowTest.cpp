@@ -1,6 +1,7 @@
 // The settings window: against skz-station-sim through the connection cycle ("Настройки"),
 // and on the in-memory line where one answer of several must be rejected.
 
+#include "RowName.h"
 #include "ScriptedDialogs.h"
 #include "SimSession.h"
 #include "Windows.h"
@@ -152,35 +153,40 @@ TEST(SettingsWindow, InvalidInputIsRefusedAndNothingIsSent) {
     EXPECT_EQ(session.sim.Received().find(":0A06"), std::string::npos) << "nothing written";
 }
 
-TEST(SettingsWindow, TheCounterIsTypedInTheKwhItIsShownInWithEitherSeparator) {
-    struct Row {
-        const char* typed;
-        std::int32_t low;
-        std::int32_t high;
-    };
-    const Row rows[] = {
-        {"700", 4464, 1},             // 70000 hundredths
-        {"12,5", 1250, 0},            // comma
-        {"0.07", 7, 0},               // dot
-        {"21474836", 0xFFD0, 0x7FFF}, // the largest: 2147483600 hundredths
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.typed);
-        DialogsScript dialogs;
-        SimSession session(QuickDial());
-        WhenShown<TAddedParam>([&](TAddedParam& settings) {
-            Type(settings, "PwrCntVal", row.typed);
-            Press(settings, "SetPwrCnt");
-            settings.reject();
-        });
-        session.Press("AddedSet");
+struct CounterRow {
+    const char* name;
+    const char* typed;
+    std::int32_t low;
+    std::int32_t high;
+};
 
-        EXPECT_TRUE(dialogs->shown.empty());
-        const auto sent = session.sim.Received();
-        EXPECT_TRUE(Has(sent, HOLDING_REG_WRITE, PWR_COUNT_L, row.low));
-        EXPECT_TRUE(Has(sent, HOLDING_REG_WRITE, PWR_COUNT_H, row.high));
-    }
+struct CounterTyped : ::testing::TestWithParam<CounterRow> {};
+
+TEST_P(CounterTyped, InTheKwhItIsShownInWithEitherSeparator) {
+    const CounterRow& row = GetParam();
+    DialogsScript dialogs;
+    SimSession session(QuickDial());
+    WhenShown<TAddedParam>([&](TAddedParam& settings) {
+        Type(settings, "PwrCntVal", row.typed);
+        Press(settings, "SetPwrCnt");
+        settings.reject();
+    });
+    session.Press("AddedSet");
+
+    EXPECT_TRUE(dialogs->shown.empty());
+    const auto sent = session.sim.Received();
+    EXPECT_TRUE(Has(sent, HOLDING_REG_WRITE, PWR_COUNT_L, row.low));
+    EXPECT_TRUE(Has(sent, HOLDING_REG_WRITE, PWR_COUNT_H, row.high));
 }
+
+INSTANTIATE_TEST_SUITE_P(Values, CounterTyped,
+                         ::testing::ValuesIn(std::vector<CounterRow>{
+                             {"whole kWh", "700", 4464, 1}, // 70000 hundredths
+                             {"a decimal comma", "12,5", 1250, 0},
+                             {"a decimal dot", "0.07", 7, 0},
+                             {"the largest", "21474836", 0xFFD0, 0x7FFF}, // 2147483600 hundredths
+                         }),
+                         RowName{});
 
 TEST(SettingsWindow, EveryRepeatQuestionAgainstAMuteStation) {
     struct Row {
@@ -220,42 +226,47 @@ TEST(SettingsWindow, EveryRepeatQuestionAgainstAMuteStation) {
     }
 }
 
-TEST(SettingsWindow, TheClockAndDateAreTakenAtEachAttempt) {
-    struct Row {
-        const char* button;
-        std::int32_t reg;
-        std::int32_t first;  // written at the first attempt, before midnight
-        std::int32_t second; // at the repeat, after it
-    };
-    const Row rows[] = {
-        {"TimeSet", TIME_REGISTER, PackClock(23, 59), PackClock(0, 1)},
-        {"DataSet", DATE_REGISTER, PackDate(31, 12), PackDate(1, 1)},
-    };
+struct ClockRow {
+    const char* name;
+    const char* button;
+    std::int32_t reg;
+    std::int32_t first;  // written at the first attempt, before midnight
+    std::int32_t second; // at the repeat, after it
+};
+
+struct ClockAndDate : ::testing::TestWithParam<ClockRow> {};
+
+TEST_P(ClockAndDate, AreTakenAtEachAttempt) {
+    const ClockRow& row = GetParam();
     const QDateTime beforeMidnight(QDate(2026, 12, 31), QTime(23, 59, 30));
     const QDateTime afterMidnight(QDate(2027, 1, 1), QTime(0, 1, 5));
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.button);
-        DialogsScript dialogs;
-        dialogs->answers = {true};
-        MemoryPort port{WindowSession()};
-        // No answer to the first write; the echo of the second.
-        LineAnswerer station(port.line(),
-                             {"", RequestFrame(HOLDING_REG_WRITE, row.reg, row.second)});
-        port.Open();
-        int readings = 0;
-        SetSettingsClock([&] { return readings++ == 0 ? beforeMidnight : afterMidnight; });
-        {
-            TAddedParam settings;
-            Press(settings, row.button);
-        }
-        SetSettingsClock({});
-        EXPECT_EQ(station.Lines(),
-                  (std::vector<std::string>{RequestFrame(HOLDING_REG_WRITE, row.reg, row.first),
-                                            RequestFrame(HOLDING_REG_WRITE, row.reg, row.second)}));
-        ASSERT_EQ(dialogs->shown.size(), 1u) << "the one failure asked";
-        EXPECT_EQ(dialogs->shown[0].text, "Неудача. Пвторить ?");
+    DialogsScript dialogs;
+    dialogs->answers = {true};
+    MemoryPort port{WindowSession()};
+    // No answer to the first write; the echo of the second.
+    LineAnswerer station(port.line(), {"", RequestFrame(HOLDING_REG_WRITE, row.reg, row.second)});
+    port.Open();
+    int readings = 0;
+    SetSettingsClock([&] { return readings++ == 0 ? beforeMidnight : afterMidnight; });
+    {
+        TAddedParam settings;
+        Press(settings, row.button);
     }
+    SetSettingsClock({});
+    EXPECT_EQ(station.Lines(),
+              (std::vector<std::string>{RequestFrame(HOLDING_REG_WRITE, row.reg, row.first),
+                                        RequestFrame(HOLDING_REG_WRITE, row.reg, row.second)}));
+    ASSERT_EQ(dialogs->shown.size(), 1u) << "the one failure asked";
+    EXPECT_EQ(dialogs->shown[0].text, "Неудача. Пвторить ?");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, ClockAndDate,
+    ::testing::ValuesIn(std::vector<ClockRow>{
+        {"the clock", "TimeSet", TIME_REGISTER, PackClock(23, 59), PackClock(0, 1)},
+        {"the date", "DataSet", DATE_REGISTER, PackDate(31, 12), PackDate(1, 1)},
+    }),
+    RowName{});
 
 TEST(SettingsWindow, ACounterWriteWithOneRegisterUnansweredWritesBothAgain) {
     DialogsScript dialogs;

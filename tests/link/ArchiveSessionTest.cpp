@@ -3,6 +3,7 @@
 
 #include "link/archive/ArchiveSession.h"
 
+#include "RowName.h"
 #include "SimArchiveLines.h"
 #include "link/archive/QuietLine.h"
 #include "link/serial/DataRead.h"
@@ -147,78 +148,79 @@ struct SilenceCase {
     std::chrono::milliseconds readTime;
 };
 
-TEST_F(ArchiveRead, ASilenceEndComesAfterTheFirstRecordAndNeverLosesOne) {
-    const std::vector<SilenceCase> cases = {
-        {"a two-second silence is one record wait",
-         2s,
-         {{0ms, false}, {0ms, false}},
-         ArchReadEnd::SilenceEnded,
-         2,
-         kWaitTime},
-        {"five seconds take three record waits",
-         5s,
-         {{0ms, false}},
-         ArchReadEnd::SilenceEnded,
-         1,
-         3 * kWaitTime},
-        {"no record: the eleven waits as ever",
-         2s,
-         {},
-         ArchReadEnd::ArchiveEnded,
-         0,
-         11 * kWaitTime},
-        {"a pause of three seconds ends a read of two seconds",
-         2s,
-         {{0ms, false}, {3s, false}},
-         ArchReadEnd::SilenceEnded,
-         1,
-         kWaitTime},
-        {"a pause of three seconds inside a read of four",
-         4s,
-         {{0ms, false}, {3s, false}},
-         ArchReadEnd::SilenceEnded,
-         2,
-         3s + 2 * kWaitTime},
-        {"a rejected frame is no silence",
-         2s,
-         {{0ms, false}, {1s, true}, {2500ms, false}},
-         ArchReadEnd::SilenceEnded,
-         2,
-         2500ms + kWaitTime},
-    };
+struct SilenceEnd : ArchiveRead, ::testing::WithParamInterface<SilenceCase> {};
+
+TEST_P(SilenceEnd, ComesAfterTheFirstRecordAndNeverLosesOne) {
+    const SilenceCase& row = GetParam();
     const auto records = SimulatedArchive(3);
-    for (const auto& row : cases) {
-        SCOPED_TRACE(row.name);
-        MemoryPort line;
-        std::size_t next = 0;
-        std::vector<ArchiveRecord> sent;
-        line.line().OnWrite([&](std::string_view chunk) {
-            if (chunk == "\n" && line.line().Written().ends_with("history\r\n")) {
-                for (const auto& [after, rejected] : row.frames) {
-                    line.line().Send(RecordFrame(records[next], rejected), after);
-                    if (!rejected) {
-                        sent.push_back(records[next]);
-                    }
-                    ++next;
+    std::size_t next = 0;
+    std::vector<ArchiveRecord> sent;
+    port.line().OnWrite([&](std::string_view chunk) {
+        if (chunk == "\n" && port.line().Written().ends_with("history\r\n")) {
+            for (const auto& [after, rejected] : row.frames) {
+                port.line().Send(RecordFrame(records[next], rejected), after);
+                if (!rejected) {
+                    sent.push_back(records[next]);
                 }
+                ++next;
             }
-        });
-        line.Open();
-        auto session = SessionOn(line.session());
-        session.EndAfterSilence(row.silence);
-        ASSERT_TRUE(session.Start());
-        for (int step = 0; step < 100 && !session.Ended(); ++step) {
-            session.Step();
         }
-        EXPECT_EQ(session.Summary().end, row.end);
-        EXPECT_EQ(session.Summary().records, row.records);
-        EXPECT_EQ(line.line().Now(), row.readTime);
-        EXPECT_EQ(FileBytes(), Decoded(std::vector(sent.begin(), sent.begin() + row.records)).file);
-        EXPECT_EQ(line.session().ArchiveMayStillStream(), row.end == ArchReadEnd::SilenceEnded)
-            << "after a silence end the next command waits for a quiet line";
-        line.session().ClosePort();
+    });
+    port.Open();
+    auto session = Session();
+    session.EndAfterSilence(row.silence);
+    ASSERT_TRUE(session.Start());
+    for (int step = 0; step < 100 && !session.Ended(); ++step) {
+        session.Step();
     }
+    EXPECT_EQ(session.Summary().end, row.end);
+    EXPECT_EQ(session.Summary().records, row.records);
+    EXPECT_EQ(port.line().Now(), row.readTime);
+    EXPECT_EQ(FileBytes(), Decoded(std::vector(sent.begin(), sent.begin() + row.records)).file);
+    EXPECT_EQ(port.session().ArchiveMayStillStream(), row.end == ArchReadEnd::SilenceEnded)
+        << "after a silence end the next command waits for a quiet line";
 }
+
+INSTANTIATE_TEST_SUITE_P(Reads, SilenceEnd,
+                         ::testing::ValuesIn(std::vector<SilenceCase>{
+                             {"a two-second silence is one record wait",
+                              2s,
+                              {{0ms, false}, {0ms, false}},
+                              ArchReadEnd::SilenceEnded,
+                              2,
+                              kWaitTime},
+                             {"five seconds take three record waits",
+                              5s,
+                              {{0ms, false}},
+                              ArchReadEnd::SilenceEnded,
+                              1,
+                              3 * kWaitTime},
+                             {"no record: the eleven waits as ever",
+                              2s,
+                              {},
+                              ArchReadEnd::ArchiveEnded,
+                              0,
+                              11 * kWaitTime},
+                             {"a pause of three seconds ends a read of two seconds",
+                              2s,
+                              {{0ms, false}, {3s, false}},
+                              ArchReadEnd::SilenceEnded,
+                              1,
+                              kWaitTime},
+                             {"a pause of three seconds inside a read of four",
+                              4s,
+                              {{0ms, false}, {3s, false}},
+                              ArchReadEnd::SilenceEnded,
+                              2,
+                              3s + 2 * kWaitTime},
+                             {"a rejected frame is no silence",
+                              2s,
+                              {{0ms, false}, {1s, true}, {2500ms, false}},
+                              ArchReadEnd::SilenceEnded,
+                              2,
+                              2500ms + kWaitTime},
+                         }),
+                         RowName{});
 
 TEST_F(ArchiveRead, AnArchiveTheStationDoesNotSendLeavesAnEmptyFile) {
     port.Open();

@@ -47,17 +47,28 @@ TEST_F(ModemFixture, AModemWithEchoOnIsUnderstood) {
     EXPECT_EQ(modem.Count("ATE0"), 1);
 }
 
-TEST_F(ModemFixture, NoAnswerOrErrorToTheFirstAtEndsAtOnce) {
-    for (const std::string answer : {"", "\r\nERROR\r\n"}) {
-        SCOPED_TRACE(testing::PrintToString(answer));
-        MemoryPort fresh;
-        ScriptedModem silent(fresh.line());
-        silent.Answer("AT", {answer});
-        fresh.Open();
-        EXPECT_EQ(ConnectModem(fresh.session(), "123"), -1);
-        EXPECT_EQ(fresh.line().Written(), "AT\r\n\r");
-    }
+struct FirstAtRow {
+    const char* name;
+    std::string answer;
+};
+
+struct FirstAtUnanswered : testing::TestWithParam<FirstAtRow> {};
+
+TEST_P(FirstAtUnanswered, EndsTheDialAtOnce) {
+    MemoryPort fresh;
+    ScriptedModem silent(fresh.line());
+    silent.Answer("AT", {GetParam().answer});
+    fresh.Open();
+    EXPECT_EQ(ConnectModem(fresh.session(), "123"), -1);
+    EXPECT_EQ(fresh.line().Written(), "AT\r\n\r");
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, FirstAtUnanswered,
+                         testing::ValuesIn(std::vector<FirstAtRow>{
+                             {"no answer", ""},
+                             {"error", "\r\nERROR\r\n"},
+                         }),
+                         test::RowName{});
 
 TEST_F(ModemFixture, ASetUpCommandIsRepeatedUntilOkWithinItsBound) {
     modem.Answer("AT&D1", {"\r\nERROR\r\n", "", "\r\nOK\r\n"});
@@ -65,22 +76,36 @@ TEST_F(ModemFixture, ASetUpCommandIsRepeatedUntilOkWithinItsBound) {
     EXPECT_EQ(modem.Count("AT&D1"), 3);
 }
 
-TEST_F(ModemFixture, AModemThatKeepsRefusingASetUpCommandCannotHoldTheProgram) {
-    for (const std::string refused : {"ATE0", "AT&D1", "AT&C1"}) {
-        SCOPED_TRACE(refused);
-        for (const std::string answer : {"\r\nERROR\r\n", ""}) {
-            SCOPED_TRACE(testing::PrintToString(answer));
-            MemoryPort fresh;
-            ScriptedModem stubborn(fresh.line());
-            AnswerLikeAWorkingModem(stubborn);
-            stubborn.Answer(refused, {answer});
-            fresh.Open();
-            EXPECT_EQ(ConnectModem(fresh.session(), "123"), -1);
-            EXPECT_EQ(stubborn.Count(refused), MAX_COMMAND_ATTEMPTS);
-            EXPECT_EQ(stubborn.Count("ATD123"), 0);
-        }
-    }
+struct RefusedSetUpRow {
+    const char* name;
+    std::string refused;
+    std::string answer;
+};
+
+struct RefusedSetUp : testing::TestWithParam<RefusedSetUpRow> {};
+
+TEST_P(RefusedSetUp, CannotHoldTheProgram) {
+    const auto& row = GetParam();
+    MemoryPort fresh;
+    ScriptedModem stubborn(fresh.line());
+    AnswerLikeAWorkingModem(stubborn);
+    stubborn.Answer(row.refused, {row.answer});
+    fresh.Open();
+    EXPECT_EQ(ConnectModem(fresh.session(), "123"), -1);
+    EXPECT_EQ(stubborn.Count(row.refused), MAX_COMMAND_ATTEMPTS);
+    EXPECT_EQ(stubborn.Count("ATD123"), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Commands, RefusedSetUp,
+                         testing::ValuesIn(std::vector<RefusedSetUpRow>{
+                             {"echo off answered with error", "ATE0", "\r\nERROR\r\n"},
+                             {"echo off unanswered", "ATE0", ""},
+                             {"DTR mode answered with error", "AT&D1", "\r\nERROR\r\n"},
+                             {"DTR mode unanswered", "AT&D1", ""},
+                             {"DCD mode answered with error", "AT&C1", "\r\nERROR\r\n"},
+                             {"DCD mode unanswered", "AT&C1", ""},
+                         }),
+                         test::RowName{});
 
 TEST_F(ModemFixture, ReadinessProbeGivesUpAfterSixAttempts) {
     modem.Answer("AT", {"\r\nOK\r\n", "\r\nERROR\r\n"});
@@ -95,24 +120,32 @@ TEST_F(ModemFixture, ReadinessProbeTakesTheFirstOk) {
     EXPECT_EQ(modem.Count("AT"), 1 + 6);
 }
 
-TEST_F(ModemFixture, DialOutcomes) {
-    struct Case {
-        std::string answer;
-        std::int32_t result;
-    };
-    for (const auto& [answer, result] : std::vector<Case>{{"\r\nCONNECT 9600\r\n", 1},
-                                                          {"\r\nBUSY\r\n", 0},
-                                                          {"\r\nNO CARRIER\r\n", 0},
-                                                          {"", 0}}) {
-        SCOPED_TRACE(testing::PrintToString(answer));
-        MemoryPort fresh;
-        ScriptedModem dialled(fresh.line());
-        AnswerLikeAWorkingModem(dialled);
-        dialled.Answer("ATD", {answer});
-        fresh.Open();
-        EXPECT_EQ(ConnectModem(fresh.session(), "123"), result);
-    }
+struct DialOutcomeRow {
+    const char* name;
+    std::string answer;
+    std::int32_t result;
+};
+
+struct DialOutcome : testing::TestWithParam<DialOutcomeRow> {};
+
+TEST_P(DialOutcome, IsTheConnectResult) {
+    const auto& row = GetParam();
+    MemoryPort fresh;
+    ScriptedModem dialled(fresh.line());
+    AnswerLikeAWorkingModem(dialled);
+    dialled.Answer("ATD", {row.answer});
+    fresh.Open();
+    EXPECT_EQ(ConnectModem(fresh.session(), "123"), row.result);
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, DialOutcome,
+                         testing::ValuesIn(std::vector<DialOutcomeRow>{
+                             {"connect", "\r\nCONNECT 9600\r\n", 1},
+                             {"busy", "\r\nBUSY\r\n", 0},
+                             {"no carrier", "\r\nNO CARRIER\r\n", 0},
+                             {"no answer", "", 0},
+                         }),
+                         test::RowName{});
 
 struct DialReportRow {
     const char* name;
@@ -173,21 +206,30 @@ INSTANTIATE_TEST_SUITE_P(Aborts, DialTimeout,
                          }),
                          test::RowName{});
 
-TEST_F(ModemFixture, ControlCharactersNeverReachTheModemInADialString) {
-    for (const std::string& phone : {std::string("123\r"), std::string("12\nATH"),
-                                     std::string("1\0"
-                                                 "2",
-                                                 3),
-                                     std::string("\x1b")}) {
-        SCOPED_TRACE(testing::PrintToString(phone));
-        MemoryPort fresh;
-        ScriptedModem untouched(fresh.line());
-        AnswerLikeAWorkingModem(untouched);
-        fresh.Open();
-        EXPECT_EQ(ConnectModem(fresh.session(), phone), 0);
-        EXPECT_EQ(fresh.line().Written(), "");
-    }
+struct ControlCharacterRow {
+    const char* name;
+    std::string phone;
+};
+
+struct ControlCharacterInTheNumber : testing::TestWithParam<ControlCharacterRow> {};
+
+TEST_P(ControlCharacterInTheNumber, NeverReachesTheModem) {
+    MemoryPort fresh;
+    ScriptedModem untouched(fresh.line());
+    AnswerLikeAWorkingModem(untouched);
+    fresh.Open();
+    EXPECT_EQ(ConnectModem(fresh.session(), GetParam().phone), 0);
+    EXPECT_EQ(fresh.line().Written(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Numbers, ControlCharacterInTheNumber,
+                         testing::ValuesIn(std::vector<ControlCharacterRow>{
+                             {"a carriage return at the end", "123\r"},
+                             {"a line feed before a command", "12\nATH"},
+                             {"a NUL inside", std::string{'1', '\0', '2'}},
+                             {"an escape", "\x1b"},
+                         }),
+                         test::RowName{});
 
 TEST_F(ModemFixture, HangUpStepsAreBoundedAndEachIsTried) {
     ASSERT_EQ(ConnectModem(port.session(), "123"), 1);
@@ -197,16 +239,10 @@ TEST_F(ModemFixture, HangUpStepsAreBoundedAndEachIsTried) {
     EXPECT_EQ(DisconnectModem(port.session()), 0);
     const std::string sent = port.line().Written().substr(dialled);
     EXPECT_TRUE(sent.starts_with(kNotice + kNotice));
-    const auto count = [&](const std::string& what) {
-        int n = 0;
-        for (auto at = sent.find(what); at != std::string::npos; at = sent.find(what, at + 1)) {
-            ++n;
-        }
-        return n;
-    };
-    EXPECT_EQ(count("ATH\r\n\r"), MAX_COMMAND_ATTEMPTS);
-    EXPECT_EQ(count("ATH\r\n0\r"), MAX_COMMAND_ATTEMPTS);
-    EXPECT_EQ(count("AT\r\n\r"), MAX_COMMAND_ATTEMPTS + 1);
+    const auto attempts = static_cast<std::size_t>(MAX_COMMAND_ATTEMPTS);
+    EXPECT_EQ(Occurrences(sent, "ATH\r\n\r"), attempts);
+    EXPECT_EQ(Occurrences(sent, "ATH\r\n0\r"), attempts);
+    EXPECT_EQ(Occurrences(sent, "AT\r\n\r"), attempts + 1);
 }
 
 TEST_F(ModemFixture, HangUpRepeatsEachStepUntilOk) {

@@ -1,6 +1,7 @@
 // The link layer against skz-station-sim on a real pseudo-terminal.
 
 #include "LineBytes.h"
+#include "RowName.h"
 #include "SimArchiveLines.h"
 #include "StationSim.h"
 #include "link/archive/ArchiveRead.h"
@@ -26,6 +27,8 @@ namespace {
 using namespace ModBusDef;
 using test::kHangUp;
 using test::kSetUp;
+using test::Occurrences;
+using test::RowName;
 using test::StationSim;
 
 struct OnTheSimulator : ::testing::Test {
@@ -71,28 +74,35 @@ TEST_F(OnTheSimulator, DialExchangeNoticeAndHangUp) {
                                   "history --cleare\r\n" + kHangUp);
 }
 
-TEST_F(OnTheSimulator, RejectedAnswers) {
-    struct Case {
-        QStringList fault;
-        std::int32_t result;
-    };
-    const std::vector<Case> cases = {
-        {{"--bad-lrc"}, 0},           {{"--exception", "2"}, 0}, {{"--flood", "600"}, 0},
-        {{"--hangup-mid-answer"}, 0}, {{"--noise"}, 1},
-    };
-    for (const auto& [fault, result] : cases) {
-        SCOPED_TRACE(fault.join(' ').toStdString());
-        StationSim sim(fault);
-        Connect(sim);
-        std::vector<std::int32_t> values(5, -1);
-        EXPECT_EQ(CommandControl(session, STATION_ADDRESS, HOLDING_REG_READ, 31, 5, values),
-                  result);
-        if (result == 0) {
-            EXPECT_EQ(values, std::vector<std::int32_t>(5, -1));
-        }
-        session.ClosePort();
+struct FaultRow {
+    const char* name;
+    QStringList fault;
+    std::int32_t result;
+};
+
+struct AnswerFault : OnTheSimulator, ::testing::WithParamInterface<FaultRow> {};
+
+TEST_P(AnswerFault, DecidesTheResultAndARejectionLeavesTheValues) {
+    const auto& row = GetParam();
+    StationSim sim(row.fault);
+    Connect(sim);
+    std::vector<std::int32_t> values(5, -1);
+    EXPECT_EQ(CommandControl(session, STATION_ADDRESS, HOLDING_REG_READ, 31, 5, values),
+              row.result);
+    if (row.result == 0) {
+        EXPECT_EQ(values, std::vector<std::int32_t>(5, -1));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, AnswerFault,
+                         ::testing::ValuesIn(std::vector<FaultRow>{
+                             {"a bad checksum", {"--bad-lrc"}, 0},
+                             {"an exception answer", {"--exception", "2"}, 0},
+                             {"a flood of characters", {"--flood", "600"}, 0},
+                             {"a hang-up in the middle of the answer", {"--hangup-mid-answer"}, 0},
+                             {"noise before the answer is no fault", {"--noise"}, 1},
+                         }),
+                         RowName{});
 
 TEST_F(OnTheSimulator, AMuteStationGivesNoAnswer) {
     StationSim sim({"--mute"});
@@ -102,36 +112,31 @@ TEST_F(OnTheSimulator, AMuteStationGivesNoAnswer) {
     EXPECT_EQ(values[0], -1);
 }
 
-TEST_F(OnTheSimulator, DialFailures) {
-    struct Case {
-        QStringList fault;
-        std::int32_t result;
-    };
-    const std::vector<Case> cases = {
-        {{"--busy"}, 0},
-        {{"--no-carrier"}, 0},
-        {{"--no-modem"}, -1},
-        {{"--error-on", "AT"}, -1},
-        {{"--error-on", "AT&C1"}, -1},
-    };
-    for (const auto& [fault, result] : cases) {
-        SCOPED_TRACE(fault.join(' ').toStdString());
-        StationSim sim(fault);
-        ASSERT_TRUE(session.OpenPort(sim.Link(), "115200"));
-        EXPECT_EQ(ConnectModem(session, "777"), result);
-        session.ClosePort();
-        if (fault.contains("AT&C1")) {
-            const auto received = sim.Received();
-            int attempts = 0;
-            for (auto at = received.find("AT&C1\r\n\r"); at != std::string::npos;
-                 at = received.find("AT&C1\r\n\r", at + 1)) {
-                ++attempts;
-            }
-            EXPECT_EQ(attempts, MAX_COMMAND_ATTEMPTS);
-            EXPECT_EQ(received.find("ATD"), std::string::npos);
-        }
+struct DialFailure : OnTheSimulator, ::testing::WithParamInterface<FaultRow> {};
+
+TEST_P(DialFailure, IsTheConnectResult) {
+    const auto& row = GetParam();
+    StationSim sim(row.fault);
+    ASSERT_TRUE(session.OpenPort(sim.Link(), "115200"));
+    EXPECT_EQ(ConnectModem(session, "777"), row.result);
+    session.ClosePort();
+    if (row.fault.contains("AT&C1")) {
+        const auto received = sim.Received();
+        EXPECT_EQ(Occurrences(received, "AT&C1\r\n\r"),
+                  static_cast<std::size_t>(MAX_COMMAND_ATTEMPTS));
+        EXPECT_EQ(received.find("ATD"), std::string::npos);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, DialFailure,
+                         ::testing::ValuesIn(std::vector<FaultRow>{
+                             {"a busy station", {"--busy"}, 0},
+                             {"no carrier", {"--no-carrier"}, 0},
+                             {"no modem", {"--no-modem"}, -1},
+                             {"an error to the first AT", {"--error-on", "AT"}, -1},
+                             {"an error to every DCD set-up", {"--error-on", "AT&C1"}, -1},
+                         }),
+                         RowName{});
 
 TEST_F(OnTheSimulator, APortHeldByAnotherOpenIsInUseNotRefused) {
     StationSim sim;
@@ -146,40 +151,45 @@ TEST_F(OnTheSimulator, APortHeldByAnotherOpenIsInUseNotRefused) {
         << failure.holder;
 }
 
-TEST_F(OnTheSimulator, AnUndecidedDialIsAbortedAndALateConnectLeavesNoCallUp) {
-    struct Row {
-        const char* name;
-        QStringList fault;
-        std::vector<std::string> events;
-        bool hungUp;
-    };
-    const Row rows[] = {
+struct UndecidedDialRow {
+    const char* name;
+    QStringList fault;
+    std::vector<std::string> events;
+    bool hungUp;
+};
+
+struct UndecidedDial : OnTheSimulator, ::testing::WithParamInterface<UndecidedDialRow> {};
+
+TEST_P(UndecidedDial, IsAbortedAndALateConnectLeavesNoCallUp) {
+    const auto& row = GetParam();
+    StationSim sim(row.fault);
+    ASSERT_TRUE(session.OpenPort(sim.Link(), "115200"));
+    // The dial as ConnectModem sends it; its 90 s of silence are not waited out here.
+    session.SerialPort->SendString("ATD777\r");
+    EndUndecidedDial(session);
+    session.ClosePort();
+    std::vector<std::string> events;
+    for (const auto& event : sim.Events()) {
+        if (event != "ready" && !event.starts_with("ready ") && !event.starts_with("stop")) {
+            events.push_back(event);
+        }
+    }
+    EXPECT_EQ(events, row.events);
+    const std::string received = sim.Received();
+    EXPECT_TRUE(received.starts_with("ATD777\r\r"));
+    EXPECT_EQ(received.ends_with(kHangUp), row.hungUp);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stations, UndecidedDial,
+    ::testing::ValuesIn(std::vector<UndecidedDialRow>{
         {"the abort ends the dial", {"--silent-dial"}, {"dial aborted"}, false},
         {"the call came up as the program gave up",
          {"--late-connect"},
          {"late connect", "mode data", "mode command"},
          true},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        StationSim sim(row.fault);
-        ASSERT_TRUE(session.OpenPort(sim.Link(), "115200"));
-        // The dial as ConnectModem sends it; its 90 s of silence are not waited out here.
-        session.SerialPort->SendString("ATD777\r");
-        EndUndecidedDial(session);
-        session.ClosePort();
-        std::vector<std::string> events;
-        for (const auto& event : sim.Events()) {
-            if (event != "ready" && !event.starts_with("ready ") && !event.starts_with("stop")) {
-                events.push_back(event);
-            }
-        }
-        EXPECT_EQ(events, row.events);
-        const std::string received = sim.Received();
-        EXPECT_TRUE(received.starts_with("ATD777\r\r"));
-        EXPECT_EQ(received.ends_with(kHangUp), row.hungUp);
-    }
-}
+    }),
+    RowName{});
 
 TEST_F(OnTheSimulator, ArchiveCommandLineAndItsRecords) {
     StationSim sim({"--records", "3"});
