@@ -1,6 +1,6 @@
-#include "graphic/window/StoreErrorText.h"
+#include "storetext/StoreErrorText.h"
 
-namespace skz::graphic {
+namespace skz::storetext {
 
 QString StoreErrorText(const store::StoreError& error) {
     switch (error.fault) {
@@ -18,4 +18,4 @@ QString StoreErrorText(const store::StoreError& error) {
     return error.detail;
 }
 
-} // namespace skz::graphic
+} // namespace skz::storetext
