@@ -327,7 +327,7 @@ TArchGraph::ReportInputShown(const analysis::AnalysisRequest& request) const {
     }
     const auto opened = store::OpenHistoryAt(history_);
     if (!opened.db) {
-        return opened.error;
+        return storetext::OpenErrorText(opened.error);
     }
     stationreport::StationReportInput read =
         stationreport::ReadStationReportInput(*opened.db, station_, request);
@@ -415,7 +415,7 @@ void TArchGraph::ChooseFile() {
 
 void TArchGraph::ChooseStation() {
     const QString source =
-        history_.error.isEmpty() ? history_.location.Describe() : QStringLiteral("—");
+        !history_.error.Failed() ? history_.location.Describe() : QStringLiteral("—");
     const store::StationList list = store::ListStationsAt(history_);
     if (list.error.Failed()) {
         QMessageBox::warning(this, QStringLiteral("Открыть станцию"),
