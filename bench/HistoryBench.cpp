@@ -38,7 +38,7 @@ store::ImportResult Import(const QString& file, const std::string& text) {
     auto opened = store::HistoryDb::Open(location);
     if (!opened.db) {
         store::ImportResult failed;
-        failed.error = {store::StoreFault::NotOpened, opened.error, {}};
+        failed.error = store::NotOpenedError(opened.error);
         return failed;
     }
     const store::ReadInfo read{STATION, QStringLiteral("bench"), QStringLiteral("TextRes.txt"),

@@ -17,7 +17,7 @@ namespace skz {
 
 struct RecordedReadEnd {
     bool kept = false;
-    QString problem; // why the history was not kept; empty when it was
+    store::StoreError problem; // why the history was not kept; no fault when it was
     store::ReadCounts counts;
     // Records of the file that the history does not hold (a date no calendar has, a time
     // repeated, a date after tomorrow); all of them when the history was not kept.

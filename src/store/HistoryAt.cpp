@@ -2,16 +2,8 @@
 
 namespace skz::store {
 
-namespace {
-
-StoreError NotOpened(const HistoryDb::Opened& opened) {
-    return {StoreFault::NotOpened, opened.error, {}};
-}
-
-} // namespace
-
 HistoryDb::Opened OpenHistoryAt(const LocationChoice& where) {
-    if (!where.error.isEmpty()) {
+    if (where.error.Failed()) {
         return {nullptr, where.error};
     }
     return HistoryDb::Open(where.location);
@@ -20,7 +12,7 @@ HistoryDb::Opened OpenHistoryAt(const LocationChoice& where) {
 StationList ListStationsAt(const LocationChoice& where) {
     const HistoryDb::Opened opened = OpenHistoryAt(where);
     if (!opened.db) {
-        return {{}, NotOpened(opened)};
+        return {{}, NotOpenedError(opened.error)};
     }
     return ListStations(*opened.db);
 }
@@ -31,7 +23,7 @@ StationRecords ReadStationRecordsAt(const LocationChoice& where, const QString& 
     const HistoryDb::Opened opened = OpenHistoryAt(where);
     if (!opened.db) {
         StationRecords failed;
-        failed.error = NotOpened(opened);
+        failed.error = NotOpenedError(opened.error);
         return failed;
     }
     return ReadStationRecords(*opened.db, station, from, to);

@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QVariant>
 #include <atomic>
+#include <utility>
 
 namespace skz::store {
 
@@ -60,7 +61,7 @@ QString ErrorText(const QSqlError& error) {
 
 StoreError QueryError(const QSqlQuery& query) {
     if (query.lastError().isValid()) {
-        return {StoreFault::QueryFailed, ErrorText(query.lastError()), {}};
+        return QueryFailedError(ErrorText(query.lastError()));
     }
     return {};
 }
@@ -69,7 +70,7 @@ StoreError StatementError(const QSqlQuery& query) {
     if (StoreError error = QueryError(query); error.Failed()) {
         return error;
     }
-    return {StoreFault::ConnectionLost, {}, {}};
+    return FaultError(StoreFault::ConnectionLost);
 }
 
 bool IsBusy(const QSqlError& error) {
@@ -127,18 +128,25 @@ int SchemaVersion(HistoryDb& db) {
 
 namespace {
 
-// Empty when the database is at the current version now.
-QString Migrate(HistoryDb& db) {
+OpenError OpeningFault(OpenFault fault, const HistoryLocation& location) {
+    OpenError error;
+    error.fault = fault;
+    error.where = location.Describe();
+    return error;
+}
+
+// No fault when the database is at the current version now.
+OpenError Migrate(HistoryDb& db) {
     if (SchemaVersion(db) == HISTORY_SCHEMA_VERSION) {
         return {};
     }
     QSqlQuery query(db.Sql());
     auto failed = [&](const QSqlError& error) {
         db.Rollback();
-        return QStringLiteral("cannot bring the history database \"%1\" to schema version %2: %3")
-            .arg(db.Location().Describe())
-            .arg(HISTORY_SCHEMA_VERSION)
-            .arg(ErrorText(error));
+        OpenError why = OpeningFault(OpenFault::NotMigrated, db.Location());
+        why.version = HISTORY_SCHEMA_VERSION;
+        why.detail = ErrorText(error);
+        return why;
     };
     if (!db.Begin()) {
         return failed(db.LastError());
@@ -157,11 +165,10 @@ QString Migrate(HistoryDb& db) {
     }
     if (found > HISTORY_SCHEMA_VERSION) {
         db.Rollback();
-        return QStringLiteral("the history database \"%1\" has schema version %2, newer than "
-                              "version %3 that this program knows; use a newer program")
-            .arg(db.Location().Describe())
-            .arg(found)
-            .arg(HISTORY_SCHEMA_VERSION);
+        OpenError newer = OpeningFault(OpenFault::NewerSchema, db.Location());
+        newer.version = found;
+        newer.known = HISTORY_SCHEMA_VERSION;
+        return newer;
     }
     for (int version = found + 1; version <= HISTORY_SCHEMA_VERSION; ++version) {
         for (const QString& statement : MigrationTo(version, db.IsPostgres())) {
@@ -181,6 +188,7 @@ QString Migrate(HistoryDb& db) {
     return {};
 }
 
+// The database's words when the set-up failed; empty when it ran.
 QString SqliteSetUp(HistoryDb& db) {
     QSqlQuery query(db.Sql());
     // Switching a new file to WAL answers "locked" at once, without the busy wait, while
@@ -203,11 +211,11 @@ QString SqliteSetUp(HistoryDb& db) {
 
 HistoryDb::Opened HistoryDb::Open(const HistoryLocation& location) {
     Opened opened;
-    const QString described = location.Describe();
     if (location.kind == HistoryLocation::Kind::SQLite) {
         const QString folder = QFileInfo(location.file).absolutePath();
         if (!QDir().mkpath(folder)) {
-            opened.error = QStringLiteral("cannot create the folder \"%1\"").arg(folder);
+            opened.error.fault = OpenFault::FolderNotCreated;
+            opened.error.where = folder;
             return opened;
         }
     }
@@ -215,25 +223,28 @@ HistoryDb::Opened HistoryDb::Open(const HistoryLocation& location) {
     std::unique_ptr<HistoryDb> db(
         new HistoryDb(Configure(location, connection), location, connection));
     if (!db->Sql().isValid()) {
-        opened.error = QStringLiteral("no Qt SQL driver for \"%1\" (install %2)")
-                           .arg(described, db->IsPostgres() ? QStringLiteral("libqt6sql6-psql")
-                                                            : QStringLiteral("libqt6sql6-sqlite"));
+        opened.error = OpeningFault(OpenFault::NoSqlDriver, location);
+        opened.error.package = db->IsPostgres() ? QStringLiteral("libqt6sql6-psql")
+                                                : QStringLiteral("libqt6sql6-sqlite");
         return opened;
     }
+    const auto notOpenable = [&location](const QString& words) {
+        OpenError error = OpeningFault(OpenFault::NotOpenable, location);
+        error.detail = words;
+        return error;
+    };
     if (!db->Sql().open()) {
-        opened.error = QStringLiteral("cannot open the history database \"%1\": %2")
-                           .arg(described, ErrorText(db->Sql().lastError()));
+        opened.error = notOpenable(ErrorText(db->Sql().lastError()));
         return opened;
     }
     if (!db->IsPostgres()) {
         if (const QString problem = SqliteSetUp(*db); !problem.isEmpty()) {
-            opened.error = QStringLiteral("cannot open the history database \"%1\": %2")
-                               .arg(described, problem);
+            opened.error = notOpenable(problem);
             return opened;
         }
     }
-    if (const QString problem = Migrate(*db); !problem.isEmpty()) {
-        opened.error = problem;
+    if (OpenError problem = Migrate(*db); problem.Failed()) {
+        opened.error = std::move(problem);
         return opened;
     }
     opened.db = std::move(db);

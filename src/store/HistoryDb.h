@@ -7,6 +7,7 @@
 // binds its values as parameters.
 
 #include "store/HistoryLocation.h"
+#include "store/OpenError.h"
 #include "store/StoreError.h"
 
 #include <QSqlDatabase>
@@ -70,7 +71,7 @@ bool IsBusy(const QSqlError& error);
 
 struct HistoryDb::Opened {
     std::unique_ptr<HistoryDb> db;
-    QString error; // why it could not be opened; empty when db is set
+    OpenError error; // why it could not be opened; no fault when db is set
 };
 
 // The version of the schema in an open database (0 when it has none yet).

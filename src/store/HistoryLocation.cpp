@@ -40,17 +40,22 @@ QString Decoded(const QString& part) {
     return QUrl::fromPercentEncoding(part.toUtf8());
 }
 
+LocationChoice Refused(OpenFault fault, const QString& address) {
+    LocationChoice choice;
+    choice.error.fault = fault;
+    choice.error.where = MaskedAddress(address);
+    return choice;
+}
+
 // `address` is `given` with the scheme spelled postgresql://.
 LocationChoice ParsePostgres(const QString& address, const QString& given) {
     static const QRegularExpression pattern(
         QStringLiteral("^postgresql://([^@/:?]+)@([^/:?]*)(?::([0-9]{1,5}))?/([^/?]+)$"));
     const QRegularExpressionMatch match = pattern.match(address);
-    LocationChoice choice;
     if (!match.hasMatch()) {
-        choice.error = QStringLiteral("\"%1\" is not postgresql://user@host[:port]/name")
-                           .arg(MaskedAddress(given));
-        return choice;
+        return Refused(OpenFault::NotPostgresAddress, given);
     }
+    LocationChoice choice;
     HistoryLocation& location = choice.location;
     location.kind = HistoryLocation::Kind::PostgreSQL;
     location.user = Decoded(match.captured(1));
@@ -59,7 +64,8 @@ LocationChoice ParsePostgres(const QString& address, const QString& given) {
     if (match.capturedLength(3) > 0) {
         location.port = match.captured(3).toInt();
         if (location.port < 1 || location.port > 65535) {
-            choice.error = QStringLiteral("port %1 is not a TCP port").arg(match.captured(3));
+            choice.error.fault = OpenFault::NotTcpPort;
+            choice.error.port = match.captured(3);
         }
     }
     return choice;
@@ -91,31 +97,27 @@ QString MaskedAddress(const QString& text) {
 }
 
 LocationChoice ParseHistoryLocation(const QString& text) {
-    LocationChoice choice;
     const bool postgres = text.startsWith(POSTGRES_SCHEME, Qt::CaseInsensitive) ||
                           text.startsWith(POSTGRES_SHORT_SCHEME, Qt::CaseInsensitive);
     if (const auto scheme = SchemePattern().match(text); scheme.hasMatch() && !postgres) {
-        choice.error = QStringLiteral("\"%1\": the history is a SQLite file or a "
-                                      "postgresql://user@host[:port]/name database, not %2://")
-                           .arg(MaskedAddress(text), scheme.captured(1));
+        LocationChoice choice = Refused(OpenFault::ForeignScheme, text);
+        choice.error.scheme = scheme.captured(1);
         return choice;
     }
     if (HasPassword(text)) {
-        choice.error = QStringLiteral("\"%1\": a PostgreSQL password is never taken from the "
-                                      "database address: put it in ~/.pgpass or PGPASSWORD")
-                           .arg(MaskedAddress(text));
-        return choice;
+        return Refused(OpenFault::PasswordInAddress, text);
     }
     if (postgres) {
         const qsizetype schemeEnd = text.indexOf(QStringLiteral("://")) + 3;
         LocationChoice parsed = ParsePostgres(POSTGRES_SCHEME + text.mid(schemeEnd), text);
-        if (parsed.error.isEmpty()) {
-            parsed.error = PostgresUnavailable();
+        if (!parsed.error.Failed() && !HasPostgresClient()) {
+            parsed.error.fault = OpenFault::NoPostgresClient;
         }
         return parsed;
     }
+    LocationChoice choice;
     if (text.trimmed().isEmpty()) {
-        choice.error = QStringLiteral("no database named");
+        choice.error.fault = OpenFault::NoDatabaseNamed;
         return choice;
     }
     choice.location.file = text;
@@ -136,8 +138,9 @@ LocationChoice ChooseHistoryLocation(const QString& option, const QString& prese
         }
     } catch (const std::exception& error) {
         LocationChoice choice;
-        choice.error = QStringLiteral("cannot read \"%1\": %2")
-                           .arg(presetFile, QString::fromLocal8Bit(error.what()));
+        choice.error.fault = OpenFault::PresetsUnreadable;
+        choice.error.where = presetFile;
+        choice.error.detail = QString::fromLocal8Bit(error.what());
         return choice;
     }
     LocationChoice choice;

@@ -5,6 +5,8 @@
 // password never comes from here: the PostgreSQL client's own password file (~/.pgpass) or
 // its environment (PGPASSWORD) supplies it.
 
+#include "store/OpenError.h"
+
 #include <QString>
 
 namespace skz::store {
@@ -25,13 +27,13 @@ struct HistoryLocation {
 
 struct LocationChoice {
     HistoryLocation location;
-    QString error; // why the text names no usable database; empty when it does
+    OpenError error; // why the text names no usable database; no fault when it does
 };
 
 // A postgresql:// (or postgres://) address, its parts perhaps percent-encoded (%2Ftmp%2Fpg
 // for a socket folder), or a file path. Any other scheme:// is refused, and so is any
 // address with a password in it. A build without a PostgreSQL client refuses a PostgreSQL
-// address with the reason.
+// address (NoPostgresClient).
 LocationChoice ParseHistoryLocation(const QString& text);
 
 // The text with every password in it replaced by ***, for any message that shows it.

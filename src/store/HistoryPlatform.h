@@ -11,8 +11,8 @@ namespace skz::store {
 // is not set) on Linux, the user's local application data folder on Windows.
 QString UserDataFolder();
 
-// Why this build cannot use a PostgreSQL history; empty where it can.
-QString PostgresUnavailable();
+// Whether this build has a PostgreSQL client, and so can use a PostgreSQL history.
+bool HasPostgresClient();
 
 // Whether a read's history is written from a thread of its own while the read runs. Where it
 // is not (Windows, whose history is a local SQLite file: the Qt SQL connection of a thread of

@@ -12,8 +12,8 @@ QString UserDataFolder() {
     return folder;
 }
 
-QString PostgresUnavailable() {
-    return {};
+bool HasPostgresClient() {
+    return true;
 }
 
 bool HistoryWriterHasItsOwnThread() {

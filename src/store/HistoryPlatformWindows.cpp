@@ -8,9 +8,9 @@ QString UserDataFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
 }
 
-QString PostgresUnavailable() {
-    return QStringLiteral("this Windows build has no PostgreSQL client: Debian ships no libpq "
-                          "for MinGW-w64; use a SQLite file");
+// Debian ships no libpq for MinGW-w64.
+bool HasPostgresClient() {
+    return false;
 }
 
 bool HistoryWriterHasItsOwnThread() {

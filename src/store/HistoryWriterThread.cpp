@@ -23,8 +23,8 @@ HistoryWriterThread::Start(LocationChoice where, ReadInfo info,
     return writer;
 }
 
-void HistoryWriterThread::FailLocked(const QString& problem) {
-    if (problem_.isEmpty()) {
+void HistoryWriterThread::FailLocked(const StoreError& problem) {
+    if (!problem_.Failed()) {
         problem_ = problem;
     }
     waiting_.clear();
@@ -33,11 +33,11 @@ void HistoryWriterThread::FailLocked(const QString& problem) {
 void HistoryWriterThread::Add(const DatedRecord& record) {
     const std::lock_guard lock(mutex_);
     ++counts_.received;
-    if (!problem_.isEmpty() || done_) {
+    if (problem_.Failed() || done_) {
         return;
     }
     if (waiting_.size() >= queueBound_) {
-        FailLocked(QStringLiteral("more than %1 records waited for the database").arg(queueBound_));
+        FailLocked(LimitError(StoreFault::QueueFull, static_cast<qint64>(queueBound_)));
         return;
     }
     waiting_.push_back(record);
@@ -88,35 +88,35 @@ void HistoryWriterThread::Publish(const HistoryWriter& writer) {
     counts_.known = writer.Counts().known;
     counts_.rejected = writer.Counts().rejected;
     if (writer.Failed()) {
-        FailLocked(writer.Problem());
+        FailLocked(QueryFailedError(writer.Problem()));
     }
 }
 
 void HistoryWriterThread::Run(const LocationChoice& where, ReadInfo info,
                               std::chrono::milliseconds commitInterval) {
-    const auto end = [this](const QString& problem) {
+    const auto end = [this](const StoreError& problem) {
         const std::lock_guard lock(mutex_);
-        if (!problem.isEmpty()) {
+        if (problem.Failed()) {
             FailLocked(problem);
         }
-        kept_ = problem_.isEmpty() && !abandoned_;
+        kept_ = !problem_.Failed() && !abandoned_;
         done_ = true;
         ended_.notify_all();
     };
-    if (!where.error.isEmpty()) {
-        end(where.error);
+    if (where.error.Failed()) {
+        end(NotOpenedError(where.error));
         return;
     }
     HistoryDb::Opened opened = HistoryDb::Open(where.location);
     if (!opened.db) {
-        end(opened.error);
+        end(NotOpenedError(opened.error));
         return;
     }
     {
         const std::lock_guard lock(mutex_);
         socket_ = ConnectionSocket(opened.db->Sql());
     }
-    const QString problem = WriteRead(*opened.db, std::move(info), commitInterval);
+    const StoreError problem = WriteRead(*opened.db, std::move(info), commitInterval);
     {
         // Closed only once nothing can cut its socket any more: the number may be reused.
         const std::lock_guard lock(mutex_);
@@ -127,8 +127,8 @@ void HistoryWriterThread::Run(const LocationChoice& where, ReadInfo info,
     end(problem);
 }
 
-QString HistoryWriterThread::WriteRead(HistoryDb& db, ReadInfo info,
-                                       std::chrono::milliseconds commitInterval) {
+StoreError HistoryWriterThread::WriteRead(HistoryDb& db, ReadInfo info,
+                                          std::chrono::milliseconds commitInterval) {
     HistoryWriter writer(db, std::move(info), commitInterval);
     while (TakeWaiting(writer, commitInterval)) {
         writer.CommitIfDue();
@@ -139,9 +139,9 @@ QString HistoryWriterThread::WriteRead(HistoryDb& db, ReadInfo info,
         const std::lock_guard lock(mutex_);
         abandoned = abandoned_;
     }
-    QString problem;
+    StoreError problem;
     if (!abandoned && !writer.Finish()) {
-        problem = writer.Problem();
+        problem = QueryFailedError(writer.Problem());
     }
     Publish(writer);
     return problem;
@@ -178,8 +178,8 @@ bool HistoryWriterThread::EndWithin(std::chrono::milliseconds wait, bool commit)
         return kept;
     }
     abandoned_ = true;
-    FailLocked(QStringLiteral("the database did not answer within %1 s")
-                   .arg(std::chrono::duration_cast<std::chrono::seconds>(wait).count()));
+    FailLocked(LimitError(StoreFault::NoAnswer,
+                          std::chrono::duration_cast<std::chrono::seconds>(wait).count()));
     CutConnection(socket_);
     wake_.notify_all();
     if (thread_.joinable()) {
@@ -188,7 +188,7 @@ bool HistoryWriterThread::EndWithin(std::chrono::milliseconds wait, bool commit)
     return false;
 }
 
-QString HistoryWriterThread::Problem() const {
+StoreError HistoryWriterThread::Problem() const {
     const std::lock_guard lock(mutex_);
     return problem_;
 }

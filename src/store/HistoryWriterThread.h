@@ -8,6 +8,7 @@
 #include "store/HistoryDb.h"
 #include "store/HistoryLocation.h"
 #include "store/HistoryWriter.h"
+#include "store/StoreError.h"
 
 #include <QString>
 #include <chrono>
@@ -43,17 +44,18 @@ public:
     // Ends the thread without the last commit, waiting for it as Finish does.
     void Abandon(std::chrono::milliseconds wait);
 
-    QString Problem() const;
+    // Why the history was not kept; no fault while it is.
+    StoreError Problem() const;
     ReadCounts Counts() const;
 
 private:
     void Run(const LocationChoice& where, ReadInfo info, std::chrono::milliseconds commitInterval);
-    // Stores the read's records until the read ends; why the history was not kept, or empty.
-    QString WriteRead(HistoryDb& db, ReadInfo info, std::chrono::milliseconds commitInterval);
+    // Stores the read's records until the read ends; why the history was not kept, if it was not.
+    StoreError WriteRead(HistoryDb& db, ReadInfo info, std::chrono::milliseconds commitInterval);
     // Hands what waits to the writer; false when the read has ended and the rest is taken.
     bool TakeWaiting(HistoryWriter& writer, std::chrono::milliseconds commitInterval);
     void Publish(const HistoryWriter& writer);
-    void FailLocked(const QString& problem);
+    void FailLocked(const StoreError& problem);
     bool EndWithin(std::chrono::milliseconds wait, bool commit);
 
     mutable std::mutex mutex_;
@@ -69,7 +71,7 @@ private:
     bool done_ = false;
     bool kept_ = false;
     int socket_ = -1; // NO_SOCKET
-    QString problem_;
+    StoreError problem_;
     ReadCounts counts_;
     std::thread thread_;
     // Where the writer has no thread of its own: what it writes with when the read ends.

@@ -70,7 +70,7 @@ ImportResult ImportArchiveText(HistoryDb& db, const ReadInfo& read, qint64 readA
             result.already = lookup.earlier;
             return result;
         }
-        result.error = {StoreFault::QueryFailed, writer.Problem(), {}};
+        result.error = QueryFailedError(writer.Problem());
     }
     result.counts = writer.Counts();
     return result;

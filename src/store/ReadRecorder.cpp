@@ -46,7 +46,7 @@ bool ReadRecorder::Finish() {
     return writer_->Finish(limits_.finishWait);
 }
 
-QString ReadRecorder::Problem() const {
+StoreError ReadRecorder::Problem() const {
     return writer_->Problem();
 }
 

@@ -11,6 +11,7 @@
 #include "proto/archive/ArchiveYears.h"
 #include "store/HistoryLocation.h"
 #include "store/HistoryWriter.h"
+#include "store/StoreError.h"
 
 #include <chrono>
 #include <cstddef>
@@ -45,8 +46,8 @@ public:
     // Commits what waits, and returns; false when the history was not kept.
     bool Finish();
 
-    // Why the history was not kept; empty while it is.
-    QString Problem() const;
+    // Why the history was not kept; no fault while it is.
+    StoreError Problem() const;
     ReadCounts Counts() const;
 
 private:

@@ -6,6 +6,7 @@
 #include "SimArchiveLines.h"
 #include "SkzctlProcess.h"
 #include "StationSim.h"
+#include "StoreErrorPrint.h"
 #include "store/HistoryDb.h"
 #include "store/HistoryLocation.h"
 
@@ -97,7 +98,7 @@ struct Fleet : ::testing::Test {
         std::vector<std::string> rows;
         const auto opened = store::HistoryDb::Open(store::ParseHistoryLocation(db).location);
         if (!opened.db) {
-            ADD_FAILURE() << opened.error.toStdString();
+            ADD_FAILURE() << opened.error;
             return rows;
         }
         QSqlQuery query(opened.db->Sql());

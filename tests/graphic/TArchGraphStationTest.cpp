@@ -8,6 +8,7 @@
 #include "graphic/window/TTrendPanel.h"
 #include "store/HistoryQueries.h"
 #include "store/ImportArchive.h"
+#include "storetext/StoreErrorText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -74,7 +75,7 @@ private slots:
     void initTestCase() {
         history_.location.file = folder_.filePath(QStringLiteral("history.sqlite"));
         auto opened = store::HistoryDb::Open(history_.location);
-        QVERIFY2(opened.db, qPrintable(opened.error));
+        QVERIFY2(opened.db, qPrintable(storetext::OpenErrorText(opened.error)));
         const store::ReadInfo read{kStation, QStringLiteral("test"), QStringLiteral("TextRes.txt"),
                                    kReadDay};
         const auto imported = store::ImportArchiveText(*opened.db, read, kReadAt, ThreeWeeks());
@@ -188,7 +189,7 @@ private slots:
     void aNamedStationShowsItsNameAndNumber() {
         {
             auto opened = store::HistoryDb::Open(history_.location);
-            QVERIFY2(opened.db, qPrintable(opened.error));
+            QVERIFY2(opened.db, qPrintable(storetext::OpenErrorText(opened.error)));
             QVERIFY(!store::NameStation(*opened.db, kStation, QStringLiteral("СКЗ-7 «Северная»"))
                          .Failed());
         }
@@ -201,6 +202,7 @@ private slots:
                  "Станция СКЗ-7 «Северная» (0501234567) из базы истории, записей: 504.");
     }
 
+    // Its reason in the viewer's words: the history's file stands where its folder would be.
     void aHistoryThatCannotBeOpenedLeavesTheViewEmpty() {
         TArchGraph window(folder_.filePath(QStringLiteral("TextRes.txt")));
         store::LocationChoice broken;
@@ -208,7 +210,10 @@ private slots:
         window.SetHistory(broken);
         QVERIFY(!window.OpenStation(kStation));
         QVERIFY(window.Archive().Empty());
-        QVERIFY(window.StatusLine().startsWith("Историю станции 0501234567 не удалось прочитать"));
+        QCOMPARE(window.StatusLine(),
+                 QStringLiteral("Историю станции 0501234567 не удалось прочитать: не удалось "
+                                "создать папку «%1» — график пуст.")
+                     .arg(folder_.filePath(QStringLiteral("history.sqlite"))));
     }
 };
 

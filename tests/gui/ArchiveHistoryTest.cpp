@@ -7,6 +7,7 @@
 #include "HistoryBackends.h"
 #include "ScriptedDialogs.h"
 #include "SimSession.h"
+#include "StoreErrorPrint.h"
 #include "Windows.h"
 #include "gui/archive/TArchRead.h"
 #include "proto/archive/ArchiveLineParser.h"
@@ -51,7 +52,7 @@ std::unique_ptr<store::HistoryDb> UseHistory(SimSession& session, const QString&
                            "\r\n[HISTORY]\r\nDatabase=" + address.toStdString() + "\r\n");
     store::HistoryDb::Opened opened =
         store::HistoryDb::Open(store::ParseHistoryLocation(address).location);
-    EXPECT_TRUE(opened.db) << opened.error.toStdString();
+    EXPECT_TRUE(opened.db) << opened.error;
     return std::move(opened.db);
 }
 
@@ -111,6 +112,30 @@ TEST(ArchiveHistoryFailure, AHistoryThatRefusesWritesIsReportedOnceAndTheFileIsC
     EXPECT_TRUE(dialogs->shown.size() == 1u && dialogs->shown[0].text == "Записать ?")
         << "no box beside the period question";
     EXPECT_TRUE(store::ReadStationRecords(*db, kStation).records.empty());
+}
+
+// A history that cannot be opened (its schema newer than this program's) is reported with its
+// reason in the window's words, and the read goes on whole.
+TEST(ArchiveHistoryFailure, AHistoryThatCannotBeOpenedIsReportedWithItsReason) {
+    DialogsScript dialogs;
+    SimSession session(QuickDial({"--records", "3"}));
+    const FreshHistory history(Backend::SQLite);
+    {
+        const auto db = UseHistory(session, history.address);
+        ASSERT_TRUE(db);
+        QSqlQuery newer(db->Sql());
+        ASSERT_TRUE(newer.exec("UPDATE schema_version SET version = 9"));
+    }
+
+    const QStringList memo = WindowRead(session);
+    EXPECT_EQ(memo.last(), QStringLiteral("История не сохранена: у базы истории «%1» версия схемы "
+                                          "9, новее версии %2, известной этой программе; нужна "
+                                          "более новая программа")
+                               .arg(history.address)
+                               .arg(store::HISTORY_SCHEMA_VERSION))
+        << memo.join('\n').toStdString();
+    EXPECT_EQ(ParseArchiveText(session.work.Read(QStringLiteral("TextRes.txt"))).records.size(),
+              3u);
 }
 
 // The period the window shows is stored with the read only when it came from the station:
@@ -174,7 +199,7 @@ TEST(ArchiveHistoryFailure, AServerThatStopsAnsweringMidReadNeitherStallsNorShor
 
     ASSERT_EQ(memo.size(), 1 + kRecords + 2) << memo.join('\n').toStdString();
     EXPECT_EQ(memo[1 + kRecords], "Finish.");
-    EXPECT_EQ(memo.last(), "История не сохранена: the database did not answer within 10 s");
+    EXPECT_EQ(memo.last(), "История не сохранена: база истории не ответила за 10 с");
     EXPECT_EQ(ParseArchiveText(session.work.Read(QStringLiteral("TextRes.txt"))).records.size(),
               static_cast<std::size_t>(kRecords));
 }

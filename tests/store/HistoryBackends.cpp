@@ -13,7 +13,7 @@ std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
 }
 
 std::vector<Backend> ReachableBackends() {
-    if (!store::PostgresUnavailable().isEmpty()) {
+    if (!store::HasPostgresClient()) {
         return {Backend::SQLite};
     }
     return {Backend::SQLite, Backend::PostgreSQL};

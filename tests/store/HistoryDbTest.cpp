@@ -4,6 +4,7 @@
 
 #include "HistoryBackends.h"
 #include "RowName.h"
+#include "StoreErrorPrint.h"
 #include "proto/archive/ArchiveLineText.h"
 #include "store/HistoryPlatform.h"
 #include "store/HistoryQueries.h"
@@ -26,9 +27,9 @@ const QString STATION = QStringLiteral("0501234567");
 
 std::unique_ptr<HistoryDb> OpenHistory(const QString& address) {
     const LocationChoice choice = ParseHistoryLocation(address);
-    EXPECT_TRUE(choice.error.isEmpty()) << choice.error.toStdString();
+    EXPECT_FALSE(choice.error.Failed()) << choice.error;
     HistoryDb::Opened opened = HistoryDb::Open(choice.location);
-    EXPECT_TRUE(opened.db) << opened.error.toStdString();
+    EXPECT_TRUE(opened.db) << opened.error;
     return std::move(opened.db);
 }
 
@@ -160,7 +161,7 @@ TEST_P(HistoryTest, AClockSetBackAnHourKeepsItsYearReadLiveOrImported) {
         live.AddFileLine(std::string_view(file).substr(start, end - start));
         start = end + 2;
     }
-    ASSERT_TRUE(live.Finish()) << live.Problem().toStdString();
+    ASSERT_TRUE(live.Finish()) << live.Problem();
     EXPECT_EQ(live.Counts().futureDated, 0);
 
     const test::FreshHistory other(GetParam());
@@ -340,11 +341,13 @@ TEST_P(HistoryTest, TheFirstSchemaIsUpgradedAndANewerOneRefused) {
         RawDatabase raw(fresh_.address);
         raw.Run(QStringLiteral("UPDATE schema_version SET version = 7"));
     }
-    const HistoryDb::Opened newer = HistoryDb::Open(ParseHistoryLocation(fresh_.address).location);
+    const LocationChoice where = ParseHistoryLocation(fresh_.address);
+    const HistoryDb::Opened newer = HistoryDb::Open(where.location);
     EXPECT_FALSE(newer.db);
-    EXPECT_NE(newer.error.indexOf(QStringLiteral("schema version 7")), -1)
-        << newer.error.toStdString();
-    EXPECT_NE(newer.error.indexOf(QStringLiteral("version %1").arg(HISTORY_SCHEMA_VERSION)), -1);
+    EXPECT_EQ(newer.error.fault, OpenFault::NewerSchema) << newer.error;
+    EXPECT_EQ(newer.error.where, where.location.Describe());
+    EXPECT_EQ(newer.error.version, 7);
+    EXPECT_EQ(newer.error.known, HISTORY_SCHEMA_VERSION);
 }
 
 // Enough records for the records' tree to span many pages.
@@ -421,7 +424,7 @@ TEST(HistoryOfARead, ReadsBegunTogetherOnANewFileKeepEveryRecord) {
             reads.back()->AddFileLine(ArchiveFileLine(SampleLine(30, 4, 10, 0, 0, i), ","));
         }
         for (auto& read : reads) {
-            ASSERT_TRUE(read->Finish()) << read->Problem().toStdString();
+            ASSERT_TRUE(read->Finish()) << read->Problem();
             EXPECT_EQ(read->Counts().newRecords, 1);
         }
     }
@@ -440,7 +443,7 @@ TEST(HistoryOfARead, ALineNoCalendarHasAndATimeReadTwiceAreNotStored) {
     for (const std::string& line : lines) {
         recorder.AddFileLine(line);
     }
-    ASSERT_TRUE(recorder.Finish()) << recorder.Problem().toStdString();
+    ASSERT_TRUE(recorder.Finish()) << recorder.Problem();
     const ReadCounts counts = recorder.Counts();
     EXPECT_EQ(counts.newRecords, 2);
     EXPECT_EQ(counts.known, 0);
@@ -457,8 +460,11 @@ struct LocationCase {
     bool postgres;
     const char* host;
     int port;
-    // Empty when the text is taken; else a part of the refusal.
-    const char* refusal;
+    // None when the text is taken; else the refusal with its facts.
+    OpenFault fault;
+    const char* where;
+    const char* scheme;
+    const char* portWritten;
 };
 
 class HistoryLocationTest : public testing::TestWithParam<LocationCase> {};
@@ -466,18 +472,18 @@ class HistoryLocationTest : public testing::TestWithParam<LocationCase> {};
 TEST_P(HistoryLocationTest, AddressesAndFiles) {
     const LocationCase& row = GetParam();
     const LocationChoice choice = ParseHistoryLocation(QString::fromUtf8(row.text));
-    const std::string refusal = row.refusal;
     // A build without a PostgreSQL client refuses a sound address with the reason.
-    if (row.postgres && refusal.empty() && !PostgresUnavailable().isEmpty()) {
-        EXPECT_EQ(choice.error, PostgresUnavailable());
+    if (row.postgres && row.fault == OpenFault::None && !HasPostgresClient()) {
+        EXPECT_EQ(choice.error.fault, OpenFault::NoPostgresClient);
         return;
     }
-    EXPECT_EQ(choice.error.isEmpty(), refusal.empty()) << choice.error.toStdString();
-    if (!refusal.empty()) {
-        EXPECT_NE(choice.error.toStdString().find(refusal), std::string::npos)
-            << choice.error.toStdString();
-        EXPECT_EQ(choice.error.indexOf(QStringLiteral("secret")), -1);
-        EXPECT_EQ(choice.error.indexOf(QStringLiteral("ret@")), -1);
+    EXPECT_EQ(choice.error.fault, row.fault) << choice.error;
+    if (row.fault != OpenFault::None) {
+        EXPECT_EQ(choice.error.where.toStdString(), row.where);
+        EXPECT_EQ(choice.error.scheme.toStdString(), row.scheme);
+        EXPECT_EQ(choice.error.port.toStdString(), row.portWritten);
+        EXPECT_EQ(choice.error.where.indexOf(QStringLiteral("secret")), -1);
+        EXPECT_EQ(choice.error.where.indexOf(QStringLiteral("ret@")), -1);
         return;
     }
     EXPECT_EQ(choice.location.kind == HistoryLocation::Kind::PostgreSQL, row.postgres);
@@ -486,34 +492,46 @@ TEST_P(HistoryLocationTest, AddressesAndFiles) {
     EXPECT_EQ(choice.location.Describe().indexOf(QStringLiteral("postgres://")), -1);
 }
 
+constexpr OpenFault TAKEN = OpenFault::None;
+
 INSTANTIATE_TEST_SUITE_P(
     Texts, HistoryLocationTest,
     testing::ValuesIn(std::vector<LocationCase>{
-        {"file", "/var/lib/skz/history.sqlite", false, "", 0, ""},
-        {"windowsFile", "C://skz/history.sqlite", false, "", 0, ""},
-        {"postgres", "postgresql://skz@db.example.org/fleet", true, "db.example.org", 0, ""},
-        {"postgresPort", "postgresql://skz@db:5433/fleet", true, "db", 5433, ""},
-        {"shortScheme", "postgres://skz@db:5433/fleet", true, "db", 5433, ""},
-        {"shortSchemeCapitals", "Postgres://skz@db/fleet", true, "db", 0, ""},
-        {"schemeCapitals", "PostgreSQL://skz@db/fleet", true, "db", 0, ""},
-        {"socketFolder", "postgresql://skz@%2Frun%2Fpg/fleet", true, "/run/pg", 0, ""},
-        {"password", "postgresql://skz:secret@db/fleet", true, "", 0, "skz:***@db/fleet"},
-        {"emptyPassword", "postgresql://skz:@db/fleet", true, "", 0, "skz:***@db/fleet"},
-        {"shortSchemePassword", "postgres://skz:secret@db/fleet", true, "", 0, "skz:***@db"},
+        {"file", "/var/lib/skz/history.sqlite", false, "", 0, TAKEN, "", "", ""},
+        {"windowsFile", "C://skz/history.sqlite", false, "", 0, TAKEN, "", "", ""},
+        {"postgres", "postgresql://skz@db.example.org/fleet", true, "db.example.org", 0, TAKEN, "",
+         "", ""},
+        {"postgresPort", "postgresql://skz@db:5433/fleet", true, "db", 5433, TAKEN, "", "", ""},
+        {"shortScheme", "postgres://skz@db:5433/fleet", true, "db", 5433, TAKEN, "", "", ""},
+        {"shortSchemeCapitals", "Postgres://skz@db/fleet", true, "db", 0, TAKEN, "", "", ""},
+        {"schemeCapitals", "PostgreSQL://skz@db/fleet", true, "db", 0, TAKEN, "", "", ""},
+        {"socketFolder", "postgresql://skz@%2Frun%2Fpg/fleet", true, "/run/pg", 0, TAKEN, "", "",
+         ""},
+        {"password", "postgresql://skz:secret@db/fleet", true, "", 0, OpenFault::PasswordInAddress,
+         "postgresql://skz:***@db/fleet", "", ""},
+        {"emptyPassword", "postgresql://skz:@db/fleet", true, "", 0, OpenFault::PasswordInAddress,
+         "postgresql://skz:***@db/fleet", "", ""},
+        {"shortSchemePassword", "postgres://skz:secret@db/fleet", true, "", 0,
+         OpenFault::PasswordInAddress, "postgres://skz:***@db/fleet", "", ""},
         {"passwordWithSlashAndAt", "postgresql://skz:se/c@ret@db/fleet", true, "", 0,
-         "postgresql://skz:***@db/fleet"},
+         OpenFault::PasswordInAddress, "postgresql://skz:***@db/fleet", "", ""},
         {"passwordParameter", "postgresql://skz@db/fleet?password=secret", true, "", 0,
-         "fleet?password=***"},
+         OpenFault::PasswordInAddress, "postgresql://skz@db/fleet?password=***", "", ""},
         {"keywordForm", "host=db user=skz password=secret dbname=fleet", false, "", 0,
-         "password=*** dbname"},
-        {"otherScheme", "mysql://skz@db/fleet", false, "", 0, "not mysql://"},
+         OpenFault::PasswordInAddress, "host=db user=skz password=*** dbname=fleet", "", ""},
+        {"otherScheme", "mysql://skz@db/fleet", false, "", 0, OpenFault::ForeignScheme,
+         "mysql://skz@db/fleet", "mysql", ""},
         {"otherSchemePassword", "mysql://root:secret@db/fleet", false, "", 0,
-         "mysql://root:***@db"},
-        {"fileScheme", "file:///var/lib/skz/history.sqlite", false, "", 0, "not file://"},
-        {"noName", "postgresql://skz@db/", true, "", 0, "is not postgresql://"},
-        {"noUser", "postgresql://db/fleet", true, "", 0, "is not postgresql://"},
-        {"badPort", "postgresql://skz@db:99999/fleet", true, "", 0, "not a TCP port"},
-        {"empty", "  ", false, "", 0, "no database named"},
+         OpenFault::ForeignScheme, "mysql://root:***@db/fleet", "mysql", ""},
+        {"fileScheme", "file:///var/lib/skz/history.sqlite", false, "", 0, OpenFault::ForeignScheme,
+         "file:///var/lib/skz/history.sqlite", "file", ""},
+        {"noName", "postgresql://skz@db/", true, "", 0, OpenFault::NotPostgresAddress,
+         "postgresql://skz@db/", "", ""},
+        {"noUser", "postgresql://db/fleet", true, "", 0, OpenFault::NotPostgresAddress,
+         "postgresql://db/fleet", "", ""},
+        {"badPort", "postgresql://skz@db:99999/fleet", true, "", 0, OpenFault::NotTcpPort, "", "",
+         "99999"},
+        {"empty", "  ", false, "", 0, OpenFault::NoDatabaseNamed, "", "", ""},
     }),
     test::RowName{});
 

@@ -4,6 +4,7 @@
 
 #include "HistoryBackends.h"
 #include "SkzctlProcess.h"
+#include "StoreErrorPrint.h"
 #include "store/HistoryDb.h"
 #include "store/HistoryQueries.h"
 
@@ -51,7 +52,7 @@ TEST_P(ImportAtOnceTest, TwoProcessesStoreEachRecordOnce) {
     }
 
     HistoryDb::Opened opened = HistoryDb::Open(ParseHistoryLocation(fresh_.address).location);
-    ASSERT_TRUE(opened.db) << opened.error.toStdString();
+    ASSERT_TRUE(opened.db) << opened.error;
     const StationRecords stored = ReadStationRecords(*opened.db, QStringLiteral("0501234567"));
     ASSERT_EQ(stored.records.size(), static_cast<std::size_t>(kRecords));
     for (std::size_t i = 0; i < stored.records.size(); ++i) {

@@ -5,7 +5,7 @@
 namespace skz::test {
 
 QString NewPgHistory() {
-    ADD_FAILURE() << store::PostgresUnavailable().toStdString();
+    ADD_FAILURE() << "this build has no PostgreSQL client";
     return {};
 }
 

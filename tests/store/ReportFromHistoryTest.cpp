@@ -6,6 +6,7 @@
 
 #include "HistoryBackends.h"
 #include "SkzctlProcess.h"
+#include "StoreErrorPrint.h"
 #include "store/HistoryDb.h"
 #include "store/HistoryWriter.h"
 
@@ -69,7 +70,7 @@ TEST_P(ReportPeriod, ComesFromTheReadsOfTheSpansRecords) {
     const test::FreshHistory history(GetParam());
     {
         HistoryDb::Opened opened = HistoryDb::Open(ParseHistoryLocation(history.address).location);
-        ASSERT_TRUE(opened.db) << opened.error.toStdString();
+        ASSERT_TRUE(opened.db) << opened.error;
         // November hourly, read with the period an hour; December every ten minutes.
         StoreRead(*opened.db, local_days{2026y / November / 1}, hours{1}, 24 * 10, 3600,
                   2026y / November / 11);

@@ -4,6 +4,7 @@
 #include "HistoryBackends.h"
 #include "RowName.h"
 #include "SkzctlProcess.h"
+#include "StoreErrorPrint.h"
 #include "store/HistoryDb.h"
 #include "store/HistoryQueries.h"
 #include "store/HistoryWriter.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -32,7 +34,7 @@ bool Contains(const std::string& text, const std::string& part) {
 // Records every ten minutes from 1 January 2026 into the history at `address`.
 void StoreRecords(const QString& address, int count) {
     HistoryDb::Opened opened = HistoryDb::Open(ParseHistoryLocation(address).location);
-    ASSERT_TRUE(opened.db) << opened.error.toStdString();
+    ASSERT_TRUE(opened.db) << opened.error;
     HistoryWriter read(*opened.db, {STATION, QStringLiteral("test"), QStringLiteral("TextRes.txt"),
                                     year{2026} / December / 31});
     for (int i = 0; i < count; ++i) {
@@ -121,6 +123,56 @@ INSTANTIATE_TEST_SUITE_P(
         {"fileScheme", "file:///tmp/history.sqlite", "not file://"},
     }),
     test::RowName{});
+
+// A history in `folder` that cannot be opened: its address, and skzctl's reason.
+struct Unopenable {
+    QString address;
+    std::string reason;
+};
+
+Unopenable FolderUnderAFile(const QString& folder) {
+    QFile plain(folder + QStringLiteral("/plain"));
+    EXPECT_TRUE(plain.open(QIODevice::WriteOnly)) << plain.errorString().toStdString();
+    return {folder + QStringLiteral("/plain/history.sqlite"),
+            "cannot create the folder \"" + folder.toStdString() + "/plain\""};
+}
+
+Unopenable NewerSchema(const QString& folder) {
+    const QString address = folder + QStringLiteral("/history.sqlite");
+    HistoryDb::Opened opened = HistoryDb::Open(ParseHistoryLocation(address).location);
+    EXPECT_TRUE(opened.db) << opened.error;
+    if (opened.db) {
+        QSqlQuery query(opened.db->Sql());
+        EXPECT_TRUE(query.exec(QStringLiteral("UPDATE schema_version SET version = 9")));
+    }
+    return {address, "the history database \"" + address.toStdString() +
+                         "\" has schema version 9, newer than version " +
+                         std::to_string(HISTORY_SCHEMA_VERSION) +
+                         " that this program knows; use a newer program"};
+}
+
+struct UnopenableRow {
+    const char* name;
+    Unopenable (*make)(const QString& folder);
+};
+
+class UnopenableHistory : public testing::TestWithParam<UnopenableRow> {};
+
+TEST_P(UnopenableHistory, IsRefusedWithItsReason) {
+    QTemporaryDir folder;
+    const Unopenable history = GetParam().make(folder.path());
+    const test::SkzctlOutcome run =
+        test::RunSkzctl(folder.path(), {"history", "--db", history.address});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.err, "skzctl: " + history.reason + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(SkzctlHistoryTest, UnopenableHistory,
+                         testing::ValuesIn(std::vector<UnopenableRow>{
+                             {"folder under a file", FolderUnderAFile},
+                             {"newer schema", NewerSchema},
+                         }),
+                         test::RowName{});
 
 class SkzctlHistoryOnBoth : public ::testing::TestWithParam<Backend> {
 protected:

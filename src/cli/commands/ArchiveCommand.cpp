@@ -85,7 +85,7 @@ RecordedReadEnd ReportHistory(RecordedArchiveRead& history, const ArchReadSummar
                               const Console& console) {
     const RecordedReadEnd end = history.Finish(summary);
     if (!end.kept) {
-        console.Error("the history was not kept: " + end.problem.toStdString());
+        console.Error("the history was not kept: " + StoreProblem(end.problem));
         return end;
     }
     const store::ReadCounts& counts = end.counts;

@@ -16,9 +16,52 @@ std::unique_ptr<store::HistoryDb> OpenHistory(const Invocation& invocation,
                                               const Console& console) {
     store::HistoryDb::Opened opened = store::OpenHistoryAt(HistoryLocationOf(invocation));
     if (!opened.db) {
-        console.Error(opened.error.toStdString());
+        console.Error(OpenProblem(opened.error));
     }
     return std::move(opened.db);
+}
+
+std::string OpenProblem(const store::OpenError& error) {
+    const auto quoted = [](const QString& text) { return "\"" + text.toStdString() + "\""; };
+    const std::string where = quoted(error.where);
+    const std::string detail = error.detail.toStdString();
+    switch (error.fault) {
+    case store::OpenFault::ForeignScheme:
+        return where +
+               ": the history is a SQLite file or a postgresql://user@host[:port]/name "
+               "database, not " +
+               error.scheme.toStdString() + "://";
+    case store::OpenFault::PasswordInAddress:
+        return where + ": a PostgreSQL password is never taken from the database address: put "
+                       "it in ~/.pgpass or PGPASSWORD";
+    case store::OpenFault::NotPostgresAddress:
+        return where + " is not postgresql://user@host[:port]/name";
+    case store::OpenFault::NotTcpPort:
+        return "port " + error.port.toStdString() + " is not a TCP port";
+    case store::OpenFault::NoPostgresClient:
+        return "this Windows build has no PostgreSQL client: Debian ships no libpq for "
+               "MinGW-w64; use a SQLite file";
+    case store::OpenFault::NoDatabaseNamed:
+        return "no database named";
+    case store::OpenFault::PresetsUnreadable:
+        return "cannot read " + where + ": " + detail;
+    case store::OpenFault::FolderNotCreated:
+        return "cannot create the folder " + where;
+    case store::OpenFault::NoSqlDriver:
+        return "no Qt SQL driver for " + where + " (install " + error.package.toStdString() + ")";
+    case store::OpenFault::NotOpenable:
+        return "cannot open the history database " + where + ": " + detail;
+    case store::OpenFault::NotMigrated:
+        return "cannot bring the history database " + where + " to schema version " +
+               std::to_string(error.version) + ": " + detail;
+    case store::OpenFault::NewerSchema:
+        return "the history database " + where + " has schema version " +
+               std::to_string(error.version) + ", newer than version " +
+               std::to_string(error.known) + " that this program knows; use a newer program";
+    case store::OpenFault::None:
+        break;
+    }
+    return {};
 }
 
 std::string StoreProblem(const store::StoreError& error) {
@@ -29,6 +72,11 @@ std::string StoreProblem(const store::StoreError& error) {
     case store::StoreFault::ConnectionLost:
         return "the connection to the history database is lost";
     case store::StoreFault::NotOpened:
+        return OpenProblem(error.opening);
+    case store::StoreFault::QueueFull:
+        return "more than " + std::to_string(error.limit) + " records waited for the database";
+    case store::StoreFault::NoAnswer:
+        return "the database did not answer within " + std::to_string(error.limit) + " s";
     case store::StoreFault::QueryFailed:
     case store::StoreFault::None:
         break;

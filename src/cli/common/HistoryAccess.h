@@ -8,6 +8,7 @@
 #include "report/ArchiveFileBytes.h"
 #include "store/HistoryDb.h"
 #include "store/HistoryLocation.h"
+#include "store/OpenError.h"
 #include "store/StoreError.h"
 
 #include <QByteArray>
@@ -24,8 +25,11 @@ store::LocationChoice HistoryLocationOf(const Invocation& invocation);
 // The history opened; none, with the reason on standard error, when it cannot be.
 std::unique_ptr<store::HistoryDb> OpenHistory(const Invocation& invocation, const Console& console);
 
-// The history's fault in skzctl's words: the database's own, or "the history holds no
-// station 0999; …".
+// Why the history could not be opened, or its location names no usable database, in
+// skzctl's words: "cannot open the history database \"…\": …" and the like.
+std::string OpenProblem(const store::OpenError& error);
+// The history's fault in skzctl's words: the database's own, why it could not be opened (as
+// OpenProblem), or "the history holds no station 0999; …".
 std::string StoreProblem(const store::StoreError& error);
 // A read of the history that failed: "cannot read the history: " before the database's words;
 // a station the history does not hold is named as StoreProblem does.

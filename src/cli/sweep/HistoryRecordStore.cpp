@@ -20,7 +20,7 @@ public:
         const store::ReadCounts counts = recorder_.Counts();
         return {counts.received, counts.newRecords, counts.known, counts.futureDated};
     }
-    std::string Problem() const override { return recorder_.Problem().toStdString(); }
+    std::string Problem() const override { return StoreProblem(recorder_.Problem()); }
 
 private:
     store::ReadRecorder recorder_;

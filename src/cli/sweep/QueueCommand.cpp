@@ -70,8 +70,8 @@ int LoadStations(QueueDb& db, const std::string& queue, const Invocation& invoca
 int RunQueue(const Invocation& invocation, const Console& console) {
     const std::string queue = invocation.operands.front();
     const store::LocationChoice history = HistoryLocationOf(invocation);
-    if (!history.error.isEmpty()) {
-        console.Error(history.error.toStdString());
+    if (history.error.Failed()) {
+        console.Error(OpenProblem(history.error));
         return EXIT_USAGE;
     }
     std::string why;

@@ -1,5 +1,7 @@
 #include "cli/sweep/QueueDb.h"
 
+#include "cli/common/HistoryAccess.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -43,7 +45,7 @@ std::unique_ptr<QueueDb> QueueDb::Open(const store::HistoryLocation& location, s
     }
     auto opened = store::HistoryDb::Open(location);
     if (!opened.db) {
-        why = opened.error.toStdString();
+        why = OpenProblem(opened.error);
         return nullptr;
     }
     return std::unique_ptr<QueueDb>(new QueueDb(std::move(opened.db)));

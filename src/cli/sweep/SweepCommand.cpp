@@ -452,8 +452,8 @@ int RunSweep(const Invocation& invocation, const Console& console) {
         return EXIT_USAGE;
     }
     const store::LocationChoice history = HistoryLocationOf(invocation);
-    if (!history.error.isEmpty()) {
-        console.Error(history.error.toStdString());
+    if (history.error.Failed()) {
+        console.Error(OpenProblem(history.error));
         return EXIT_USAGE;
     }
     std::unique_ptr<QueueDb> queueDb;

@@ -14,6 +14,7 @@
 #include "proto/archive/ArchiveCommands.h"
 #include "proto/station/SettingsRules.h"
 #include "store/HistoryLocation.h"
+#include "storetext/StoreErrorText.h"
 #include "ui_TArchRead.h"
 
 #include <QKeyEvent>
@@ -167,7 +168,8 @@ void TArchRead::EndHistory(const ArchReadSummary& summary) {
                         .arg(counts.futureDated));
         }
     } else {
-        AddLine(QStringLiteral("История не сохранена: %1").arg(end.problem));
+        AddLine(
+            QStringLiteral("История не сохранена: %1").arg(storetext::StoreErrorText(end.problem)));
     }
     history_.reset();
 }

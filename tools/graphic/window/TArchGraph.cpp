@@ -4,7 +4,6 @@
 #include "graphic/Decimation.h"
 #include "graphic/TimeTicks.h"
 #include "graphic/ViewTexts.h"
-#include "graphic/window/StoreErrorText.h"
 #include "graphic/window/TReportDialog.h"
 #include "graphic/window/TStationChooser.h"
 #include "graphic/window/TTrendPanel.h"
@@ -14,6 +13,7 @@
 #include "stationreport/StationReportInput.h"
 #include "store/HistoryAt.h"
 #include "store/Today.h"
+#include "storetext/StoreErrorText.h"
 #include "ui_TArchGraph.h"
 
 #include <QDesktopServices>
@@ -178,12 +178,12 @@ bool TArchGraph::OpenStation(const QString& station, std::optional<std::chrono::
         ShowLoaded(QStringLiteral("станция %1").arg(station),
                    QStringLiteral("Историю станции %1 не удалось прочитать: %2 — график "
                                   "пуст.")
-                       .arg(station, StoreErrorText(stored.error)));
+                       .arg(station, storetext::StoreErrorText(stored.error)));
         return false;
     }
     if (!stored.stationKnown) {
         ShowLoaded(QStringLiteral("станция %1").arg(station),
-                   StoreErrorText(store::UnknownStationError(station)));
+                   storetext::StoreErrorText(store::UnknownStationError(station)));
         return false;
     }
     const QString named =
@@ -327,12 +327,12 @@ TArchGraph::ReportInputShown(const analysis::AnalysisRequest& request) const {
     }
     const auto opened = store::OpenHistoryAt(history_);
     if (!opened.db) {
-        return opened.error;
+        return storetext::OpenErrorText(opened.error);
     }
     stationreport::StationReportInput read =
         stationreport::ReadStationReportInput(*opened.db, station_, request);
     if (read.error.Failed()) {
-        return StoreErrorText(read.error);
+        return storetext::StoreErrorText(read.error);
     }
     return std::move(*read.input);
 }
@@ -415,12 +415,12 @@ void TArchGraph::ChooseFile() {
 
 void TArchGraph::ChooseStation() {
     const QString source =
-        history_.error.isEmpty() ? history_.location.Describe() : QStringLiteral("—");
+        !history_.error.Failed() ? history_.location.Describe() : QStringLiteral("—");
     const store::StationList list = store::ListStationsAt(history_);
     if (list.error.Failed()) {
-        QMessageBox::warning(
-            this, QStringLiteral("Открыть станцию"),
-            QStringLiteral("Базу истории не удалось открыть: %1").arg(StoreErrorText(list.error)));
+        QMessageBox::warning(this, QStringLiteral("Открыть станцию"),
+                             QStringLiteral("Базу истории не удалось открыть: %1")
+                                 .arg(storetext::StoreErrorText(list.error)));
         return;
     }
     TStationChooser chooser(list.stations, source, this);
