@@ -13,7 +13,7 @@
 namespace skz::report {
 
 struct ReportSource {
-    enum class Kind { File, History };
+    enum class Kind { File, Database };
     Kind kind = Kind::File;
     // The file's path, or the history's reads ("3 чтения с 01.03.2025 по 10.03.2025").
     std::string description;

@@ -123,7 +123,7 @@ QString StationText(const ReportSource& source) {
 
 QString SourceText(const ReportSource& source) {
     const QString description = QString::fromStdString(source.description);
-    if (source.kind == ReportSource::Kind::History) {
+    if (source.kind == ReportSource::Kind::Database) {
         return QStringLiteral("история станции: ") + description;
     }
     return QStringLiteral("файл %1\nSHA-256 %2")

@@ -1,11 +1,11 @@
 #include "stationreport/StationReportInput.h"
 
-#include "report/HistoryInput.h"
+#include "report/DatabaseInput.h"
 #include "store/ReportSpan.h"
 
 namespace skz::stationreport {
 
-StationReportInput ReadStationReportInput(store::HistoryDb& db, const QString& phone,
+StationReportInput ReadStationReportInput(store::Database& db, const QString& phone,
                                           const analysis::AnalysisRequest& request) {
     const auto local = [](std::optional<analysis::Time> time) {
         return time ? std::optional(analysis::LocalTimeOf(*time)) : std::nullopt;
@@ -20,12 +20,12 @@ StationReportInput ReadStationReportInput(store::HistoryDb& db, const QString& p
     read.noRecords = span.records.empty();
     const store::StationReads& reads = span.reads;
     read.input =
-        report::HistoryReportInput(span.records, {phone.toStdString(),
-                                                  reads.name.toStdString(),
-                                                  reads.reads,
-                                                  reads.firstRead,
-                                                  reads.lastRead,
-                                                  {span.periods.begin(), span.periods.end()}});
+        report::DatabaseReportInput(span.records, {phone.toStdString(),
+                                                   reads.name.toStdString(),
+                                                   reads.reads,
+                                                   reads.firstRead,
+                                                   reads.lastRead,
+                                                   {span.periods.begin(), span.periods.end()}});
     return read;
 }
 

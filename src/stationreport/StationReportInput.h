@@ -6,7 +6,7 @@
 
 #include "analysis/StationAnalysis.h"
 #include "report/ReportInput.h"
-#include "store/HistoryDb.h"
+#include "store/Database.h"
 #include "store/StoreError.h"
 
 #include <QString>
@@ -21,7 +21,7 @@ struct StationReportInput {
 };
 
 // The span is the request's [from, to); an open end takes the station's first or last record.
-StationReportInput ReadStationReportInput(store::HistoryDb& db, const QString& phone,
+StationReportInput ReadStationReportInput(store::Database& db, const QString& phone,
                                           const analysis::AnalysisRequest& request);
 
 } // namespace skz::stationreport

@@ -22,7 +22,7 @@ struct ImportLookup {
     StoreError error; // none when the history could be asked
 };
 
-ImportLookup EarlierImportOf(HistoryDb& db, const QString& station, const QString& hash) {
+ImportLookup EarlierImportOf(Database& db, const QString& station, const QString& hash) {
     ImportLookup lookup;
     QSqlQuery query(db.Sql());
     query.setForwardOnly(true);
@@ -45,7 +45,7 @@ ImportLookup EarlierImportOf(HistoryDb& db, const QString& station, const QStrin
 
 } // namespace
 
-ImportResult ImportArchiveText(HistoryDb& db, const ReadInfo& read, qint64 readAt,
+ImportResult ImportArchiveText(Database& db, const ReadInfo& read, qint64 readAt,
                                std::string_view text) {
     ImportResult result;
     const QString hash = ContentHash(text);
@@ -56,7 +56,7 @@ ImportResult ImportArchiveText(HistoryDb& db, const ReadInfo& read, qint64 readA
         return result;
     }
     const ArchiveText archive = ParseArchiveText(text);
-    HistoryWriter writer(db, read);
+    RecordWriter writer(db, read);
     writer.SetImported(readAt, hash);
     writer.CountRejected(static_cast<int>(archive.skipped));
     for (const DatedRecord& record : DateRecords(archive.records, read.readDay)) {

@@ -5,7 +5,7 @@
 // was read, not when it is imported, and a content the station's history already holds (the
 // same SHA-256) is not imported again.
 
-#include "store/HistoryWriter.h"
+#include "store/RecordWriter.h"
 #include "store/StoreError.h"
 
 #include <optional>
@@ -28,7 +28,7 @@ struct ImportResult {
 };
 
 // `readAt` is when the file was read (seconds since 1970, UTC).
-ImportResult ImportArchiveText(HistoryDb& db, const ReadInfo& read, qint64 readAt,
+ImportResult ImportArchiveText(Database& db, const ReadInfo& read, qint64 readAt,
                                std::string_view text);
 
 } // namespace skz::store

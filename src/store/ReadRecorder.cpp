@@ -1,14 +1,14 @@
 #include "store/ReadRecorder.h"
 
 #include "proto/archive/ArchiveLineParser.h"
-#include "store/HistoryWriterThread.h"
+#include "store/RecordWriterThread.h"
 
 namespace skz::store {
 
 ReadRecorder::ReadRecorder(const LocationChoice& where, ReadInfo info, RecorderLimits limits)
     : years_(info.readDay), readDay_(info.readDay), limits_(limits) {
-    writer_ = HistoryWriterThread::Start(where, std::move(info), limits.commitInterval,
-                                         limits.queuedRecords);
+    writer_ = RecordWriterThread::Start(where, std::move(info), limits.commitInterval,
+                                        limits.queuedRecords);
 }
 
 ReadRecorder::~ReadRecorder() {

@@ -9,8 +9,8 @@
 // says once why the history was not kept.
 
 #include "proto/archive/ArchiveYears.h"
-#include "store/HistoryLocation.h"
-#include "store/HistoryWriter.h"
+#include "store/DatabaseLocation.h"
+#include "store/RecordWriter.h"
 #include "store/StoreError.h"
 
 #include <chrono>
@@ -28,7 +28,7 @@ struct RecorderLimits {
     std::chrono::milliseconds commitInterval = COMMIT_INTERVAL;
 };
 
-class HistoryWriterThread;
+class RecordWriterThread;
 
 class ReadRecorder {
 public:
@@ -51,7 +51,7 @@ public:
     ReadCounts Counts() const;
 
 private:
-    std::shared_ptr<HistoryWriterThread> writer_;
+    std::shared_ptr<RecordWriterThread> writer_;
     ArrivalYears years_;
     std::chrono::year_month_day readDay_;
     RecorderLimits limits_;

@@ -23,7 +23,7 @@ StoreError AppendRecords(QSqlQuery& query, std::vector<DatedRecord>& records) {
     return QueryError(query);
 }
 
-StoreError RecordsOfSpan(HistoryDb& db, const QString& station, qint64 start, qint64 end,
+StoreError RecordsOfSpan(Database& db, const QString& station, qint64 start, qint64 end,
                          std::vector<DatedRecord>& records) {
     const QString select = QStringLiteral("SELECT ") + RECORD_COLUMNS +
                            QStringLiteral(" FROM records WHERE station = ? AND ");
@@ -48,7 +48,7 @@ StoreError RecordsOfSpan(HistoryDb& db, const QString& station, qint64 start, qi
     return AppendRecords(query, records);
 }
 
-StoreError PeriodsOfSpan(HistoryDb& db, const QString& station, qint64 start, qint64 end,
+StoreError PeriodsOfSpan(Database& db, const QString& station, qint64 start, qint64 end,
                          std::vector<qint64>& periods) {
     QSqlQuery query(db.Sql());
     query.setForwardOnly(true);
@@ -71,7 +71,7 @@ StoreError PeriodsOfSpan(HistoryDb& db, const QString& station, qint64 start, qi
 
 } // namespace
 
-ReportSpan ReadReportSpan(HistoryDb& db, const QString& station,
+ReportSpan ReadReportSpan(Database& db, const QString& station,
                           std::optional<std::chrono::local_seconds> from,
                           std::optional<std::chrono::local_seconds> to) {
     const qint64 start = from ? StoredTime(*from) : std::numeric_limits<qint64>::min();

@@ -7,8 +7,8 @@
 // archiving periods that the reads whose records fall in the span knew.
 
 #include "proto/archive/DatedRecord.h"
-#include "store/HistoryDb.h"
-#include "store/HistoryQueries.h"
+#include "store/Database.h"
+#include "store/DatabaseQueries.h"
 #include "store/StoreError.h"
 
 #include <QString>
@@ -28,7 +28,7 @@ struct ReportSpan {
 };
 
 // An open end (none) takes the station's first or last record.
-ReportSpan ReadReportSpan(HistoryDb& db, const QString& station,
+ReportSpan ReadReportSpan(Database& db, const QString& station,
                           std::optional<std::chrono::local_seconds> from,
                           std::optional<std::chrono::local_seconds> to);
 

@@ -1091,16 +1091,16 @@ struct Sweep : Skzctl {
         return args << "sweep"
                     << "--stations"
                     << "stations.csv"
-                    << "--lock" << work.filePath("sweep.lock") << "--db" << HistoryFile()
+                    << "--lock" << work.filePath("sweep.lock") << "--db" << DatabaseFile()
                     << options;
     }
 
-    QString HistoryFile() const { return work.filePath("history.sqlite"); }
+    QString DatabaseFile() const { return work.filePath("history.sqlite"); }
 
     // The station's records in the history, as the archive window's file lines.
     std::string History(const std::string& phone) const {
         const QString out = work.filePath(QString::fromStdString("history-" + phone + ".txt"));
-        const Result run = Skz({"history", "--db", HistoryFile(), "--phone",
+        const Result run = Skz({"history", "--db", DatabaseFile(), "--phone",
                                 QString::fromStdString(phone), "--textres", out});
         EXPECT_EQ(run.status, 0) << run.err;
         return Read(QFileInfo(out).fileName());
@@ -1173,7 +1173,7 @@ TEST_F(Sweep, AnArchiveIsClearedAfterAllOfItWasStored) {
     Write("stations.csv", "name,phone,port\nWhole,0501," + sim.Link() + "\n");
     const Result run =
         Skz({"sweep", "--stations", "stations.csv", "--lock", work.filePath("sweep.lock"), "--db",
-             HistoryFile(), "--archive", "--clear"});
+             DatabaseFile(), "--archive", "--clear"});
     EXPECT_EQ(run.status, 0) << run.err;
     const SweepRows rows(run.out);
     ASSERT_EQ(rows.rows.size(), 1u) << run.out;

@@ -3,7 +3,7 @@
 // reason, and each reason a history could not be opened for.
 
 #include "RowName.h"
-#include "cli/common/HistoryAccess.h"
+#include "cli/common/DatabaseAccess.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -37,7 +37,7 @@ class StoreProblemWords : public testing::TestWithParam<ProblemRow> {};
 TEST_P(StoreProblemWords, AsSkzctlSaysIt) {
     const ProblemRow& row = GetParam();
     EXPECT_EQ(StoreProblem(row.error), row.problem);
-    EXPECT_EQ(HistoryReadProblem(row.error), row.readProblem);
+    EXPECT_EQ(DatabaseReadProblem(row.error), row.readProblem);
 }
 
 INSTANTIATE_TEST_SUITE_P(

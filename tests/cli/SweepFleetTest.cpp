@@ -7,8 +7,8 @@
 #include "SkzctlProcess.h"
 #include "StationSim.h"
 #include "StoreErrorPrint.h"
-#include "store/HistoryDb.h"
-#include "store/HistoryLocation.h"
+#include "store/Database.h"
+#include "store/DatabaseLocation.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -96,7 +96,7 @@ struct Fleet : ::testing::Test {
     // The rows of a query on the history, each as its columns' texts joined by '|'.
     std::vector<std::string> Rows(const QString& sql) const {
         std::vector<std::string> rows;
-        const auto opened = store::HistoryDb::Open(store::ParseHistoryLocation(db).location);
+        const auto opened = store::Database::Open(store::ParseDatabaseLocation(db).location);
         if (!opened.db) {
             ADD_FAILURE() << opened.error;
             return rows;

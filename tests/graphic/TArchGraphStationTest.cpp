@@ -6,7 +6,7 @@
 #include "graphic/window/TArchGraph.h"
 #include "graphic/window/TStationChooser.h"
 #include "graphic/window/TTrendPanel.h"
-#include "store/HistoryQueries.h"
+#include "store/DatabaseQueries.h"
 #include "store/ImportArchive.h"
 #include "storetext/StoreErrorText.h"
 
@@ -69,12 +69,12 @@ class TArchGraphStationTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir folder_;
-    store::LocationChoice history_;
+    store::LocationChoice database_;
 
 private slots:
     void initTestCase() {
-        history_.location.file = folder_.filePath(QStringLiteral("history.sqlite"));
-        auto opened = store::HistoryDb::Open(history_.location);
+        database_.location.file = folder_.filePath(QStringLiteral("history.sqlite"));
+        auto opened = store::Database::Open(database_.location);
         QVERIFY2(opened.db, qPrintable(storetext::OpenErrorText(opened.error)));
         const store::ReadInfo read{kStation, QStringLiteral("test"), QStringLiteral("TextRes.txt"),
                                    kReadDay};
@@ -85,7 +85,7 @@ private slots:
 
     void aStationShowsWhatItsFileShows() {
         TArchGraph window(folder_.filePath(QStringLiteral("TextRes.txt")));
-        window.SetHistory(history_);
+        window.SetDatabase(database_);
         QVERIFY(window.OpenStation(kStation));
         const ArchiveSeries fromFile = MakeArchiveSeries(ThreeWeeks(), kReadDay);
         QCOMPARE(window.Archive().records, fromFile.records);
@@ -113,7 +113,7 @@ private slots:
 
     void aStationTheHistoryDoesNotHoldIsNamedAsUnknown() {
         TArchGraph window(folder_.filePath(QStringLiteral("TextRes.txt")));
-        window.SetHistory(history_);
+        window.SetDatabase(database_);
         QVERIFY(!window.OpenStation(QStringLiteral("0999")));
         QVERIFY(window.Archive().Empty());
         QCOMPARE(window.StatusLine(), "В базе истории нет станции 0999 — её станции перечисляет "
@@ -123,7 +123,7 @@ private slots:
     // The report of the station shown says the same in the window's words.
     void theReportOfAStationTheHistoryDoesNotHoldNamesItAsUnknown() {
         TArchGraph window(folder_.filePath(QStringLiteral("TextRes.txt")));
-        window.SetHistory(history_);
+        window.SetDatabase(database_);
         QVERIFY(!window.OpenStation(QStringLiteral("0999")));
         const QString pdf = folder_.filePath(QStringLiteral("unknown.pdf"));
         QString error;
@@ -135,7 +135,7 @@ private slots:
 
     void aStationsReportComesFromItsHistory() {
         TArchGraph window(folder_.filePath(QStringLiteral("TextRes.txt")));
-        window.SetHistory(history_);
+        window.SetDatabase(database_);
         QVERIFY(window.OpenStation(kStation));
         const QString pdf = folder_.filePath(QStringLiteral("station.pdf"));
         QString error;
@@ -149,7 +149,7 @@ private slots:
     // Days opened: the report covers those days, not the whole history.
     void theReportOfSomeDaysCoversThoseDays() {
         TArchGraph window(folder_.filePath(QStringLiteral("TextRes.txt")));
-        window.SetHistory(history_);
+        window.SetDatabase(database_);
         QVERIFY(window.OpenStation(kStation, local_days{year{2025} / December / 31},
                                    local_days{year{2026} / January / 1}));
         const QString pdf = folder_.filePath(QStringLiteral("days.pdf"));
@@ -162,7 +162,7 @@ private slots:
 
     void theChooserListsTheStationsAndTakesTheDays() {
         TArchGraph window(folder_.filePath(QStringLiteral("TextRes.txt")));
-        window.SetHistory(history_);
+        window.SetDatabase(database_);
         window.show();
         QStringList items;
         WhenChooserShown([&items](TStationChooser& chooser) {
@@ -172,7 +172,7 @@ private slots:
             }
             // Enter in the list neither opens nor sends anything: no default button.
             QTest::keyClick(list, Qt::Key_Return);
-            chooser.findChild<QCheckBox*>(QStringLiteral("WholeHistory"))->setChecked(false);
+            chooser.findChild<QCheckBox*>(QStringLiteral("AllRecords"))->setChecked(false);
             chooser.findChild<QDateEdit*>(QStringLiteral("FromDay"))->setDate(QDate(2026, 1, 2));
             chooser.findChild<QDialogButtonBox*>(QStringLiteral("Buttons"))
                 ->button(QDialogButtonBox::Open)
@@ -188,13 +188,13 @@ private slots:
     // Last: the name shows in the chooser's list too.
     void aNamedStationShowsItsNameAndNumber() {
         {
-            auto opened = store::HistoryDb::Open(history_.location);
+            auto opened = store::Database::Open(database_.location);
             QVERIFY2(opened.db, qPrintable(storetext::OpenErrorText(opened.error)));
             QVERIFY(!store::NameStation(*opened.db, kStation, QStringLiteral("СКЗ-7 «Северная»"))
                          .Failed());
         }
         TArchGraph window(folder_.filePath(QStringLiteral("TextRes.txt")));
-        window.SetHistory(history_);
+        window.SetDatabase(database_);
         QVERIFY(window.OpenStation(kStation));
         QVERIFY2(window.windowTitle().endsWith("станция СКЗ-7 «Северная» (0501234567)"),
                  qPrintable(window.windowTitle()));
@@ -207,7 +207,7 @@ private slots:
         TArchGraph window(folder_.filePath(QStringLiteral("TextRes.txt")));
         store::LocationChoice broken;
         broken.location.file = folder_.filePath(QStringLiteral("history.sqlite/inside"));
-        window.SetHistory(broken);
+        window.SetDatabase(broken);
         QVERIFY(!window.OpenStation(kStation));
         QVERIFY(window.Archive().Empty());
         QCOMPARE(window.StatusLine(),

@@ -52,7 +52,7 @@ Decoded SimulatorRecords(int first, int count, int total) {
 }
 
 // The line after "Finish." that says what the station history took in.
-bool IsHistoryLine(const QString& line) {
+bool IsRecordingLine(const QString& line) {
     return line.startsWith(QStringLiteral("История: новых записей "));
 }
 
@@ -141,14 +141,14 @@ TEST(ArchiveWindow, AfterAnEarlyEndTheRestOfTheStreamIsDroppedBeforeTheNextComma
 
     ASSERT_GE(firstMemo.size(), 8);
     EXPECT_EQ(firstMemo[firstMemo.size() - 2], "Finish.");
-    EXPECT_TRUE(IsHistoryLine(firstMemo.last())) << firstMemo.last().toStdString();
+    EXPECT_TRUE(IsRecordingLine(firstMemo.last())) << firstMemo.last().toStdString();
     const int firstRecords = static_cast<int>(firstMemo.size()) - 3;
     EXPECT_EQ(firstMemo.mid(1, firstRecords), SimulatorRecords(0, firstRecords, kRecords).memo);
 
     ASSERT_GE(secondMemo.size(), 7);
     EXPECT_EQ(secondMemo.first(), kStillStreaming);
     EXPECT_EQ(secondMemo[secondMemo.size() - 2], "Finish.");
-    EXPECT_TRUE(IsHistoryLine(secondMemo.last())) << secondMemo.last().toStdString();
+    EXPECT_TRUE(IsRecordingLine(secondMemo.last())) << secondMemo.last().toStdString();
     const int secondRecords = static_cast<int>(secondMemo.size()) - 3;
     const auto fromTheStart = SimulatorRecords(0, secondRecords, kRecords);
     EXPECT_EQ(secondMemo.mid(1, secondRecords), fromTheStart.memo)
@@ -178,7 +178,7 @@ TEST(ArchiveWindow, ClosingDuringAReadEndsItFirstAndKeepsTheRecords) {
     ASSERT_GE(memo.size(), 7);
     const int records = static_cast<int>(memo.size()) - 3;
     EXPECT_EQ(memo[memo.size() - 2], "Finish.") << "the read ended before the period question";
-    EXPECT_TRUE(IsHistoryLine(memo.last()));
+    EXPECT_TRUE(IsRecordingLine(memo.last()));
     EXPECT_EQ(memo.mid(1, records), SimulatorRecords(0, records, 2000).memo);
     EXPECT_EQ(session.work.Read("TextRes.txt"), SimulatorRecords(0, records, 2000).file);
     ASSERT_EQ(dialogs->shown.size(), 1u);

@@ -1,7 +1,7 @@
 // skzctl archive against skz-station-sim on a pseudo-terminal, into a PostgreSQL history:
 // a second read of the same station adds nothing, and the export is the read's file.
 
-#include "HistoryBackends.h"
+#include "DatabaseBackends.h"
 #include "SkzctlProcess.h"
 #include "StationSim.h"
 
@@ -13,7 +13,7 @@ namespace skz {
 namespace {
 
 TEST(ArchiveIntoPostgres, EachRecordOnceAndTheExportIsTheFile) {
-    test::FreshHistory history(test::Backend::PostgreSQL);
+    test::FreshDatabase history(test::Backend::PostgreSQL);
     ASSERT_FALSE(history.address.isEmpty());
     test::StationSim sim({"--records", "6", "--seed", "4", "--dial-delay-ms", "20"});
     const QString folder = history.folder.path();

@@ -2,11 +2,11 @@
 // history store each record once, whichever process stored it; the years are assigned
 // against the file's modification day unless --read-date says otherwise.
 
-#include "HistoryBackends.h"
+#include "DatabaseBackends.h"
 #include "SkzctlProcess.h"
 #include "StoreErrorPrint.h"
-#include "store/HistoryDb.h"
-#include "store/HistoryQueries.h"
+#include "store/Database.h"
+#include "store/DatabaseQueries.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -20,7 +20,7 @@ using test::Backend;
 
 class ImportAtOnceTest : public ::testing::TestWithParam<Backend> {
 protected:
-    test::FreshHistory fresh_{GetParam()};
+    test::FreshDatabase fresh_{GetParam()};
 };
 
 TEST_P(ImportAtOnceTest, TwoProcessesStoreEachRecordOnce) {
@@ -51,7 +51,7 @@ TEST_P(ImportAtOnceTest, TwoProcessesStoreEachRecordOnce) {
         EXPECT_EQ(outcome.status, 0) << outcome.err;
     }
 
-    HistoryDb::Opened opened = HistoryDb::Open(ParseHistoryLocation(fresh_.address).location);
+    Database::Opened opened = Database::Open(ParseDatabaseLocation(fresh_.address).location);
     ASSERT_TRUE(opened.db) << opened.error;
     const StationRecords stored = ReadStationRecords(*opened.db, QStringLiteral("0501234567"));
     ASSERT_EQ(stored.records.size(), static_cast<std::size_t>(kRecords));
@@ -66,7 +66,7 @@ TEST_P(ImportAtOnceTest, TwoProcessesStoreEachRecordOnce) {
 TEST(ImportReadDay, TheFilesModificationDayUnlessToldOtherwise) {
     // 30 and 31 December, then 1 January: modified on 2 January 2026, the file holds the
     // turn of 2025 to 2026.
-    test::FreshHistory fresh(Backend::SQLite);
+    test::FreshDatabase fresh(Backend::SQLite);
     const QString file = fresh.folder.filePath(QStringLiteral("TextRes.txt"));
     {
         QFile out(file);
@@ -88,7 +88,7 @@ TEST(ImportReadDay, TheFilesModificationDayUnlessToldOtherwise) {
             QStringList{"import", file, "--phone", phone, "--db", fresh.address} + extra);
         EXPECT_EQ(imported.status, 0) << imported.err;
     }
-    HistoryDb::Opened opened = HistoryDb::Open(ParseHistoryLocation(fresh.address).location);
+    Database::Opened opened = Database::Open(ParseDatabaseLocation(fresh.address).location);
     ASSERT_TRUE(opened.db);
     using namespace std::chrono;
     const auto first = ReadStationRecords(*opened.db, QStringLiteral("1")).records;

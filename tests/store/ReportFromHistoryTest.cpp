@@ -4,11 +4,11 @@
 // an hour to ten minutes is judged by the hour over its hourly records, and by the median
 // step, with the reason in the header, over a span that holds both.
 
-#include "HistoryBackends.h"
+#include "DatabaseBackends.h"
 #include "SkzctlProcess.h"
 #include "StoreErrorPrint.h"
-#include "store/HistoryDb.h"
-#include "store/HistoryWriter.h"
+#include "store/Database.h"
+#include "store/RecordWriter.h"
 
 #include <QFile>
 #include <QProcess>
@@ -45,10 +45,10 @@ std::string SummaryField(const QString& path, const std::string& column) {
 
 // One read of the station: records every `step` from `first`, `count` of them, the read
 // knowing the archiving period `period`.
-void StoreRead(HistoryDb& db, local_seconds first, seconds step, int count, int period,
+void StoreRead(Database& db, local_seconds first, seconds step, int count, int period,
                year_month_day readDay) {
-    HistoryWriter read(db,
-                       {STATION, QStringLiteral("test"), QStringLiteral("TextRes.txt"), readDay});
+    RecordWriter read(db,
+                      {STATION, QStringLiteral("test"), QStringLiteral("TextRes.txt"), readDay});
     read.SetArchivePeriod(period);
     for (int i = 0; i < count; ++i) {
         const local_seconds at = first + i * step;
@@ -67,9 +67,9 @@ void StoreRead(HistoryDb& db, local_seconds first, seconds step, int count, int 
 class ReportPeriod : public ::testing::TestWithParam<Backend> {};
 
 TEST_P(ReportPeriod, ComesFromTheReadsOfTheSpansRecords) {
-    const test::FreshHistory history(GetParam());
+    const test::FreshDatabase history(GetParam());
     {
-        HistoryDb::Opened opened = HistoryDb::Open(ParseHistoryLocation(history.address).location);
+        Database::Opened opened = Database::Open(ParseDatabaseLocation(history.address).location);
         ASSERT_TRUE(opened.db) << opened.error;
         // November hourly, read with the period an hour; December every ten minutes.
         StoreRead(*opened.db, local_days{2026y / November / 1}, hours{1}, 24 * 10, 3600,
@@ -102,7 +102,7 @@ TEST_P(ReportPeriod, ComesFromTheReadsOfTheSpansRecords) {
 // Hourly records from 1 to 5 November with 23:00 of the 3rd missing: the report to the 3rd
 // ends the 22:00 record's hold at the next record, 00:00 on the 4th, as the file's does.
 TEST_P(ReportPeriod, ToADayBeforeTheLastRecordGivesTheFilesFigures) {
-    const test::FreshHistory history(GetParam());
+    const test::FreshDatabase history(GetParam());
     const QString folder = history.folder.path();
     std::vector<ArchiveLine> lines;
     for (int day = 1; day <= 5; ++day) {

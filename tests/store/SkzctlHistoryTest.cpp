@@ -1,13 +1,13 @@
 // skzctl against the history as it goes wrong: a damaged file, a station it does not hold,
 // an address it must refuse, a file imported twice; and the export to standard output.
 
-#include "HistoryBackends.h"
+#include "DatabaseBackends.h"
 #include "RowName.h"
 #include "SkzctlProcess.h"
 #include "StoreErrorPrint.h"
-#include "store/HistoryDb.h"
-#include "store/HistoryQueries.h"
-#include "store/HistoryWriter.h"
+#include "store/Database.h"
+#include "store/DatabaseQueries.h"
+#include "store/RecordWriter.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -33,10 +33,10 @@ bool Contains(const std::string& text, const std::string& part) {
 
 // Records every ten minutes from 1 January 2026 into the history at `address`.
 void StoreRecords(const QString& address, int count) {
-    HistoryDb::Opened opened = HistoryDb::Open(ParseHistoryLocation(address).location);
+    Database::Opened opened = Database::Open(ParseDatabaseLocation(address).location);
     ASSERT_TRUE(opened.db) << opened.error;
-    HistoryWriter read(*opened.db, {STATION, QStringLiteral("test"), QStringLiteral("TextRes.txt"),
-                                    year{2026} / December / 31});
+    RecordWriter read(*opened.db, {STATION, QStringLiteral("test"), QStringLiteral("TextRes.txt"),
+                                   year{2026} / December / 31});
     for (int i = 0; i < count; ++i) {
         const local_seconds at = local_days{year{2026} / January / 1} + minutes{10 * i};
         const year_month_day day{floor<days>(at)};
@@ -55,24 +55,24 @@ struct CommandRow {
 };
 
 // One damaged history of many records for every command: filling it is the costly part.
-class DamagedHistory : public testing::TestWithParam<CommandRow> {
+class DamagedDatabase : public testing::TestWithParam<CommandRow> {
 protected:
     static void SetUpTestSuite() {
-        history_ = std::make_unique<test::FreshHistory>(Backend::SQLite);
+        history_ = std::make_unique<test::FreshDatabase>(Backend::SQLite);
         StoreRecords(history_->address, 10'000);
         damage_ = test::DamageTheMiddle(history_->address);
     }
     static void TearDownTestSuite() { history_.reset(); }
     void SetUp() override { ASSERT_EQ(damage_, ""); }
 
-    static std::unique_ptr<test::FreshHistory> history_;
+    static std::unique_ptr<test::FreshDatabase> history_;
     static std::string damage_;
 };
 
-std::unique_ptr<test::FreshHistory> DamagedHistory::history_;
-std::string DamagedHistory::damage_;
+std::unique_ptr<test::FreshDatabase> DamagedDatabase::history_;
+std::string DamagedDatabase::damage_;
 
-TEST_P(DamagedHistory, IsAnErrorAndNoExportIsClaimed) {
+TEST_P(DamagedDatabase, IsAnErrorAndNoExportIsClaimed) {
     const QString folder = history_->folder.path();
     const test::SkzctlOutcome run =
         test::RunSkzctl(folder, QStringList(GetParam().arguments) << "--db" << history_->address);
@@ -86,7 +86,7 @@ TEST_P(DamagedHistory, IsAnErrorAndNoExportIsClaimed) {
     EXPECT_FALSE(QFile::exists(folder + "/f.pdf"));
 }
 
-INSTANTIATE_TEST_SUITE_P(SkzctlHistoryTest, DamagedHistory,
+INSTANTIATE_TEST_SUITE_P(SkzctlHistoryTest, DamagedDatabase,
                          testing::ValuesIn(std::vector<CommandRow>{
                              {"csv", {"history", "--phone", STATION, "--csv", "f.csv"}},
                              {"textres", {"history", "--phone", STATION, "--textres", "f.txt"}},
@@ -139,7 +139,7 @@ Unopenable FolderUnderAFile(const QString& folder) {
 
 Unopenable NewerSchema(const QString& folder) {
     const QString address = folder + QStringLiteral("/history.sqlite");
-    HistoryDb::Opened opened = HistoryDb::Open(ParseHistoryLocation(address).location);
+    Database::Opened opened = Database::Open(ParseDatabaseLocation(address).location);
     EXPECT_TRUE(opened.db) << opened.error;
     if (opened.db) {
         QSqlQuery query(opened.db->Sql());
@@ -156,9 +156,9 @@ struct UnopenableRow {
     Unopenable (*make)(const QString& folder);
 };
 
-class UnopenableHistory : public testing::TestWithParam<UnopenableRow> {};
+class UnopenableDatabase : public testing::TestWithParam<UnopenableRow> {};
 
-TEST_P(UnopenableHistory, IsRefusedWithItsReason) {
+TEST_P(UnopenableDatabase, IsRefusedWithItsReason) {
     QTemporaryDir folder;
     const Unopenable history = GetParam().make(folder.path());
     const test::SkzctlOutcome run =
@@ -167,7 +167,7 @@ TEST_P(UnopenableHistory, IsRefusedWithItsReason) {
     EXPECT_EQ(run.err, "skzctl: " + history.reason + "\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(SkzctlHistoryTest, UnopenableHistory,
+INSTANTIATE_TEST_SUITE_P(SkzctlHistoryTest, UnopenableDatabase,
                          testing::ValuesIn(std::vector<UnopenableRow>{
                              {"folder under a file", FolderUnderAFile},
                              {"newer schema", NewerSchema},
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(SkzctlHistoryTest, UnopenableHistory,
 
 class SkzctlHistoryOnBoth : public ::testing::TestWithParam<Backend> {
 protected:
-    test::FreshHistory history_{GetParam()};
+    test::FreshDatabase history_{GetParam()};
 };
 
 // A row on each database, the rows of one database sharing one history of `records` records.
@@ -185,11 +185,11 @@ class SharedHistoryOnBoth : public testing::TestWithParam<std::tuple<Backend, Ro
 protected:
     static void TearDownTestSuite() { histories_.clear(); }
 
-    static const test::FreshHistory& History(int records) {
+    static const test::FreshDatabase& History(int records) {
         const Backend backend = std::get<0>(SharedHistoryOnBoth::GetParam());
         auto& history = histories_[backend];
         if (!history) {
-            history = std::make_unique<test::FreshHistory>(backend);
+            history = std::make_unique<test::FreshDatabase>(backend);
             StoreRecords(history->address, records);
         }
         return *history;
@@ -197,7 +197,7 @@ protected:
 
     static const Row& TheRow() { return std::get<1>(SharedHistoryOnBoth::GetParam()); }
 
-    static inline std::map<Backend, std::unique_ptr<test::FreshHistory>> histories_;
+    static inline std::map<Backend, std::unique_ptr<test::FreshDatabase>> histories_;
 };
 
 // The database's name and the row's.
@@ -212,7 +212,7 @@ struct BackendAndRowName {
 class StationNotHeld : public SharedHistoryOnBoth<CommandRow> {};
 
 TEST_P(StationNotHeld, IsAnError) {
-    const test::FreshHistory& history = History(3);
+    const test::FreshDatabase& history = History(3);
     const QString folder = history.folder.path();
     const test::SkzctlOutcome run =
         test::RunSkzctl(folder, QStringList(TheRow().arguments) << "--db" << history.address);
@@ -244,7 +244,7 @@ struct ExportForm {
 class ExportToStandardOutput : public SharedHistoryOnBoth<ExportForm> {};
 
 TEST_P(ExportToStandardOutput, IsTheFile) {
-    const test::FreshHistory& history = History(30);
+    const test::FreshDatabase& history = History(30);
     const QString folder = history.folder.path();
     const QStringList common = {"history", "--phone",       STATION,
                                 "--db",    history.address, TheRow().option};
@@ -294,7 +294,7 @@ TEST_P(SkzctlHistoryOnBoth, AnImportIsDatedByItsReadAndNotRepeated) {
     EXPECT_TRUE(Contains(again.err, when)) << again.err << " lacks " << when;
     EXPECT_TRUE(Contains(again.err, "no read added")) << again.err;
 
-    HistoryDb::Opened opened = HistoryDb::Open(ParseHistoryLocation(history_.address).location);
+    Database::Opened opened = Database::Open(ParseDatabaseLocation(history_.address).location);
     ASSERT_TRUE(opened.db);
     const StationReads reads = ReadsOfStation(*opened.db, STATION);
     EXPECT_EQ(reads.reads, 1);

@@ -1,6 +1,6 @@
 // Qt SQL wants an application object; the PostgreSQL cluster is stopped before it goes.
 
-#include "HistoryBackends.h"
+#include "DatabaseBackends.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>

@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     const QStringList files = parser.positionalArguments();
     skz::graphic::TArchGraph window(files.isEmpty() ? QStringLiteral("TextRes.txt")
                                                     : files.first());
-    window.SetHistory(skz::store::ChooseHistoryLocation(parser.value(db)));
+    window.SetDatabase(skz::store::ChooseDatabaseLocation(parser.value(db)));
     if (parser.isSet(station)) {
         window.OpenStation(parser.value(station), fromDay, toDay);
     }

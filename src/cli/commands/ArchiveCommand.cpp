@@ -4,8 +4,8 @@
 #include "cli/commands/ArchiveCsv.h"
 #include "cli/commands/Commands.h"
 #include "cli/common/ArchiveRun.h"
+#include "cli/common/DatabaseAccess.h"
 #include "cli/common/ExitStatus.h"
-#include "cli/common/HistoryAccess.h"
 #include "cli/common/StopSignals.h"
 #include "link/archive/ArchiveRead.h"
 #include "link/archive/ArchiveSession.h"
@@ -70,19 +70,19 @@ std::string WriteCsv(const std::string& archivePath, const std::string& csvPath,
 
 // The read kept in the station history unless --no-store; none with --no-store.
 // skzctl reads no archiving period: none is stored with the read.
-std::unique_ptr<RecordedArchiveRead> HistoryOfRead(const Invocation& invocation,
-                                                   const std::string& outPath) {
+std::unique_ptr<RecordedArchiveRead> RecordingOfRead(const Invocation& invocation,
+                                                     const std::string& outPath) {
     if (invocation.Has("no-store")) {
         return nullptr;
     }
     return std::make_unique<RecordedArchiveRead>(
-        HistoryLocationOf(invocation), QString::fromStdString(invocation.Value("phone")),
+        DatabaseLocationOf(invocation), QString::fromStdString(invocation.Value("phone")),
         QStringLiteral("skzctl archive"), outPath, std::nullopt);
 }
 
 // Says what the history took in.
-RecordedReadEnd ReportHistory(RecordedArchiveRead& history, const ArchReadSummary& summary,
-                              const Console& console) {
+RecordedReadEnd ReportRecording(RecordedArchiveRead& history, const ArchReadSummary& summary,
+                                const Console& console) {
     const RecordedReadEnd end = history.Finish(summary);
     if (!end.kept) {
         console.Error("the history was not kept: " + StoreProblem(end.problem));
@@ -129,7 +129,7 @@ std::string ClearRefusal(const ArchReadSummary& summary, bool csvWritten,
 int RunArchive(const Invocation& invocation, const Console& console) {
     const std::string outPath = invocation.Value("out", ARCH_FILE_NAME);
     // Opened before the call, so that the database's own waits never fall into the read.
-    const auto history = HistoryOfRead(invocation, outPath);
+    const auto history = RecordingOfRead(invocation, outPath);
     StationCall call;
     const CallResult dialled = call.Dial(TargetOf(invocation));
     if (dialled != CallResult::Connected) {
@@ -173,7 +173,7 @@ int RunArchive(const Invocation& invocation, const Console& console) {
     RecordedReadEnd stored;
     stored.kept = true;
     if (history) {
-        stored = ReportHistory(*history, summary, console);
+        stored = ReportRecording(*history, summary, console);
     }
     if (!stored.kept) {
         status = EXIT_FAILED;

@@ -2,14 +2,14 @@
 // history out again.
 
 #include "cli/commands/Commands.h"
+#include "cli/common/DatabaseAccess.h"
 #include "cli/common/ExitStatus.h"
-#include "cli/common/HistoryAccess.h"
 #include "cli/common/OutputForms.h"
 #include "proto/archive/ArchiveCsv.h"
 #include "proto/archive/ArchiveLineText.h"
 #include "proto/archive/ArchiveYears.h"
 #include "proto/text/EscapedText.h"
-#include "store/HistoryQueries.h"
+#include "store/DatabaseQueries.h"
 #include "store/ImportArchive.h"
 
 #include <QDateTime>
@@ -45,10 +45,10 @@ store::StoreError UnknownStation(const Invocation& invocation) {
     return store::UnknownStationError(QString::fromStdString(invocation.Value("phone")));
 }
 
-int ListHistory(const Invocation& invocation, const Console& console, store::HistoryDb& db) {
+int ListHistory(const Invocation& invocation, const Console& console, store::Database& db) {
     const store::StationList list = store::ListStations(db);
     if (list.error.Failed()) {
-        console.Error(HistoryReadProblem(list.error));
+        console.Error(DatabaseReadProblem(list.error));
         return EXIT_FAILED;
     }
     std::vector<Fields> rows;
@@ -80,12 +80,12 @@ std::optional<local_days> DayOption(const Invocation& invocation, std::string_vi
     return local_days{*IsoDay(invocation.Value(name))};
 }
 
-int ExportHistory(const Invocation& invocation, const Console& console, store::HistoryDb& db) {
+int ExportHistory(const Invocation& invocation, const Console& console, store::Database& db) {
     const store::StationRecords stored =
         store::ReadStationRecords(db, QString::fromStdString(invocation.Value("phone")),
                                   DayOption(invocation, "from"), DayOption(invocation, "to"));
     if (stored.error.Failed()) {
-        console.Error(HistoryReadProblem(stored.error));
+        console.Error(DatabaseReadProblem(stored.error));
         return EXIT_FAILED;
     }
     if (!stored.stationKnown) {
@@ -142,7 +142,7 @@ int RunImport(const Invocation& invocation, const Console& console) {
                                       .startOfDay()
                                       .toSecsSinceEpoch()
                                 : written.toSecsSinceEpoch();
-    const auto db = OpenHistory(invocation, console);
+    const auto db = OpenDatabase(invocation, console);
     if (!db) {
         return EXIT_FAILED;
     }
@@ -178,7 +178,7 @@ int RunImport(const Invocation& invocation, const Console& console) {
 }
 
 int RunHistory(const Invocation& invocation, const Console& console) {
-    const auto db = OpenHistory(invocation, console);
+    const auto db = OpenDatabase(invocation, console);
     if (!db) {
         return EXIT_FAILED;
     }

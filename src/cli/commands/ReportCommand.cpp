@@ -1,8 +1,8 @@
 // skzctl report: the station report from an archive file, as PDF, HTML and CSV.
 
 #include "cli/commands/Commands.h"
+#include "cli/common/DatabaseAccess.h"
 #include "cli/common/ExitStatus.h"
-#include "cli/common/HistoryAccess.h"
 #include "cli/common/ReportOptions.h"
 #include "proto/archive/ArchiveYears.h"
 #include "report/ArchiveFileInput.h"
@@ -38,12 +38,12 @@ bool WriteOutputs(const report::ReportDocument& document, const ReportOptions& o
 
 // The station's records of the period from its history, with the record before it and the
 // one after it; an error text when there are none.
-std::variant<report::ReportInput, std::string> HistoryInput(const ReportOptions& options,
-                                                            store::HistoryDb& db) {
+std::variant<report::ReportInput, std::string> DatabaseInput(const ReportOptions& options,
+                                                             store::Database& db) {
     stationreport::StationReportInput read = stationreport::ReadStationReportInput(
         db, QString::fromStdString(options.phone), options.request);
     if (read.error.Failed()) {
-        return HistoryReadProblem(read.error);
+        return DatabaseReadProblem(read.error);
     }
     if (read.noRecords) {
         return "the history holds no records of station " + options.phone + " in the period";
@@ -55,11 +55,11 @@ std::variant<report::ReportInput, std::string> HistoryInput(const ReportOptions&
 std::variant<report::ReportInput, std::string>
 InputOf(const Invocation& invocation, const ReportOptions& options, const Console& console) {
     if (!options.phone.empty()) {
-        const auto db = OpenHistory(invocation, console);
+        const auto db = OpenDatabase(invocation, console);
         if (!db) {
             return std::string();
         }
-        return HistoryInput(options, *db);
+        return DatabaseInput(options, *db);
     }
     const QString path = QString::fromStdString(options.file);
     auto input =

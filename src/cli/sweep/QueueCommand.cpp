@@ -2,8 +2,8 @@
 // updated from a stations file, its round shown, its rounds with what they did not read,
 // or a new round opened by hand.
 
+#include "cli/common/DatabaseAccess.h"
 #include "cli/common/ExitStatus.h"
-#include "cli/common/HistoryAccess.h"
 #include "cli/sweep/QueueReport.h"
 #include "cli/sweep/StationsFile.h"
 #include "cli/sweep/SweepCommands.h"
@@ -69,7 +69,7 @@ int LoadStations(QueueDb& db, const std::string& queue, const Invocation& invoca
 
 int RunQueue(const Invocation& invocation, const Console& console) {
     const std::string queue = invocation.operands.front();
-    const store::LocationChoice history = HistoryLocationOf(invocation);
+    const store::LocationChoice history = DatabaseLocationOf(invocation);
     if (history.error.Failed()) {
         console.Error(OpenProblem(history.error));
         return EXIT_USAGE;
@@ -78,8 +78,8 @@ int RunQueue(const Invocation& invocation, const Console& console) {
     const auto db = QueueDb::Open(history.location, why);
     if (!db) {
         console.Error(why);
-        return history.location.kind == store::HistoryLocation::Kind::PostgreSQL ? EXIT_FAILED
-                                                                                 : EXIT_USAGE;
+        return history.location.kind == store::DatabaseLocation::Kind::PostgreSQL ? EXIT_FAILED
+                                                                                  : EXIT_USAGE;
     }
     if (invocation.Has("stations")) {
         return LoadStations(*db, queue, invocation, console);

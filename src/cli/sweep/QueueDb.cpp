@@ -1,6 +1,6 @@
 #include "cli/sweep/QueueDb.h"
 
-#include "cli/common/HistoryAccess.h"
+#include "cli/common/DatabaseAccess.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -37,13 +37,13 @@ bool Run(QSqlQuery& query, QString sql, std::initializer_list<QVariant> values) 
 
 } // namespace
 
-std::unique_ptr<QueueDb> QueueDb::Open(const store::HistoryLocation& location, std::string& why) {
-    if (location.kind != store::HistoryLocation::Kind::PostgreSQL) {
+std::unique_ptr<QueueDb> QueueDb::Open(const store::DatabaseLocation& location, std::string& why) {
+    if (location.kind != store::DatabaseLocation::Kind::PostgreSQL) {
         why = "a queue lives in a PostgreSQL history (--db postgresql://user@host/name, or "
               "Database= in Preset.ini); a SQLite history sweeps a stations file (--stations)";
         return nullptr;
     }
-    auto opened = store::HistoryDb::Open(location);
+    auto opened = store::Database::Open(location);
     if (!opened.db) {
         why = OpenProblem(opened.error);
         return nullptr;

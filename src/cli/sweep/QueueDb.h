@@ -18,7 +18,7 @@
 // are the database's clock, so that the machines' clocks need not agree.
 
 #include "cli/sweep/StationsFile.h"
-#include "store/HistoryDb.h"
+#include "store/Database.h"
 
 #include <chrono>
 #include <cstdint>
@@ -91,7 +91,7 @@ struct QueueCallEnd {
 class QueueDb {
 public:
     // The history at `location` when it is PostgreSQL; else why not.
-    static std::unique_ptr<QueueDb> Open(const store::HistoryLocation& location, std::string& why);
+    static std::unique_ptr<QueueDb> Open(const store::DatabaseLocation& location, std::string& why);
 
     // Stores `stations` as the queue's list, made when new; the open round keeps its own.
     QueueLoad Load(const std::string& queue, const std::vector<StationEntry>& stations);
@@ -116,14 +116,14 @@ public:
     std::optional<RoundOutlook> Outlook(std::int64_t round, const std::string& collector,
                                         const std::string& claim);
 
-    store::HistoryDb& Db() { return *db_; }
+    store::Database& Db() { return *db_; }
     std::string Problem() const { return problem_; }
 
 private:
-    explicit QueueDb(std::unique_ptr<store::HistoryDb> db) : db_(std::move(db)) {}
+    explicit QueueDb(std::unique_ptr<store::Database> db) : db_(std::move(db)) {}
     RoundChoice OpenRound(const std::string& queue, const std::string& collector);
 
-    std::unique_ptr<store::HistoryDb> db_;
+    std::unique_ptr<store::Database> db_;
     std::string problem_;
 };
 

@@ -2,11 +2,11 @@
 // modems, one CSV row a station: in the list's order, or for a queue as the calls end.
 
 #include "cli/common/ArchiveRun.h"
+#include "cli/common/DatabaseAccess.h"
 #include "cli/common/ExitStatus.h"
-#include "cli/common/HistoryAccess.h"
 #include "cli/common/StationReads.h"
 #include "cli/common/StopSignals.h"
-#include "cli/sweep/HistoryRecordStore.h"
+#include "cli/sweep/DatabaseRecordStore.h"
 #include "cli/sweep/QueueDb.h"
 #include "cli/sweep/SharedQueue.h"
 #include "cli/sweep/StationsFile.h"
@@ -451,7 +451,7 @@ int RunSweep(const Invocation& invocation, const Console& console) {
     if (!shared && !ReadStationsFile(path, invocation, ports, console, list)) {
         return EXIT_USAGE;
     }
-    const store::LocationChoice history = HistoryLocationOf(invocation);
+    const store::LocationChoice history = DatabaseLocationOf(invocation);
     if (history.error.Failed()) {
         console.Error(OpenProblem(history.error));
         return EXIT_USAGE;
@@ -462,8 +462,8 @@ int RunSweep(const Invocation& invocation, const Console& console) {
         queueDb = QueueDb::Open(history.location, why);
         if (!queueDb) {
             console.Error(why);
-            return history.location.kind == store::HistoryLocation::Kind::PostgreSQL ? EXIT_FAILED
-                                                                                     : EXIT_USAGE;
+            return history.location.kind == store::DatabaseLocation::Kind::PostgreSQL ? EXIT_FAILED
+                                                                                      : EXIT_USAGE;
         }
     }
     const SweepLock lock(invocation.Value("lock", DefaultSweepLockPath()));
@@ -505,7 +505,7 @@ int RunSweep(const Invocation& invocation, const Console& console) {
     settings.rules = rules;
     settings.workerArguments = WorkerArguments(invocation);
     settings.archiveDir = invocation.Value("archive-dir");
-    HistoryRecordStore store(history);
+    DatabaseRecordStore store(history);
     SweepPool pool(list.stations, settings, store, console, IsoTimestamp, queue.get());
     // A shared queue's rows go out as the calls end: the other stations are other machines'.
     RowsInOrder ordered(list.stations, rows, console, !shared);

@@ -13,7 +13,7 @@
 #include "link/modbus/ModBusMaster.h"
 #include "proto/archive/ArchiveCommands.h"
 #include "proto/station/SettingsRules.h"
-#include "store/HistoryLocation.h"
+#include "store/DatabaseLocation.h"
 #include "storetext/StoreErrorText.h"
 #include "ui_TArchRead.h"
 
@@ -139,24 +139,24 @@ void TArchRead::TimerScanArchTimer() {
     }
 }
 
-void TArchRead::StartHistory() {
-    history_.reset();
+void TArchRead::StartRecording() {
+    recording_.reset();
     if (station_.isEmpty()) {
         return;
     }
-    history_ = std::make_unique<RecordedArchiveRead>(
-        store::ChooseHistoryLocation(), station_, QStringLiteral("skz-remote"),
+    recording_ = std::make_unique<RecordedArchiveRead>(
+        store::ChooseDatabaseLocation(), station_, QStringLiteral("skz-remote"),
         std::string(ARCH_FILE_NAME), WindowSession().PeriodOfCall());
 }
 
 // One memo line after "Finish.": what the history took in, or why it was not kept. A
 // memo line rather than an error box: it waits for no click, and it stands beside the
 // read it belongs to.
-void TArchRead::EndHistory(const ArchReadSummary& summary) {
-    if (!history_) {
+void TArchRead::EndRecording(const ArchReadSummary& summary) {
+    if (!recording_) {
         return;
     }
-    const RecordedReadEnd end = history_->Finish(summary);
+    const RecordedReadEnd end = recording_->Finish(summary);
     if (end.kept) {
         const store::ReadCounts& counts = end.counts;
         AddLine(QStringLiteral("История: новых записей %1, уже известных %2.")
@@ -171,7 +171,7 @@ void TArchRead::EndHistory(const ArchReadSummary& summary) {
         AddLine(
             QStringLiteral("История не сохранена: %1").arg(storetext::StoreErrorText(end.problem)));
     }
-    history_.reset();
+    recording_.reset();
 }
 
 void TArchRead::SendHistory() {
@@ -183,20 +183,20 @@ void TArchRead::SendHistory() {
     }
     TimerScanArch.start();
     // Opened before the read: the database's own waits never fall between records.
-    StartHistory();
+    StartRecording();
     ArchiveSession::RecordHandler showRecord = [this](const ArchRecordLines& record) {
         AddLine(QString::fromStdString(std::string(record.memoLine)));
     };
     session_ = std::make_unique<ArchiveSession>(
         WindowSession(), std::string(ARCH_FILE_NAME), DecimalSeparator(),
-        history_ ? history_->Keeping(std::move(showRecord)) : std::move(showRecord),
+        recording_ ? recording_->Keeping(std::move(showRecord)) : std::move(showRecord),
         RunInRequestWindow);
     if (!session_->Start()) {
         // Before anything went to the station: the read goes back to idle.
         const ArchReadSummary summary = session_->Summary();
         const ArchFileProblem& problem = summary.fileProblem;
         session_.reset();
-        history_.reset();
+        recording_.reset();
         TimerScanArch.stop();
         StatReadArch = ARCH_IDLE;
         if (summary.end != ArchReadEnd::FileFailed) {
@@ -241,7 +241,7 @@ void TArchRead::EndRead() {
     }
     const ArchReadSummary summary = session_->Summary();
     session_.reset();
-    EndHistory(summary);
+    EndRecording(summary);
     ui_->StatusOperation->setValue(ui_->StatusOperation->maximum());
     if (summary.end == ArchReadEnd::FileFailed) {
         UserDialogs().ReportError(Messages::APP_CAPTION,

@@ -52,8 +52,8 @@ private:
     void SendHistory();
     void ReceiveRecord();
     void EndRead();
-    void StartHistory();
-    void EndHistory(const ArchReadSummary& summary);
+    void StartRecording();
+    void EndRecording(const ArchReadSummary& summary);
     void AddLine(const QString& line);
     // Before a command: after a read that ended early, waits for the station to stop
     // streaming. False when the user gave the wait up with Escape: the command is not sent.
@@ -66,7 +66,7 @@ private:
     QTimer TimerScanArch{this};
     std::unique_ptr<ArchiveSession> session_;
     QString station_;
-    std::unique_ptr<RecordedArchiveRead> history_;
+    std::unique_ptr<RecordedArchiveRead> recording_;
     bool shown_ = false;
     bool closing_ = false;
     // A record wait runs in the request window over this one.

@@ -166,7 +166,7 @@ std::optional<std::string> ReadTraceFile(const std::filesystem::path& file) {
     return NonEmptyValue(file, TRACE_SECTION, TRACE_FILE_KEY);
 }
 
-std::optional<std::string> ReadHistoryDatabase(const std::filesystem::path& file) {
+std::optional<std::string> ReadDatabaseSetting(const std::filesystem::path& file) {
     return NonEmptyValue(file, HISTORY_SECTION, HISTORY_DATABASE_KEY);
 }
 

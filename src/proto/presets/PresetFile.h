@@ -50,6 +50,6 @@ std::optional<std::string> ReadTraceFile(const std::filesystem::path& file);
 
 // The station history database named by Database= in section HISTORY (a SQLite file or a
 // postgresql:// address); none when the file names none.
-std::optional<std::string> ReadHistoryDatabase(const std::filesystem::path& file);
+std::optional<std::string> ReadDatabaseSetting(const std::filesystem::path& file);
 
 } // namespace skz

@@ -2,7 +2,7 @@
 // home locale; a PostgreSQL cluster started by a history test stops before the application
 // object goes.
 
-#include "HistoryBackends.h"
+#include "DatabaseBackends.h"
 
 #include <QApplication>
 #include <QLocale>

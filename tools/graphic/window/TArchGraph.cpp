@@ -11,7 +11,7 @@
 #include "report/ReportPdf.h"
 #include "report/ReportText.h"
 #include "stationreport/StationReportInput.h"
-#include "store/HistoryAt.h"
+#include "store/DatabaseAt.h"
 #include "store/Today.h"
 #include "storetext/StoreErrorText.h"
 #include "ui_TArchGraph.h"
@@ -172,7 +172,7 @@ bool TArchGraph::OpenStation(const QString& station, std::optional<std::chrono::
     follower_.Stop();
     view_ = TimeView{};
     loaded_ = LoadedArchive{FileState::Read, {}};
-    const store::StationRecords stored = store::ReadStationRecordsAt(history_, station, from, to);
+    const store::StationRecords stored = store::ReadStationRecordsAt(database_, station, from, to);
     loaded_.series = MakeStationSeries(stored.records);
     if (stored.error.Failed()) {
         ShowLoaded(QStringLiteral("станция %1").arg(station),
@@ -325,7 +325,7 @@ TArchGraph::ReportInputShown(const analysis::AnalysisRequest& request) const {
         }
         return std::move(std::get<report::ReportInput>(input));
     }
-    const auto opened = store::OpenHistoryAt(history_);
+    const auto opened = store::OpenDatabaseAt(database_);
     if (!opened.db) {
         return storetext::OpenErrorText(opened.error);
     }
@@ -415,8 +415,8 @@ void TArchGraph::ChooseFile() {
 
 void TArchGraph::ChooseStation() {
     const QString source =
-        !history_.error.Failed() ? history_.location.Describe() : QStringLiteral("—");
-    const store::StationList list = store::ListStationsAt(history_);
+        !database_.error.Failed() ? database_.location.Describe() : QStringLiteral("—");
+    const store::StationList list = store::ListStationsAt(database_);
     if (list.error.Failed()) {
         QMessageBox::warning(this, QStringLiteral("Открыть станцию"),
                              QStringLiteral("Базу истории не удалось открыть: %1")

@@ -11,7 +11,7 @@
 #include "graphic/StateBands.h"
 #include "graphic/TimeView.h"
 #include "report/ReportInput.h"
-#include "store/HistoryLocation.h"
+#include "store/DatabaseLocation.h"
 
 #include <QMainWindow>
 #include <chrono>
@@ -41,7 +41,7 @@ public:
     // Shows `path` and follows it from now on; the whole archive is shown.
     void OpenFile(const QString& path);
     // The station history "Открыть станцию…" lists.
-    void SetHistory(const store::LocationChoice& where) { history_ = where; }
+    void SetDatabase(const store::LocationChoice& where) { database_ = where; }
     // Shows the station's records from the history, from the start of day `from` to the end
     // of day `to` (all when not given); no file is followed then. False, with the reason in
     // the status line, when the history cannot be read.
@@ -103,7 +103,7 @@ private:
     // The station's days shown; none for an open end.
     std::optional<std::chrono::local_days> stationFrom_;
     std::optional<std::chrono::local_days> stationTo_;
-    store::LocationChoice history_;
+    store::LocationChoice database_;
     LoadedArchive loaded_;
     std::vector<StateBand> bands_;
     TimeView view_;

@@ -52,7 +52,7 @@ TStationChooser::TStationChooser(const std::vector<store::StationSummary>& stati
         ShowSpanOf(row);
     });
     connect(ui_->Stations, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
-    connect(ui_->WholeHistory, &QCheckBox::toggled, this, [this](bool whole) {
+    connect(ui_->AllRecords, &QCheckBox::toggled, this, [this](bool whole) {
         ui_->FromDay->setEnabled(!whole);
         ui_->ToDay->setEnabled(!whole);
     });
@@ -82,7 +82,7 @@ std::optional<StationChoice> TStationChooser::Choice() const {
         return std::nullopt;
     }
     StationChoice choice{stations_[static_cast<std::size_t>(row)].phone, {}, {}};
-    if (!ui_->WholeHistory->isChecked()) {
+    if (!ui_->AllRecords->isChecked()) {
         choice.from = DayOf(ui_->FromDay->date());
         choice.to = DayOf(ui_->ToDay->date());
     }

@@ -3,7 +3,7 @@
 // "Открыть станцию…": the stations of the history database, each with its count of records
 // and their span, and the days to show (the whole history unless narrowed).
 
-#include "store/HistoryQueries.h"
+#include "store/DatabaseQueries.h"
 
 #include <QDialog>
 #include <chrono>

@@ -1,6 +1,6 @@
-#include "PgHistory.h"
+#include "PgDatabase.h"
 
-#include "HistoryBackends.h"
+#include "DatabaseBackends.h"
 #include "PgCluster.h"
 
 #include <atomic>
@@ -17,7 +17,7 @@ std::unique_ptr<PgCluster>& Cluster() {
 
 } // namespace
 
-QString NewPgHistory() {
+QString NewPgDatabase() {
     auto& cluster = Cluster();
     if (!cluster) {
         cluster = std::make_unique<PgCluster>();

@@ -22,14 +22,14 @@ std::string BackendName(const ::testing::TestParamInfo<Backend>& info);
 std::vector<Backend> ReachableBackends();
 
 // A new empty history: its address (a file path or postgresql://…) in `address`.
-class FreshHistory {
+class FreshDatabase {
 public:
-    explicit FreshHistory(Backend backend);
+    explicit FreshDatabase(Backend backend);
     QString address;
     QTemporaryDir folder;
 };
 
-// Signals the private PostgreSQL server of FreshHistory (see PgCluster::SignalServer).
+// Signals the private PostgreSQL server of FreshDatabase (see PgCluster::SignalServer).
 bool SignalPostgres(int signal);
 
 // Starts the cluster on first use and stops it when the test program ends; register it

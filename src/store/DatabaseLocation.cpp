@@ -1,7 +1,7 @@
-#include "store/HistoryLocation.h"
+#include "store/DatabaseLocation.h"
 
 #include "proto/presets/PresetFile.h"
-#include "store/HistoryPlatform.h"
+#include "store/DatabasePlatform.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -56,8 +56,8 @@ LocationChoice ParsePostgres(const QString& address, const QString& given) {
         return Refused(OpenFault::NotPostgresAddress, given);
     }
     LocationChoice choice;
-    HistoryLocation& location = choice.location;
-    location.kind = HistoryLocation::Kind::PostgreSQL;
+    DatabaseLocation& location = choice.location;
+    location.kind = DatabaseLocation::Kind::PostgreSQL;
     location.user = Decoded(match.captured(1));
     location.host = Decoded(match.captured(2));
     location.database = Decoded(match.captured(4));
@@ -73,7 +73,7 @@ LocationChoice ParsePostgres(const QString& address, const QString& given) {
 
 } // namespace
 
-QString HistoryLocation::Describe() const {
+QString DatabaseLocation::Describe() const {
     if (kind == Kind::SQLite) {
         return file;
     }
@@ -96,7 +96,7 @@ QString MaskedAddress(const QString& text) {
     return masked + text.mid(from);
 }
 
-LocationChoice ParseHistoryLocation(const QString& text) {
+LocationChoice ParseDatabaseLocation(const QString& text) {
     const bool postgres = text.startsWith(POSTGRES_SCHEME, Qt::CaseInsensitive) ||
                           text.startsWith(POSTGRES_SHORT_SCHEME, Qt::CaseInsensitive);
     if (const auto scheme = SchemePattern().match(text); scheme.hasMatch() && !postgres) {
@@ -124,17 +124,17 @@ LocationChoice ParseHistoryLocation(const QString& text) {
     return choice;
 }
 
-QString DefaultHistoryFile() {
+QString DefaultDatabaseFile() {
     return UserDataFolder() + QStringLiteral("/skz-remote/history.sqlite");
 }
 
-LocationChoice ChooseHistoryLocation(const QString& option, const QString& presetFile) {
+LocationChoice ChooseDatabaseLocation(const QString& option, const QString& presetFile) {
     if (!option.isEmpty()) {
-        return ParseHistoryLocation(option);
+        return ParseDatabaseLocation(option);
     }
     try {
-        if (const auto named = ReadHistoryDatabase(presetFile.toStdString())) {
-            return ParseHistoryLocation(QString::fromStdString(*named));
+        if (const auto named = ReadDatabaseSetting(presetFile.toStdString())) {
+            return ParseDatabaseLocation(QString::fromStdString(*named));
         }
     } catch (const std::exception& error) {
         LocationChoice choice;
@@ -144,12 +144,12 @@ LocationChoice ChooseHistoryLocation(const QString& option, const QString& prese
         return choice;
     }
     LocationChoice choice;
-    choice.location.file = DefaultHistoryFile();
+    choice.location.file = DefaultDatabaseFile();
     return choice;
 }
 
-LocationChoice ChooseHistoryLocation(const QString& option) {
-    return ChooseHistoryLocation(
+LocationChoice ChooseDatabaseLocation(const QString& option) {
+    return ChooseDatabaseLocation(
         option, QString::fromUtf8(PRESET_FILE_NAME.data(),
                                   static_cast<qsizetype>(PRESET_FILE_NAME.size())));
 }

@@ -4,15 +4,15 @@
 // the read goes on whole.
 
 #include "ArchiveMemo.h"
-#include "HistoryBackends.h"
+#include "DatabaseBackends.h"
 #include "ScriptedDialogs.h"
 #include "SimSession.h"
 #include "StoreErrorPrint.h"
 #include "Windows.h"
 #include "gui/archive/TArchRead.h"
 #include "proto/archive/ArchiveLineParser.h"
-#include "store/HistoryDb.h"
-#include "store/HistoryQueries.h"
+#include "store/Database.h"
+#include "store/DatabaseQueries.h"
 
 #include <QProcess>
 #include <QPushButton>
@@ -46,24 +46,24 @@ QStringList WindowRead(SimSession& session) {
 }
 
 // The history at `address`, named in the session's "Preset.ini", created now.
-std::unique_ptr<store::HistoryDb> UseHistory(SimSession& session, const QString& address) {
+std::unique_ptr<store::Database> UseDatabase(SimSession& session, const QString& address) {
     session.work.Write(QStringLiteral("Preset.ini"),
                        "[PORTS]\r\nCOM1=" + session.sim.Link() +
                            "\r\n[HISTORY]\r\nDatabase=" + address.toStdString() + "\r\n");
-    store::HistoryDb::Opened opened =
-        store::HistoryDb::Open(store::ParseHistoryLocation(address).location);
+    store::Database::Opened opened =
+        store::Database::Open(store::ParseDatabaseLocation(address).location);
     EXPECT_TRUE(opened.db) << opened.error;
     return std::move(opened.db);
 }
 
-class ArchiveHistory : public ::testing::TestWithParam<Backend> {};
+class ArchiveRecording : public ::testing::TestWithParam<Backend> {};
 
-TEST_P(ArchiveHistory, AWindowReadAndSkzctlArchiveOfTheSameStationKeepEachRecordOnce) {
+TEST_P(ArchiveRecording, AWindowReadAndSkzctlArchiveOfTheSameStationKeepEachRecordOnce) {
     constexpr int kRecords = 12;
     DialogsScript dialogs;
     SimSession session(QuickDial({"--records", QString::number(kRecords)}));
-    const FreshHistory history(GetParam());
-    const auto db = UseHistory(session, history.address);
+    const FreshDatabase history(GetParam());
+    const auto db = UseDatabase(session, history.address);
     ASSERT_TRUE(db);
 
     const QStringList memo = WindowRead(session);
@@ -89,14 +89,14 @@ TEST_P(ArchiveHistory, AWindowReadAndSkzctlArchiveOfTheSameStationKeepEachRecord
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Databases, ArchiveHistory,
+INSTANTIATE_TEST_SUITE_P(Databases, ArchiveRecording,
                          ::testing::Values(Backend::SQLite, Backend::PostgreSQL), BackendName);
 
-TEST(ArchiveHistoryFailure, AHistoryThatRefusesWritesIsReportedOnceAndTheFileIsComplete) {
+TEST(ArchiveRecordingFailure, AHistoryThatRefusesWritesIsReportedOnceAndTheFileIsComplete) {
     DialogsScript dialogs;
     SimSession session(QuickDial({"--records", "8"}));
-    const FreshHistory history(Backend::SQLite);
-    const auto db = UseHistory(session, history.address);
+    const FreshDatabase history(Backend::SQLite);
+    const auto db = UseDatabase(session, history.address);
     ASSERT_TRUE(db);
     QSqlQuery refuse(db->Sql());
     ASSERT_TRUE(refuse.exec("CREATE TRIGGER refuse BEFORE INSERT ON records"
@@ -116,12 +116,12 @@ TEST(ArchiveHistoryFailure, AHistoryThatRefusesWritesIsReportedOnceAndTheFileIsC
 
 // A history that cannot be opened (its schema newer than this program's) is reported with its
 // reason in the window's words, and the read goes on whole.
-TEST(ArchiveHistoryFailure, AHistoryThatCannotBeOpenedIsReportedWithItsReason) {
+TEST(ArchiveRecordingFailure, AHistoryThatCannotBeOpenedIsReportedWithItsReason) {
     DialogsScript dialogs;
     SimSession session(QuickDial({"--records", "3"}));
-    const FreshHistory history(Backend::SQLite);
+    const FreshDatabase history(Backend::SQLite);
     {
-        const auto db = UseHistory(session, history.address);
+        const auto db = UseDatabase(session, history.address);
         ASSERT_TRUE(db);
         QSqlQuery newer(db->Sql());
         ASSERT_TRUE(newer.exec("UPDATE schema_version SET version = 9"));
@@ -151,13 +151,13 @@ void PrintTo(const PeriodCase& periodCase, std::ostream* out) {
     *out << periodCase.name;
 }
 
-class ArchiveHistoryPeriod : public ::testing::TestWithParam<PeriodCase> {};
+class ArchiveRecordingPeriod : public ::testing::TestWithParam<PeriodCase> {};
 
-TEST_P(ArchiveHistoryPeriod, IsStoredOnlyWhenReadFromTheStation) {
+TEST_P(ArchiveRecordingPeriod, IsStoredOnlyWhenReadFromTheStation) {
     DialogsScript dialogs;
     SimSession session(QuickDial(QStringList{"--records", "3"} + GetParam().switches));
-    const FreshHistory history(Backend::SQLite);
-    const auto db = UseHistory(session, history.address);
+    const FreshDatabase history(Backend::SQLite);
+    const auto db = UseDatabase(session, history.address);
     ASSERT_TRUE(db);
     const QStringList memo = WindowRead(session);
     EXPECT_EQ(memo.last(), "История: новых записей 3, уже известных 0.")
@@ -169,18 +169,18 @@ TEST_P(ArchiveHistoryPeriod, IsStoredOnlyWhenReadFromTheStation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Reads, ArchiveHistoryPeriod,
+    Reads, ArchiveRecordingPeriod,
     ::testing::Values(PeriodCase{"ReadFromTheStation", {"--set", "41=600"}, 600},
                       PeriodCase{"NotRead", {"--exception", "4"}, std::nullopt}),
     [](const ::testing::TestParamInfo<PeriodCase>& info) { return std::string(info.param.name); });
 
-TEST(ArchiveHistoryFailure, AServerThatStopsAnsweringMidReadNeitherStallsNorShortensTheRead) {
+TEST(ArchiveRecordingFailure, AServerThatStopsAnsweringMidReadNeitherStallsNorShortensTheRead) {
     constexpr int kRecords = 30;
     DialogsScript dialogs;
     SimSession session(
         QuickDial({"--records", QString::number(kRecords), "--record-gap-ms", "150"}));
-    const FreshHistory history(Backend::PostgreSQL);
-    ASSERT_TRUE(UseHistory(session, history.address));
+    const FreshDatabase history(Backend::PostgreSQL);
+    ASSERT_TRUE(UseDatabase(session, history.address));
     // The server stops once the first records are in the file: the writer's next commit
     // waits on it for good, its socket open.
     bool stopped = false;

@@ -1,4 +1,4 @@
-#include "store/HistoryPlatform.h"
+#include "store/DatabasePlatform.h"
 
 #include <QStandardPaths>
 
@@ -13,7 +13,7 @@ bool HasPostgresClient() {
     return false;
 }
 
-bool HistoryWriterHasItsOwnThread() {
+bool RecordWriterHasItsOwnThread() {
     return false;
 }
 

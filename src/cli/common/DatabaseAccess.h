@@ -6,8 +6,8 @@
 #include "cli/common/CommandLine.h"
 #include "cli/common/Console.h"
 #include "report/ArchiveFileBytes.h"
-#include "store/HistoryDb.h"
-#include "store/HistoryLocation.h"
+#include "store/Database.h"
+#include "store/DatabaseLocation.h"
 #include "store/OpenError.h"
 #include "store/StoreError.h"
 
@@ -20,10 +20,10 @@ namespace skz::cli {
 
 // --db when given, else Database= of [HISTORY] in "Preset.ini" of the working folder, else
 // the default file in the user's data folder.
-store::LocationChoice HistoryLocationOf(const Invocation& invocation);
+store::LocationChoice DatabaseLocationOf(const Invocation& invocation);
 
 // The history opened; none, with the reason on standard error, when it cannot be.
-std::unique_ptr<store::HistoryDb> OpenHistory(const Invocation& invocation, const Console& console);
+std::unique_ptr<store::Database> OpenDatabase(const Invocation& invocation, const Console& console);
 
 // Why the history could not be opened, or its location names no usable database, in
 // skzctl's words: "cannot open the history database \"…\": …" and the like.
@@ -33,7 +33,7 @@ std::string OpenProblem(const store::OpenError& error);
 std::string StoreProblem(const store::StoreError& error);
 // A read of the history that failed: "cannot read the history: " before the database's words;
 // a station the history does not hold is named as StoreProblem does.
-std::string HistoryReadProblem(const store::StoreError& error);
+std::string DatabaseReadProblem(const store::StoreError& error);
 
 struct FileText {
     QByteArray bytes;

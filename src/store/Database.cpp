@@ -1,4 +1,4 @@
-#include "store/HistoryDb.h"
+#include "store/Database.h"
 
 #include "store/Schema.h"
 
@@ -26,8 +26,8 @@ QString NewConnectionName() {
     return QStringLiteral("skz-history-%1").arg(counter.fetch_add(1));
 }
 
-QSqlDatabase Configure(const HistoryLocation& location, const QString& connection) {
-    if (location.kind == HistoryLocation::Kind::PostgreSQL) {
+QSqlDatabase Configure(const DatabaseLocation& location, const QString& connection) {
+    if (location.kind == DatabaseLocation::Kind::PostgreSQL) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
         db.setUserName(location.user);
         if (!location.host.isEmpty()) {
@@ -78,17 +78,17 @@ bool IsBusy(const QSqlError& error) {
     return code == QLatin1String("5") || code == QLatin1String("6");
 }
 
-HistoryDb::HistoryDb(const QSqlDatabase& db, const HistoryLocation& location, QString connection)
+Database::Database(const QSqlDatabase& db, const DatabaseLocation& location, QString connection)
     : db_(db), location_(location), connection_(std::move(connection)),
-      postgres_(location.kind == HistoryLocation::Kind::PostgreSQL) {}
+      postgres_(location.kind == DatabaseLocation::Kind::PostgreSQL) {}
 
-HistoryDb::~HistoryDb() {
+Database::~Database() {
     db_.close();
     db_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(connection_);
 }
 
-bool HistoryDb::Execute(const QString& statement) {
+bool Database::Execute(const QString& statement) {
     QSqlQuery query(db_);
     if (query.exec(statement)) {
         return true;
@@ -97,25 +97,25 @@ bool HistoryDb::Execute(const QString& statement) {
     return false;
 }
 
-bool HistoryDb::Begin() {
+bool Database::Begin() {
     return Execute(postgres_ ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
 }
 
-bool HistoryDb::Commit() {
+bool Database::Commit() {
     return Execute(QStringLiteral("COMMIT"));
 }
 
-void HistoryDb::Rollback() {
+void Database::Rollback() {
     Execute(QStringLiteral("ROLLBACK"));
 }
 
-void HistoryDb::SetBusyTimeout(int milliseconds) {
+void Database::SetBusyTimeout(int milliseconds) {
     if (!postgres_) {
         Execute(QStringLiteral("PRAGMA busy_timeout = %1").arg(milliseconds));
     }
 }
 
-int SchemaVersion(HistoryDb& db) {
+int SchemaVersion(Database& db) {
     if (!db.Sql().tables().contains(QStringLiteral("schema_version"))) {
         return 0;
     }
@@ -128,7 +128,7 @@ int SchemaVersion(HistoryDb& db) {
 
 namespace {
 
-OpenError OpeningFault(OpenFault fault, const HistoryLocation& location) {
+OpenError OpeningFault(OpenFault fault, const DatabaseLocation& location) {
     OpenError error;
     error.fault = fault;
     error.where = location.Describe();
@@ -136,7 +136,7 @@ OpenError OpeningFault(OpenFault fault, const HistoryLocation& location) {
 }
 
 // No fault when the database is at the current version now.
-OpenError Migrate(HistoryDb& db) {
+OpenError Migrate(Database& db) {
     if (SchemaVersion(db) == HISTORY_SCHEMA_VERSION) {
         return {};
     }
@@ -189,7 +189,7 @@ OpenError Migrate(HistoryDb& db) {
 }
 
 // The database's words when the set-up failed; empty when it ran.
-QString SqliteSetUp(HistoryDb& db) {
+QString SqliteSetUp(Database& db) {
     QSqlQuery query(db.Sql());
     // Switching a new file to WAL answers "locked" at once, without the busy wait, while
     // another connection (a sweep's other modem) opens the same file: it is tried again.
@@ -209,9 +209,9 @@ QString SqliteSetUp(HistoryDb& db) {
 
 } // namespace
 
-HistoryDb::Opened HistoryDb::Open(const HistoryLocation& location) {
+Database::Opened Database::Open(const DatabaseLocation& location) {
     Opened opened;
-    if (location.kind == HistoryLocation::Kind::SQLite) {
+    if (location.kind == DatabaseLocation::Kind::SQLite) {
         const QString folder = QFileInfo(location.file).absolutePath();
         if (!QDir().mkpath(folder)) {
             opened.error.fault = OpenFault::FolderNotCreated;
@@ -220,8 +220,8 @@ HistoryDb::Opened HistoryDb::Open(const HistoryLocation& location) {
         }
     }
     const QString connection = NewConnectionName();
-    std::unique_ptr<HistoryDb> db(
-        new HistoryDb(Configure(location, connection), location, connection));
+    std::unique_ptr<Database> db(
+        new Database(Configure(location, connection), location, connection));
     if (!db->Sql().isValid()) {
         opened.error = OpeningFault(OpenFault::NoSqlDriver, location);
         opened.error.package = db->IsPostgres() ? QStringLiteral("libqt6sql6-psql")

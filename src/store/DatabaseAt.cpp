@@ -1,16 +1,16 @@
-#include "store/HistoryAt.h"
+#include "store/DatabaseAt.h"
 
 namespace skz::store {
 
-HistoryDb::Opened OpenHistoryAt(const LocationChoice& where) {
+Database::Opened OpenDatabaseAt(const LocationChoice& where) {
     if (where.error.Failed()) {
         return {nullptr, where.error};
     }
-    return HistoryDb::Open(where.location);
+    return Database::Open(where.location);
 }
 
 StationList ListStationsAt(const LocationChoice& where) {
-    const HistoryDb::Opened opened = OpenHistoryAt(where);
+    const Database::Opened opened = OpenDatabaseAt(where);
     if (!opened.db) {
         return {{}, NotOpenedError(opened.error)};
     }
@@ -20,7 +20,7 @@ StationList ListStationsAt(const LocationChoice& where) {
 StationRecords ReadStationRecordsAt(const LocationChoice& where, const QString& station,
                                     std::optional<std::chrono::local_days> from,
                                     std::optional<std::chrono::local_days> to) {
-    const HistoryDb::Opened opened = OpenHistoryAt(where);
+    const Database::Opened opened = OpenDatabaseAt(where);
     if (!opened.db) {
         StationRecords failed;
         failed.error = NotOpenedError(opened.error);

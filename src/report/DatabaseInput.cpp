@@ -1,4 +1,4 @@
-#include "report/HistoryInput.h"
+#include "report/DatabaseInput.h"
 
 #include "report/ReportText.h"
 
@@ -15,7 +15,7 @@ QString ReadDay(std::int64_t utcSeconds) {
 }
 
 // "чтений 3, с 01.03.2025 по 10.03.2025".
-std::string ReadsText(const HistoryReads& reads) {
+std::string ReadsText(const DatabaseReads& reads) {
     QString text = QStringLiteral("чтений %1").arg(reads.reads);
     if (reads.firstRead && reads.lastRead) {
         text +=
@@ -26,7 +26,7 @@ std::string ReadsText(const HistoryReads& reads) {
 
 } // namespace
 
-ReportInput HistoryReportInput(std::span<const DatedRecord> records, const HistoryReads& reads) {
+ReportInput DatabaseReportInput(std::span<const DatedRecord> records, const DatabaseReads& reads) {
     std::vector<ArchiveLine> lines;
     std::vector<std::chrono::local_seconds> times;
     lines.reserve(records.size());
@@ -49,7 +49,7 @@ ReportInput HistoryReportInput(std::span<const DatedRecord> records, const Histo
         input.source.periodNote =
             QStringLiteral("в чтениях: %1").arg(periods.join(", ")).toStdString();
     }
-    input.source.kind = ReportSource::Kind::History;
+    input.source.kind = ReportSource::Kind::Database;
     input.source.description = ReadsText(reads);
     input.source.phone = reads.phone;
     input.source.stationName = reads.name;

@@ -1,20 +1,20 @@
-#include "cli/common/HistoryAccess.h"
+#include "cli/common/DatabaseAccess.h"
 
 #include "proto/text/EscapedText.h"
-#include "store/HistoryAt.h"
+#include "store/DatabaseAt.h"
 
 #include <QFile>
 #include <QSaveFile>
 
 namespace skz::cli {
 
-store::LocationChoice HistoryLocationOf(const Invocation& invocation) {
-    return store::ChooseHistoryLocation(QString::fromStdString(invocation.Value("db")));
+store::LocationChoice DatabaseLocationOf(const Invocation& invocation) {
+    return store::ChooseDatabaseLocation(QString::fromStdString(invocation.Value("db")));
 }
 
-std::unique_ptr<store::HistoryDb> OpenHistory(const Invocation& invocation,
+std::unique_ptr<store::Database> OpenDatabase(const Invocation& invocation,
                                               const Console& console) {
-    store::HistoryDb::Opened opened = store::OpenHistoryAt(HistoryLocationOf(invocation));
+    store::Database::Opened opened = store::OpenDatabaseAt(DatabaseLocationOf(invocation));
     if (!opened.db) {
         console.Error(OpenProblem(opened.error));
     }
@@ -84,7 +84,7 @@ std::string StoreProblem(const store::StoreError& error) {
     return error.detail.toStdString();
 }
 
-std::string HistoryReadProblem(const store::StoreError& error) {
+std::string DatabaseReadProblem(const store::StoreError& error) {
     if (error.fault == store::StoreFault::UnknownStation) {
         return StoreProblem(error);
     }

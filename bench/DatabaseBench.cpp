@@ -33,9 +33,9 @@ std::string ArchiveText(int records) {
 }
 
 store::ImportResult Import(const QString& file, const std::string& text) {
-    store::HistoryLocation location;
+    store::DatabaseLocation location;
     location.file = file;
-    auto opened = store::HistoryDb::Open(location);
+    auto opened = store::Database::Open(location);
     if (!opened.db) {
         store::ImportResult failed;
         failed.error = store::NotOpenedError(opened.error);
@@ -82,7 +82,7 @@ void StationFirstPlot(benchmark::State& state) {
     double after = 0;
     for (auto _ : state) {
         graphic::TArchGraph window(folder.filePath(QStringLiteral("TextRes.txt")));
-        window.SetHistory(history);
+        window.SetDatabase(history);
         window.resize(1100, 780);
         window.OpenStation(STATION);
         window.show();

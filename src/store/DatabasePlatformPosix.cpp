@@ -1,4 +1,4 @@
-#include "store/HistoryPlatform.h"
+#include "store/DatabasePlatform.h"
 
 #include <QDir>
 
@@ -16,7 +16,7 @@ bool HasPostgresClient() {
     return true;
 }
 
-bool HistoryWriterHasItsOwnThread() {
+bool RecordWriterHasItsOwnThread() {
     return true;
 }
 

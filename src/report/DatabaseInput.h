@@ -17,7 +17,7 @@
 
 namespace skz::report {
 
-struct HistoryReads {
+struct DatabaseReads {
     std::string phone;
     std::string name; // empty when none was given
     std::int64_t reads = 0;
@@ -27,6 +27,6 @@ struct HistoryReads {
     std::vector<std::int64_t> spanPeriods;
 };
 
-ReportInput HistoryReportInput(std::span<const DatedRecord> records, const HistoryReads& reads);
+ReportInput DatabaseReportInput(std::span<const DatedRecord> records, const DatabaseReads& reads);
 
 } // namespace skz::report

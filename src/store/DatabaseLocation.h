@@ -11,7 +11,7 @@
 
 namespace skz::store {
 
-struct HistoryLocation {
+struct DatabaseLocation {
     enum class Kind { SQLite, PostgreSQL };
     Kind kind = Kind::SQLite;
     QString file; // SQLite
@@ -26,7 +26,7 @@ struct HistoryLocation {
 };
 
 struct LocationChoice {
-    HistoryLocation location;
+    DatabaseLocation location;
     OpenError error; // why the text names no usable database; no fault when it does
 };
 
@@ -34,19 +34,19 @@ struct LocationChoice {
 // for a socket folder), or a file path. Any other scheme:// is refused, and so is any
 // address with a password in it. A build without a PostgreSQL client refuses a PostgreSQL
 // address (NoPostgresClient).
-LocationChoice ParseHistoryLocation(const QString& text);
+LocationChoice ParseDatabaseLocation(const QString& text);
 
 // The text with every password in it replaced by ***, for any message that shows it.
 QString MaskedAddress(const QString& text);
 
 // skz-remote/history.sqlite in the user's data folder: $XDG_DATA_HOME (~/.local/share/…
 // when it is not set) on Linux, the local application data folder on Windows.
-QString DefaultHistoryFile();
+QString DefaultDatabaseFile();
 
 // The database to use: `option` (--db) when given, else Database= of section HISTORY of the
 // presets file when it names one, else the default file.
-LocationChoice ChooseHistoryLocation(const QString& option, const QString& presetFile);
+LocationChoice ChooseDatabaseLocation(const QString& option, const QString& presetFile);
 // The same with "Preset.ini" of the working folder, as the programs find it.
-LocationChoice ChooseHistoryLocation(const QString& option = {});
+LocationChoice ChooseDatabaseLocation(const QString& option = {});
 
 } // namespace skz::store

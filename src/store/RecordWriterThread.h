@@ -5,9 +5,9 @@
 // them at least once a commit interval. Handing in never waits on the database.
 
 #include "proto/archive/DatedRecord.h"
-#include "store/HistoryDb.h"
-#include "store/HistoryLocation.h"
-#include "store/HistoryWriter.h"
+#include "store/Database.h"
+#include "store/DatabaseLocation.h"
+#include "store/RecordWriter.h"
 #include "store/StoreError.h"
 
 #include <QString>
@@ -22,16 +22,16 @@
 
 namespace skz::store {
 
-class HistoryWriterThread {
+class RecordWriterThread {
 public:
-    explicit HistoryWriterThread(std::size_t queueBound) : queueBound_(queueBound) {}
-    HistoryWriterThread(const HistoryWriterThread&) = delete;
-    HistoryWriterThread& operator=(const HistoryWriterThread&) = delete;
+    explicit RecordWriterThread(std::size_t queueBound) : queueBound_(queueBound) {}
+    RecordWriterThread(const RecordWriterThread&) = delete;
+    RecordWriterThread& operator=(const RecordWriterThread&) = delete;
 
     // Starts the thread; it shares this object until it ends.
-    static std::shared_ptr<HistoryWriterThread> Start(LocationChoice where, ReadInfo info,
-                                                      std::chrono::milliseconds commitInterval,
-                                                      std::size_t queueBound);
+    static std::shared_ptr<RecordWriterThread> Start(LocationChoice where, ReadInfo info,
+                                                     std::chrono::milliseconds commitInterval,
+                                                     std::size_t queueBound);
 
     void Add(const DatedRecord& record);
     void CountRejected(int count);
@@ -51,10 +51,10 @@ public:
 private:
     void Run(const LocationChoice& where, ReadInfo info, std::chrono::milliseconds commitInterval);
     // Stores the read's records until the read ends; why the history was not kept, if it was not.
-    StoreError WriteRead(HistoryDb& db, ReadInfo info, std::chrono::milliseconds commitInterval);
+    StoreError WriteRead(Database& db, ReadInfo info, std::chrono::milliseconds commitInterval);
     // Hands what waits to the writer; false when the read has ended and the rest is taken.
-    bool TakeWaiting(HistoryWriter& writer, std::chrono::milliseconds commitInterval);
-    void Publish(const HistoryWriter& writer);
+    bool TakeWaiting(RecordWriter& writer, std::chrono::milliseconds commitInterval);
+    void Publish(const RecordWriter& writer);
     void FailLocked(const StoreError& problem);
     bool EndWithin(std::chrono::milliseconds wait, bool commit);
 

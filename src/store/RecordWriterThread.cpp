@@ -1,18 +1,18 @@
-#include "store/HistoryWriterThread.h"
+#include "store/RecordWriterThread.h"
 
 #include "store/ConnectionCut.h"
-#include "store/HistoryDb.h"
-#include "store/HistoryPlatform.h"
+#include "store/Database.h"
+#include "store/DatabasePlatform.h"
 
 #include <utility>
 
 namespace skz::store {
 
-std::shared_ptr<HistoryWriterThread>
-HistoryWriterThread::Start(LocationChoice where, ReadInfo info,
-                           std::chrono::milliseconds commitInterval, std::size_t queueBound) {
-    auto writer = std::make_shared<HistoryWriterThread>(queueBound);
-    if (!HistoryWriterHasItsOwnThread()) {
+std::shared_ptr<RecordWriterThread>
+RecordWriterThread::Start(LocationChoice where, ReadInfo info,
+                          std::chrono::milliseconds commitInterval, std::size_t queueBound) {
+    auto writer = std::make_shared<RecordWriterThread>(queueBound);
+    if (!RecordWriterHasItsOwnThread()) {
         writer->atEnd_ = AtEnd{std::move(where), std::move(info), commitInterval};
         return writer;
     }
@@ -23,14 +23,14 @@ HistoryWriterThread::Start(LocationChoice where, ReadInfo info,
     return writer;
 }
 
-void HistoryWriterThread::FailLocked(const StoreError& problem) {
+void RecordWriterThread::FailLocked(const StoreError& problem) {
     if (!problem_.Failed()) {
         problem_ = problem;
     }
     waiting_.clear();
 }
 
-void HistoryWriterThread::Add(const DatedRecord& record) {
+void RecordWriterThread::Add(const DatedRecord& record) {
     const std::lock_guard lock(mutex_);
     ++counts_.received;
     if (problem_.Failed() || done_) {
@@ -43,24 +43,24 @@ void HistoryWriterThread::Add(const DatedRecord& record) {
     waiting_.push_back(record);
 }
 
-void HistoryWriterThread::CountRejected(int count) {
+void RecordWriterThread::CountRejected(int count) {
     const std::lock_guard lock(mutex_);
     rejectedWaiting_ += count;
 }
 
-void HistoryWriterThread::CountFutureDated() {
+void RecordWriterThread::CountFutureDated() {
     const std::lock_guard lock(mutex_);
     ++futureDated_;
     ++rejectedWaiting_;
 }
 
-void HistoryWriterThread::SetArchivePeriod(int seconds) {
+void RecordWriterThread::SetArchivePeriod(int seconds) {
     const std::lock_guard lock(mutex_);
     period_ = seconds;
 }
 
-bool HistoryWriterThread::TakeWaiting(HistoryWriter& writer,
-                                      std::chrono::milliseconds commitInterval) {
+bool RecordWriterThread::TakeWaiting(RecordWriter& writer,
+                                     std::chrono::milliseconds commitInterval) {
     std::unique_lock lock(mutex_);
     wake_.wait_for(lock, commitInterval, [this] { return finishing_ || abandoned_; });
     if (abandoned_) {
@@ -82,7 +82,7 @@ bool HistoryWriterThread::TakeWaiting(HistoryWriter& writer,
     return more;
 }
 
-void HistoryWriterThread::Publish(const HistoryWriter& writer) {
+void RecordWriterThread::Publish(const RecordWriter& writer) {
     const std::lock_guard lock(mutex_);
     counts_.newRecords = writer.Counts().newRecords;
     counts_.known = writer.Counts().known;
@@ -92,8 +92,8 @@ void HistoryWriterThread::Publish(const HistoryWriter& writer) {
     }
 }
 
-void HistoryWriterThread::Run(const LocationChoice& where, ReadInfo info,
-                              std::chrono::milliseconds commitInterval) {
+void RecordWriterThread::Run(const LocationChoice& where, ReadInfo info,
+                             std::chrono::milliseconds commitInterval) {
     const auto end = [this](const StoreError& problem) {
         const std::lock_guard lock(mutex_);
         if (problem.Failed()) {
@@ -107,7 +107,7 @@ void HistoryWriterThread::Run(const LocationChoice& where, ReadInfo info,
         end(NotOpenedError(where.error));
         return;
     }
-    HistoryDb::Opened opened = HistoryDb::Open(where.location);
+    Database::Opened opened = Database::Open(where.location);
     if (!opened.db) {
         end(NotOpenedError(opened.error));
         return;
@@ -127,9 +127,9 @@ void HistoryWriterThread::Run(const LocationChoice& where, ReadInfo info,
     end(problem);
 }
 
-StoreError HistoryWriterThread::WriteRead(HistoryDb& db, ReadInfo info,
-                                          std::chrono::milliseconds commitInterval) {
-    HistoryWriter writer(db, std::move(info), commitInterval);
+StoreError RecordWriterThread::WriteRead(Database& db, ReadInfo info,
+                                         std::chrono::milliseconds commitInterval) {
+    RecordWriter writer(db, std::move(info), commitInterval);
     while (TakeWaiting(writer, commitInterval)) {
         writer.CommitIfDue();
         Publish(writer);
@@ -147,15 +147,15 @@ StoreError HistoryWriterThread::WriteRead(HistoryDb& db, ReadInfo info,
     return problem;
 }
 
-bool HistoryWriterThread::Finish(std::chrono::milliseconds wait) {
+bool RecordWriterThread::Finish(std::chrono::milliseconds wait) {
     return EndWithin(wait, true);
 }
 
-void HistoryWriterThread::Abandon(std::chrono::milliseconds wait) {
+void RecordWriterThread::Abandon(std::chrono::milliseconds wait) {
     EndWithin(wait, false);
 }
 
-bool HistoryWriterThread::EndWithin(std::chrono::milliseconds wait, bool commit) {
+bool RecordWriterThread::EndWithin(std::chrono::milliseconds wait, bool commit) {
     std::unique_lock lock(mutex_);
     (commit ? finishing_ : abandoned_) = true;
     if (atEnd_) {
@@ -188,12 +188,12 @@ bool HistoryWriterThread::EndWithin(std::chrono::milliseconds wait, bool commit)
     return false;
 }
 
-StoreError HistoryWriterThread::Problem() const {
+StoreError RecordWriterThread::Problem() const {
     const std::lock_guard lock(mutex_);
     return problem_;
 }
 
-ReadCounts HistoryWriterThread::Counts() const {
+ReadCounts RecordWriterThread::Counts() const {
     const std::lock_guard lock(mutex_);
     ReadCounts counts = counts_;
     counts.futureDated = futureDated_;

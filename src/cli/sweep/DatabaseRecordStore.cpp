@@ -1,6 +1,6 @@
-#include "cli/sweep/HistoryRecordStore.h"
+#include "cli/sweep/DatabaseRecordStore.h"
 
-#include "cli/common/HistoryAccess.h"
+#include "cli/common/DatabaseAccess.h"
 #include "store/ReadRecorder.h"
 #include "store/Today.h"
 
@@ -8,9 +8,9 @@ namespace skz::cli {
 
 namespace {
 
-class HistoryRead final : public StoredRead {
+class DatabaseRead final : public StoredRead {
 public:
-    HistoryRead(const store::LocationChoice& where, store::ReadInfo info)
+    DatabaseRead(const store::LocationChoice& where, store::ReadInfo info)
         : recorder_(where, std::move(info)) {}
 
     void Add(std::string_view fileLine) override { recorder_.AddFileLine(fileLine); }
@@ -28,9 +28,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<StoredRead> HistoryRecordStore::BeginRead(const StationEntry& station,
-                                                          const std::string& file) {
-    return std::make_unique<HistoryRead>(
+std::unique_ptr<StoredRead> DatabaseRecordStore::BeginRead(const StationEntry& station,
+                                                           const std::string& file) {
+    return std::make_unique<DatabaseRead>(
         where_,
         store::ReadInfo{QString::fromStdString(station.phone), QStringLiteral("skzctl sweep"),
                         QString::fromStdString(file), store::Today()});

@@ -18,6 +18,6 @@ bool HasPostgresClient();
 // is not (Windows, whose history is a local SQLite file: the Qt SQL connection of a thread of
 // its own crashed there under Wine at the thread's end), the records wait in memory and are
 // written when the read ends.
-bool HistoryWriterHasItsOwnThread();
+bool RecordWriterHasItsOwnThread();
 
 } // namespace skz::store

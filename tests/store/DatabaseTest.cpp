@@ -1,13 +1,13 @@
 // The history on both databases: reads stored once, imports, ranges, and schema versions.
 
-#include "store/HistoryDb.h"
+#include "store/Database.h"
 
-#include "HistoryBackends.h"
+#include "DatabaseBackends.h"
 #include "RowName.h"
 #include "StoreErrorPrint.h"
 #include "proto/archive/ArchiveLineText.h"
-#include "store/HistoryPlatform.h"
-#include "store/HistoryQueries.h"
+#include "store/DatabasePlatform.h"
+#include "store/DatabaseQueries.h"
 #include "store/ImportArchive.h"
 #include "store/ReadRecorder.h"
 #include "store/Schema.h"
@@ -25,10 +25,10 @@ using test::SampleLine;
 
 const QString STATION = QStringLiteral("0501234567");
 
-std::unique_ptr<HistoryDb> OpenHistory(const QString& address) {
-    const LocationChoice choice = ParseHistoryLocation(address);
+std::unique_ptr<Database> OpenDatabase(const QString& address) {
+    const LocationChoice choice = ParseDatabaseLocation(address);
     EXPECT_FALSE(choice.error.Failed()) << choice.error;
-    HistoryDb::Opened opened = HistoryDb::Open(choice.location);
+    Database::Opened opened = Database::Open(choice.location);
     EXPECT_TRUE(opened.db) << opened.error;
     return std::move(opened.db);
 }
@@ -46,19 +46,19 @@ ReadInfo Read(int year, int month, int day) {
             std::chrono::year{year} / month / day};
 }
 
-class HistoryTest : public ::testing::TestWithParam<Backend> {
+class DatabaseTest : public ::testing::TestWithParam<Backend> {
 protected:
-    test::FreshHistory fresh_{GetParam()};
+    test::FreshDatabase fresh_{GetParam()};
 };
 
-TEST_P(HistoryTest, ARecordIsStoredOnceAndKeepsItsFirstValues) {
-    auto db = OpenHistory(fresh_.address);
+TEST_P(DatabaseTest, ARecordIsStoredOnceAndKeepsItsFirstValues) {
+    auto db = OpenDatabase(fresh_.address);
     ASSERT_TRUE(db);
     std::vector<DatedRecord> first;
     for (int i = 0; i < 5; ++i) {
         first.push_back({At(2026, 12, 10 + i, 8, 0, i), SampleLine(10 + i, 12, 8, 0, i, i)});
     }
-    HistoryWriter read(*db, Read(2026, 12, 17));
+    RecordWriter read(*db, Read(2026, 12, 17));
     for (const DatedRecord& record : first) {
         read.Add(record);
         read.CommitIfDue();
@@ -68,7 +68,7 @@ TEST_P(HistoryTest, ARecordIsStoredOnceAndKeepsItsFirstValues) {
     EXPECT_EQ(read.Counts().known, 0);
 
     // Read again: the same times with other values, and one record more.
-    HistoryWriter again(*db, Read(2026, 12, 18));
+    RecordWriter again(*db, Read(2026, 12, 18));
     for (DatedRecord record : first) {
         record.record.outputVoltage += 1;
         again.Add(record);
@@ -99,8 +99,8 @@ TEST_P(HistoryTest, ARecordIsStoredOnceAndKeepsItsFirstValues) {
     EXPECT_TRUE(NameStation(*db, QStringLiteral("0000"), QStringLiteral("x")).Failed());
 }
 
-TEST_P(HistoryTest, ImportKeepsTheRecordsOfADamagedFileAcrossTheNewYearOnce) {
-    auto db = OpenHistory(fresh_.address);
+TEST_P(DatabaseTest, ImportKeepsTheRecordsOfADamagedFileAcrossTheNewYearOnce) {
+    auto db = OpenDatabase(fresh_.address);
     ASSERT_TRUE(db);
     std::string text =
         SampleFile({SampleLine(30, 12, 23, 0, 0, 1), SampleLine(31, 12, 12, 0, 0, 2)});
@@ -149,12 +149,12 @@ std::vector<ArchiveLine> AutumnMonth() {
     return lines;
 }
 
-TEST_P(HistoryTest, AClockSetBackAnHourKeepsItsYearReadLiveOrImported) {
+TEST_P(DatabaseTest, AClockSetBackAnHourKeepsItsYearReadLiveOrImported) {
     const std::vector<ArchiveLine> lines = AutumnMonth();
     const std::string file = SampleFile(lines);
     const ReadInfo read = Read(2026, 11, 10);
 
-    ReadRecorder live(ParseHistoryLocation(fresh_.address), read);
+    ReadRecorder live(ParseDatabaseLocation(fresh_.address), read);
     std::size_t start = 0;
     while (start < file.size()) {
         const std::size_t end = file.find("\r\n", start);
@@ -164,13 +164,13 @@ TEST_P(HistoryTest, AClockSetBackAnHourKeepsItsYearReadLiveOrImported) {
     ASSERT_TRUE(live.Finish()) << live.Problem();
     EXPECT_EQ(live.Counts().futureDated, 0);
 
-    const test::FreshHistory other(GetParam());
-    auto imported = OpenHistory(other.address);
+    const test::FreshDatabase other(GetParam());
+    auto imported = OpenDatabase(other.address);
     ASSERT_TRUE(imported);
     const ImportResult result = ImportArchiveText(*imported, read, READ_AT, file);
     ASSERT_FALSE(result.error.Failed()) << result.error.detail.toStdString();
 
-    auto db = OpenHistory(fresh_.address);
+    auto db = OpenDatabase(fresh_.address);
     ASSERT_TRUE(db);
     const StationRecords liveRecords = ReadStationRecords(*db, STATION);
     const StationRecords importedRecords = ReadStationRecords(*imported, STATION);
@@ -182,8 +182,8 @@ TEST_P(HistoryTest, AClockSetBackAnHourKeepsItsYearReadLiveOrImported) {
     EXPECT_EQ(liveRecords.records.back().time, At(2026, 11, 9, 23, 0, 0));
 }
 
-TEST_P(HistoryTest, AnImportIsDatedByItsReadAndTheSameContentIsNoSecondRead) {
-    auto db = OpenHistory(fresh_.address);
+TEST_P(DatabaseTest, AnImportIsDatedByItsReadAndTheSameContentIsNoSecondRead) {
+    auto db = OpenDatabase(fresh_.address);
     ASSERT_TRUE(db);
     const std::string text =
         SampleFile({SampleLine(30, 12, 23, 0, 0, 1), SampleLine(31, 12, 12, 0, 0, 2)});
@@ -213,14 +213,14 @@ TEST_P(HistoryTest, AnImportIsDatedByItsReadAndTheSameContentIsNoSecondRead) {
     EXPECT_EQ(ReadsOfStation(*db, STATION).reads, 2);
 }
 
-TEST_P(HistoryTest, ATimeReadTwiceInOneReadIsRejectedAndTheFirstKept) {
-    auto db = OpenHistory(fresh_.address);
+TEST_P(DatabaseTest, ATimeReadTwiceInOneReadIsRejectedAndTheFirstKept) {
+    auto db = OpenDatabase(fresh_.address);
     ASSERT_TRUE(db);
     const DatedRecord first{At(2026, 12, 10, 8, 0, 0), SampleLine(10, 12, 8, 0, 0, 1)};
     const DatedRecord second{At(2026, 12, 10, 9, 0, 0), SampleLine(10, 12, 9, 0, 0, 2)};
     DatedRecord repeated = first;
     repeated.record.outputVoltage += 1;
-    HistoryWriter read(*db, Read(2026, 12, 17));
+    RecordWriter read(*db, Read(2026, 12, 17));
     read.Add(first);
     read.Add(second);
     read.Add(repeated);
@@ -232,17 +232,17 @@ TEST_P(HistoryTest, ATimeReadTwiceInOneReadIsRejectedAndTheFirstKept) {
     EXPECT_EQ(ReadStationRecords(*db, STATION).records, (std::vector{first, second}));
 
     // In the next read the same time is known, not rejected.
-    HistoryWriter again(*db, Read(2026, 12, 18));
+    RecordWriter again(*db, Read(2026, 12, 18));
     again.Add(repeated);
     ASSERT_TRUE(again.Finish());
     EXPECT_EQ(again.Counts().known, 1);
     EXPECT_EQ(again.Counts().rejected, 0);
 }
 
-TEST_P(HistoryTest, ADateRangeTakesWholeDaysAtBothEnds) {
-    auto db = OpenHistory(fresh_.address);
+TEST_P(DatabaseTest, ADateRangeTakesWholeDaysAtBothEnds) {
+    auto db = OpenDatabase(fresh_.address);
     ASSERT_TRUE(db);
-    HistoryWriter read(*db, Read(2026, 12, 31));
+    RecordWriter read(*db, Read(2026, 12, 31));
     for (int day = 1; day <= 5; ++day) {
         read.Add({At(2026, 12, day, 0, 0, 0), SampleLine(day, 12, 0, 0, 0, day)});
         read.Add({At(2026, 12, day, 23, 59, 59), SampleLine(day, 12, 23, 59, 59, day)});
@@ -261,10 +261,10 @@ TEST_P(HistoryTest, ADateRangeTakesWholeDaysAtBothEnds) {
     EXPECT_TRUE(none.records.empty());
 }
 
-TEST_P(HistoryTest, AStationTheHistoryDoesNotHoldIsToldApart) {
-    auto db = OpenHistory(fresh_.address);
+TEST_P(DatabaseTest, AStationTheHistoryDoesNotHoldIsToldApart) {
+    auto db = OpenDatabase(fresh_.address);
     ASSERT_TRUE(db);
-    HistoryWriter read(*db, Read(2026, 12, 31));
+    RecordWriter read(*db, Read(2026, 12, 31));
     read.Add({At(2026, 12, 1, 0, 0, 0), SampleLine(1, 12, 0, 0, 0)});
     ASSERT_TRUE(read.Finish());
     const auto unknown = ReadStationRecords(*db, QStringLiteral("0999"));
@@ -283,8 +283,8 @@ TEST_P(HistoryTest, AStationTheHistoryDoesNotHoldIsToldApart) {
 class RawDatabase {
 public:
     explicit RawDatabase(const QString& address) {
-        const HistoryLocation location = ParseHistoryLocation(address).location;
-        postgres = location.kind == HistoryLocation::Kind::PostgreSQL;
+        const DatabaseLocation location = ParseDatabaseLocation(address).location;
+        postgres = location.kind == DatabaseLocation::Kind::PostgreSQL;
         db = QSqlDatabase::addDatabase(
             postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), QStringLiteral("raw"));
         db.setDatabaseName(postgres ? location.database : location.file);
@@ -307,7 +307,7 @@ public:
     bool postgres = false;
 };
 
-TEST_P(HistoryTest, TheFirstSchemaIsUpgradedAndANewerOneRefused) {
+TEST_P(DatabaseTest, TheFirstSchemaIsUpgradedAndANewerOneRefused) {
     {
         RawDatabase raw(fresh_.address);
         for (const QString& statement : MigrationTo(1, raw.postgres)) {
@@ -321,13 +321,13 @@ TEST_P(HistoryTest, TheFirstSchemaIsUpgradedAndANewerOneRefused) {
                                " 1250, 120, 1260, 22000, 12345, 1)"));
     }
     {
-        auto db = OpenHistory(fresh_.address);
+        auto db = OpenDatabase(fresh_.address);
         ASSERT_TRUE(db);
         EXPECT_EQ(SchemaVersion(*db), HISTORY_SCHEMA_VERSION);
         const auto list = ListStations(*db);
         ASSERT_EQ(list.stations.size(), 1u) << list.error.detail.toStdString();
         EXPECT_EQ(list.stations[0].records, 1);
-        HistoryWriter read(*db, Read(2026, 1, 2));
+        RecordWriter read(*db, Read(2026, 1, 2));
         read.SetArchivePeriod(600);
         read.CountRejected();
         read.Add({At(2026, 1, 1, 1, 0, 0), SampleLine(1, 1, 1, 0, 0)});
@@ -341,8 +341,8 @@ TEST_P(HistoryTest, TheFirstSchemaIsUpgradedAndANewerOneRefused) {
         RawDatabase raw(fresh_.address);
         raw.Run(QStringLiteral("UPDATE schema_version SET version = 7"));
     }
-    const LocationChoice where = ParseHistoryLocation(fresh_.address);
-    const HistoryDb::Opened newer = HistoryDb::Open(where.location);
+    const LocationChoice where = ParseDatabaseLocation(fresh_.address);
+    const Database::Opened newer = Database::Open(where.location);
     EXPECT_FALSE(newer.db);
     EXPECT_EQ(newer.error.fault, OpenFault::NewerSchema) << newer.error;
     EXPECT_EQ(newer.error.where, where.location.Describe());
@@ -351,8 +351,8 @@ TEST_P(HistoryTest, TheFirstSchemaIsUpgradedAndANewerOneRefused) {
 }
 
 // Enough records for the records' tree to span many pages.
-void WriteManyRecords(HistoryDb& db) {
-    HistoryWriter read(db, Read(2026, 12, 31));
+void WriteManyRecords(Database& db) {
+    RecordWriter read(db, Read(2026, 12, 31));
     for (int i = 0; i < 10'000; ++i) {
         read.Add({At(2026, 1, 1, 0, 0, 0) + minutes{10 * i}, SampleLine(1, 1, 0, 0, 0, i)});
     }
@@ -361,14 +361,14 @@ void WriteManyRecords(HistoryDb& db) {
 
 // SQLite: a page in the middle of the records damaged. PostgreSQL: the server ends the
 // connection.
-TEST_P(HistoryTest, AQueryThatBreaksOffIsAnErrorNotAShortAnswer) {
-    auto db = OpenHistory(fresh_.address);
+TEST_P(DatabaseTest, AQueryThatBreaksOffIsAnErrorNotAShortAnswer) {
+    auto db = OpenDatabase(fresh_.address);
     ASSERT_TRUE(db);
     WriteManyRecords(*db);
     if (GetParam() == Backend::SQLite) {
         db.reset();
         ASSERT_EQ(test::DamageTheMiddle(fresh_.address), "");
-        db = OpenHistory(fresh_.address);
+        db = OpenDatabase(fresh_.address);
         ASSERT_TRUE(db);
     } else {
         QSqlQuery pid(db->Sql());
@@ -387,12 +387,12 @@ TEST_P(HistoryTest, AQueryThatBreaksOffIsAnErrorNotAShortAnswer) {
     }
 }
 
-TEST(HistoryDuringARead, AnotherWriterHoldingSqliteDelaysTheRecordsToTheNextCommit) {
-    test::FreshHistory fresh(Backend::SQLite);
-    auto db = OpenHistory(fresh.address);
+TEST(DatabaseDuringARead, AnotherWriterHoldingSqliteDelaysTheRecordsToTheNextCommit) {
+    test::FreshDatabase fresh(Backend::SQLite);
+    auto db = OpenDatabase(fresh.address);
     ASSERT_TRUE(db);
     // Every CommitIfDue is due.
-    HistoryWriter read(*db, Read(2026, 12, 17), milliseconds{0});
+    RecordWriter read(*db, Read(2026, 12, 17), milliseconds{0});
     read.Add({At(2026, 12, 1, 0, 0, 0), SampleLine(1, 12, 0, 0, 0)});
     {
         RawDatabase other(fresh.address);
@@ -414,13 +414,13 @@ TEST(HistoryDuringARead, AnotherWriterHoldingSqliteDelaysTheRecordsToTheNextComm
 TEST(HistoryOfARead, ReadsBegunTogetherOnANewFileKeepEveryRecord) {
     constexpr int kReads = 8;
     for (int round = 0; round < 5; ++round) {
-        test::FreshHistory fresh(Backend::SQLite);
+        test::FreshDatabase fresh(Backend::SQLite);
         std::vector<std::unique_ptr<ReadRecorder>> reads;
         for (int i = 0; i < kReads; ++i) {
             ReadInfo info = Read(2026, 5, 2);
             info.station = STATION + QString::number(i);
             reads.push_back(
-                std::make_unique<ReadRecorder>(ParseHistoryLocation(fresh.address), info));
+                std::make_unique<ReadRecorder>(ParseDatabaseLocation(fresh.address), info));
             reads.back()->AddFileLine(ArchiveFileLine(SampleLine(30, 4, 10, 0, 0, i), ","));
         }
         for (auto& read : reads) {
@@ -432,8 +432,8 @@ TEST(HistoryOfARead, ReadsBegunTogetherOnANewFileKeepEveryRecord) {
 
 // What skzctl archive weighs before a clear: every line of the file stored, new or known.
 TEST(HistoryOfARead, ALineNoCalendarHasAndATimeReadTwiceAreNotStored) {
-    test::FreshHistory fresh(Backend::SQLite);
-    ReadRecorder recorder(ParseHistoryLocation(fresh.address), Read(2026, 5, 2));
+    test::FreshDatabase fresh(Backend::SQLite);
+    ReadRecorder recorder(ParseDatabaseLocation(fresh.address), Read(2026, 5, 2));
     std::string noDay = ArchiveFileLine(SampleLine(30, 4, 11, 0, 0), ",");
     noDay.replace(noDay.find("30.04"), 5, "31.04");
     const std::vector<std::string> lines = {ArchiveFileLine(SampleLine(30, 4, 10, 0, 0, 1), ","),
@@ -451,7 +451,7 @@ TEST(HistoryOfARead, ALineNoCalendarHasAndATimeReadTwiceAreNotStored) {
     EXPECT_LT(counts.newRecords + counts.known, static_cast<int>(lines.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Databases, HistoryTest, ::testing::ValuesIn(test::ReachableBackends()),
+INSTANTIATE_TEST_SUITE_P(Databases, DatabaseTest, ::testing::ValuesIn(test::ReachableBackends()),
                          test::BackendName);
 
 struct LocationCase {
@@ -467,11 +467,11 @@ struct LocationCase {
     const char* portWritten;
 };
 
-class HistoryLocationTest : public testing::TestWithParam<LocationCase> {};
+class DatabaseLocationTest : public testing::TestWithParam<LocationCase> {};
 
-TEST_P(HistoryLocationTest, AddressesAndFiles) {
+TEST_P(DatabaseLocationTest, AddressesAndFiles) {
     const LocationCase& row = GetParam();
-    const LocationChoice choice = ParseHistoryLocation(QString::fromUtf8(row.text));
+    const LocationChoice choice = ParseDatabaseLocation(QString::fromUtf8(row.text));
     // A build without a PostgreSQL client refuses a sound address with the reason.
     if (row.postgres && row.fault == OpenFault::None && !HasPostgresClient()) {
         EXPECT_EQ(choice.error.fault, OpenFault::NoPostgresClient);
@@ -486,7 +486,7 @@ TEST_P(HistoryLocationTest, AddressesAndFiles) {
         EXPECT_EQ(choice.error.where.indexOf(QStringLiteral("ret@")), -1);
         return;
     }
-    EXPECT_EQ(choice.location.kind == HistoryLocation::Kind::PostgreSQL, row.postgres);
+    EXPECT_EQ(choice.location.kind == DatabaseLocation::Kind::PostgreSQL, row.postgres);
     EXPECT_EQ(choice.location.host.toStdString(), row.host);
     EXPECT_EQ(choice.location.port, row.port);
     EXPECT_EQ(choice.location.Describe().indexOf(QStringLiteral("postgres://")), -1);
@@ -495,7 +495,7 @@ TEST_P(HistoryLocationTest, AddressesAndFiles) {
 constexpr OpenFault TAKEN = OpenFault::None;
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, HistoryLocationTest,
+    Texts, DatabaseLocationTest,
     testing::ValuesIn(std::vector<LocationCase>{
         {"file", "/var/lib/skz/history.sqlite", false, "", 0, TAKEN, "", "", ""},
         {"windowsFile", "C://skz/history.sqlite", false, "", 0, TAKEN, "", "", ""},

@@ -1,4 +1,4 @@
-#include "store/HistoryQueries.h"
+#include "store/DatabaseQueries.h"
 
 #include "store/RecordColumns.h"
 
@@ -31,7 +31,7 @@ std::optional<std::chrono::local_seconds> TimeOrNone(const QVariant& value) {
 
 } // namespace
 
-StationList ListStations(HistoryDb& db) {
+StationList ListStations(Database& db) {
     StationList list;
     QSqlQuery query(db.Sql());
     query.setForwardOnly(true);
@@ -64,7 +64,7 @@ StationList ListStations(HistoryDb& db) {
     return list;
 }
 
-StoreError NameStation(HistoryDb& db, const QString& station, const QString& name) {
+StoreError NameStation(Database& db, const QString& station, const QString& name) {
     QSqlQuery query(db.Sql());
     query.prepare(QStringLiteral("UPDATE stations SET name = ? WHERE phone = ?"));
     query.addBindValue(name.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(name));
@@ -78,7 +78,7 @@ StoreError NameStation(HistoryDb& db, const QString& station, const QString& nam
     return {};
 }
 
-StationRecords ReadStationRecords(HistoryDb& db, const QString& station,
+StationRecords ReadStationRecords(Database& db, const QString& station,
                                   std::optional<std::chrono::local_days> from,
                                   std::optional<std::chrono::local_days> to) {
     using namespace std::chrono;
@@ -123,7 +123,7 @@ StationRecords ReadStationRecords(HistoryDb& db, const QString& station,
     return result;
 }
 
-StationReads ReadsOfStation(HistoryDb& db, const QString& station) {
+StationReads ReadsOfStation(Database& db, const QString& station) {
     StationReads reads;
     QSqlQuery query(db.Sql());
     query.prepare(QStringLiteral("SELECT s.name, COUNT(d.id), MIN(d.read_at), MAX(d.read_at)"

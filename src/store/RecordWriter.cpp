@@ -1,4 +1,4 @@
-#include "store/HistoryWriter.h"
+#include "store/RecordWriter.h"
 
 #include "store/RecordColumns.h"
 
@@ -43,12 +43,12 @@ QString DayText(std::chrono::year_month_day day) {
 
 } // namespace
 
-HistoryWriter::HistoryWriter(HistoryDb& db, ReadInfo info, std::chrono::milliseconds commitInterval)
+RecordWriter::RecordWriter(Database& db, ReadInfo info, std::chrono::milliseconds commitInterval)
     : db_(db), info_(std::move(info)), commitInterval_(commitInterval) {
     sinceCommit_.start();
 }
 
-void HistoryWriter::Add(const DatedRecord& record) {
+void RecordWriter::Add(const DatedRecord& record) {
     ++counts_.received;
     if (!timesOfRead_.insert(StoredTime(record.time)).second) {
         ++counts_.rejected;
@@ -59,23 +59,23 @@ void HistoryWriter::Add(const DatedRecord& record) {
     }
 }
 
-void HistoryWriter::SetImported(qint64 readAt, const QString& contentSha256) {
+void RecordWriter::SetImported(qint64 readAt, const QString& contentSha256) {
     readAt_ = readAt;
     contentSha256_ = contentSha256;
 }
 
-void HistoryWriter::CountRejected(int count) {
+void RecordWriter::CountRejected(int count) {
     counts_.rejected += count;
 }
 
-void HistoryWriter::CommitIfDue() {
+void RecordWriter::CommitIfDue() {
     if (!Failed() && sinceCommit_.elapsed() >= commitInterval_.count()) {
         db_.SetBusyTimeout(WAIT_DURING_READ_MS);
         Commit(false);
     }
 }
 
-bool HistoryWriter::Finish() {
+bool RecordWriter::Finish() {
     if (Failed()) {
         return false;
     }
@@ -86,7 +86,7 @@ bool HistoryWriter::Finish() {
 // The error by value: the rollback may replace the connection's last one, which the caller
 // may have passed.
 // NOLINTNEXTLINE(performance-unnecessary-value-param)
-bool HistoryWriter::Fail(QSqlError error, bool mayWait) {
+bool RecordWriter::Fail(QSqlError error, bool mayWait) {
     db_.Rollback();
     if (!mayWait && IsBusy(error)) {
         return false;
@@ -96,7 +96,7 @@ bool HistoryWriter::Fail(QSqlError error, bool mayWait) {
     return false;
 }
 
-bool HistoryWriter::InsertRead(QSqlQuery& query) {
+bool RecordWriter::InsertRead(QSqlQuery& query) {
     query.prepare(
         QStringLiteral("INSERT INTO stations (phone) VALUES (?) ON CONFLICT (phone) DO NOTHING"));
     query.addBindValue(info_.station);
@@ -120,7 +120,7 @@ bool HistoryWriter::InsertRead(QSqlQuery& query) {
     return true;
 }
 
-bool HistoryWriter::Commit(bool mayWait) {
+bool RecordWriter::Commit(bool mayWait) {
     sinceCommit_.restart();
     QSqlQuery query(db_.Sql());
     if (!db_.Begin()) {

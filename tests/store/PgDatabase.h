@@ -8,6 +8,6 @@ namespace skz::test {
 
 // The address of a new empty database in the private cluster (started on first use); empty,
 // with the test failed, when there is none.
-QString NewPgHistory();
+QString NewPgDatabase();
 
 } // namespace skz::test

@@ -1,8 +1,8 @@
-#include "HistoryBackends.h"
+#include "DatabaseBackends.h"
 
-#include "PgHistory.h"
+#include "PgDatabase.h"
 #include "proto/archive/ArchiveLineText.h"
-#include "store/HistoryPlatform.h"
+#include "store/DatabasePlatform.h"
 
 #include <QFile>
 
@@ -19,12 +19,12 @@ std::vector<Backend> ReachableBackends() {
     return {Backend::SQLite, Backend::PostgreSQL};
 }
 
-FreshHistory::FreshHistory(Backend backend) {
+FreshDatabase::FreshDatabase(Backend backend) {
     if (backend == Backend::SQLite) {
         address = folder.filePath(QStringLiteral("history.sqlite"));
         return;
     }
-    address = NewPgHistory();
+    address = NewPgDatabase();
 }
 
 std::string DamageTheMiddle(const QString& sqliteFile) {

@@ -5,7 +5,7 @@
 // the rows read before it are dropped and the error tells the fault.
 
 #include "proto/archive/DatedRecord.h"
-#include "store/HistoryDb.h"
+#include "store/Database.h"
 #include "store/StoreError.h"
 
 #include <QString>
@@ -29,11 +29,11 @@ struct StationList {
     StoreError error;
 };
 
-StationList ListStations(HistoryDb& db);
+StationList ListStations(Database& db);
 
 // Gives a station of the history its name (an empty text takes the name away); a station the
 // history does not hold is refused (UnknownStation).
-StoreError NameStation(HistoryDb& db, const QString& station, const QString& name);
+StoreError NameStation(Database& db, const QString& station, const QString& name);
 
 struct StationRecords {
     std::vector<DatedRecord> records; // each once, in time order
@@ -45,7 +45,7 @@ struct StationRecords {
 // The records of a station from the start of day `from` to the end of day `to`, both
 // included; an open end when not given. A station the history does not hold is no error:
 // stationKnown tells it.
-StationRecords ReadStationRecords(HistoryDb& db, const QString& station,
+StationRecords ReadStationRecords(Database& db, const QString& station,
                                   std::optional<std::chrono::local_days> from = std::nullopt,
                                   std::optional<std::chrono::local_days> to = std::nullopt);
 
@@ -58,6 +58,6 @@ struct StationReads {
     StoreError error; // UnknownStation for a station not held
 };
 
-StationReads ReadsOfStation(HistoryDb& db, const QString& station);
+StationReads ReadsOfStation(Database& db, const QString& station);
 
 } // namespace skz::store

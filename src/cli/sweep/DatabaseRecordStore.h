@@ -4,13 +4,13 @@
 // one read of the history, as skzctl archive keeps it.
 
 #include "cli/sweep/RecordStore.h"
-#include "store/HistoryLocation.h"
+#include "store/DatabaseLocation.h"
 
 namespace skz::cli {
 
-class HistoryRecordStore final : public RecordStore {
+class DatabaseRecordStore final : public RecordStore {
 public:
-    explicit HistoryRecordStore(store::LocationChoice where) : where_(std::move(where)) {}
+    explicit DatabaseRecordStore(store::LocationChoice where) : where_(std::move(where)) {}
 
     std::unique_ptr<StoredRead> BeginRead(const StationEntry& station,
                                           const std::string& file) override;

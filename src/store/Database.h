@@ -6,7 +6,7 @@
 // write at the same time; on PostgreSQL many machines may write at once. Every statement
 // binds its values as parameters.
 
-#include "store/HistoryLocation.h"
+#include "store/DatabaseLocation.h"
 #include "store/OpenError.h"
 #include "store/StoreError.h"
 
@@ -25,18 +25,18 @@ inline constexpr int HISTORY_SCHEMA_VERSION = 4;
 // How long a SQLite writer waits for another one before the write fails.
 inline constexpr int SQLITE_BUSY_TIMEOUT_MS = 5000;
 
-class HistoryDb {
+class Database {
 public:
     struct Opened;
     // Opens (creating a SQLite file and its folder when missing) and migrates.
-    static Opened Open(const HistoryLocation& location);
-    ~HistoryDb();
-    HistoryDb(const HistoryDb&) = delete;
-    HistoryDb& operator=(const HistoryDb&) = delete;
+    static Opened Open(const DatabaseLocation& location);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
 
     QSqlDatabase& Sql() { return db_; }
     bool IsPostgres() const { return postgres_; }
-    const HistoryLocation& Location() const { return location_; }
+    const DatabaseLocation& Location() const { return location_; }
 
     // A write transaction; on SQLite it takes the write lock at once (BEGIN IMMEDIATE) so
     // that two writers wait for each other instead of failing.
@@ -49,11 +49,11 @@ public:
     void SetBusyTimeout(int milliseconds);
 
 private:
-    HistoryDb(const QSqlDatabase& db, const HistoryLocation& location, QString connection);
+    Database(const QSqlDatabase& db, const DatabaseLocation& location, QString connection);
     bool Execute(const QString& statement);
 
     QSqlDatabase db_;
-    HistoryLocation location_;
+    DatabaseLocation location_;
     QString connection_;
     bool postgres_ = false;
     QSqlError lastError_;
@@ -69,12 +69,12 @@ StoreError QueryError(const QSqlQuery& query);
 // Another writer held the database (SQLite's busy or locked) past the busy timeout.
 bool IsBusy(const QSqlError& error);
 
-struct HistoryDb::Opened {
-    std::unique_ptr<HistoryDb> db;
+struct Database::Opened {
+    std::unique_ptr<Database> db;
     OpenError error; // why it could not be opened; no fault when db is set
 };
 
 // The version of the schema in an open database (0 when it has none yet).
-int SchemaVersion(HistoryDb& db);
+int SchemaVersion(Database& db);
 
 } // namespace skz::store

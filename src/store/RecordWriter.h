@@ -9,7 +9,7 @@
 // goes on, its file complete): Problem() says why, once.
 
 #include "proto/archive/DatedRecord.h"
-#include "store/HistoryDb.h"
+#include "store/Database.h"
 
 #include <QElapsedTimer>
 #include <QSqlQuery>
@@ -41,12 +41,12 @@ struct ReadCounts {
 // How often a read's records are committed while it runs.
 inline constexpr std::chrono::milliseconds COMMIT_INTERVAL{1000};
 
-class HistoryWriter {
+class RecordWriter {
 public:
-    HistoryWriter(HistoryDb& db, ReadInfo info,
-                  std::chrono::milliseconds commitInterval = COMMIT_INTERVAL);
-    HistoryWriter(const HistoryWriter&) = delete;
-    HistoryWriter& operator=(const HistoryWriter&) = delete;
+    RecordWriter(Database& db, ReadInfo info,
+                 std::chrono::milliseconds commitInterval = COMMIT_INTERVAL);
+    RecordWriter(const RecordWriter&) = delete;
+    RecordWriter& operator=(const RecordWriter&) = delete;
 
     void Add(const DatedRecord& record);
     void CountRejected(int count = 1);
@@ -70,7 +70,7 @@ private:
     bool InsertRead(QSqlQuery& query);
     bool Fail(QSqlError error, bool mayWait);
 
-    HistoryDb& db_;
+    Database& db_;
     ReadInfo info_;
     std::optional<int> period_;
     std::optional<qint64> readAt_;

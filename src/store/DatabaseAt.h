@@ -4,14 +4,14 @@
 // after the answer: for a window that shows the answer and keeps no connection. A history
 // that cannot be opened is the answer's error (NotOpened, with the opening's reason).
 
-#include "store/HistoryDb.h"
-#include "store/HistoryLocation.h"
-#include "store/HistoryQueries.h"
+#include "store/Database.h"
+#include "store/DatabaseLocation.h"
+#include "store/DatabaseQueries.h"
 
 namespace skz::store {
 
 // The history at the location opened, or why not.
-HistoryDb::Opened OpenHistoryAt(const LocationChoice& where);
+Database::Opened OpenDatabaseAt(const LocationChoice& where);
 
 StationList ListStationsAt(const LocationChoice& where);
 

@@ -1,10 +1,10 @@
-#include "HistoryBackends.h"
-#include "PgHistory.h"
-#include "store/HistoryPlatform.h"
+#include "DatabaseBackends.h"
+#include "PgDatabase.h"
+#include "store/DatabasePlatform.h"
 
 namespace skz::test {
 
-QString NewPgHistory() {
+QString NewPgDatabase() {
     ADD_FAILURE() << "this build has no PostgreSQL client";
     return {};
 }
