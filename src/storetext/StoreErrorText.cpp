@@ -34,15 +34,11 @@ QString OpenErrorText(const store::OpenError& error) {
             .arg(error.where, error.detail);
     case store::OpenFault::NotMigrated:
         return QStringLiteral("не удалось привести базу истории «%1» к версии схемы %2: %3")
-            .arg(error.where)
-            .arg(error.version)
-            .arg(error.detail);
+            .arg(error.where, QString::number(error.version), error.detail);
     case store::OpenFault::NewerSchema:
         return QStringLiteral("у базы истории «%1» версия схемы %2, новее версии %3, известной "
                               "этой программе; нужна более новая программа")
-            .arg(error.where)
-            .arg(error.version)
-            .arg(error.known);
+            .arg(error.where, QString::number(error.version), QString::number(error.known));
     case store::OpenFault::None:
         break;
     }

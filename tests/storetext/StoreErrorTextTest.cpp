@@ -139,6 +139,25 @@ INSTANTIATE_TEST_SUITE_P(
          }(),
          QStringLiteral("у базы истории «/h.sqlite» версия схемы 7, новее версии 4, известной "
                         "этой программе; нужна более новая программа")},
+        // A file name may hold what looks like a placeholder: it is shown as it is.
+        {"newer schema of a file named with percent signs",
+         [] {
+             OpenError error = Opening(OpenFault::NewerSchema, QStringLiteral("/%2/%3.sqlite"));
+             error.version = 7;
+             error.known = 4;
+             return error;
+         }(),
+         QStringLiteral("у базы истории «/%2/%3.sqlite» версия схемы 7, новее версии 4, "
+                        "известной этой программе; нужна более новая программа")},
+        {"not migrated, a file named with percent signs",
+         [] {
+             OpenError error = Opening(OpenFault::NotMigrated, QStringLiteral("/%2.sqlite"),
+                                       QStringLiteral("disk I/O error"));
+             error.version = 4;
+             return error;
+         }(),
+         QStringLiteral("не удалось привести базу истории «/%2.sqlite» к версии схемы 4: disk I/O "
+                        "error")},
     }),
     test::RowName{});
 

@@ -192,8 +192,7 @@ bool TArchGraph::OpenStation(const QString& station, std::optional<std::chrono::
                loaded_.series.Empty()
                    ? QStringLiteral("В истории нет записей станции %1 — график пуст.").arg(named)
                    : QStringLiteral("Станция %1 из базы истории, записей: %2.")
-                         .arg(named)
-                         .arg(loaded_.series.records.size()));
+                         .arg(named, QString::number(loaded_.series.records.size())));
     return true;
 }
 
