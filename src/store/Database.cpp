@@ -128,13 +128,6 @@ int SchemaVersion(Database& db) {
 
 namespace {
 
-OpenError OpeningFault(OpenFault fault, const DatabaseLocation& location) {
-    OpenError error;
-    error.fault = fault;
-    error.where = location.Describe();
-    return error;
-}
-
 // No fault when the database is at the current version now.
 OpenError Migrate(Database& db) {
     if (SchemaVersion(db) == HISTORY_SCHEMA_VERSION) {
@@ -143,9 +136,9 @@ OpenError Migrate(Database& db) {
     QSqlQuery query(db.Sql());
     auto failed = [&](const QSqlError& error) {
         db.Rollback();
-        OpenError why = OpeningFault(OpenFault::NotMigrated, db.Location());
+        OpenError why =
+            OpenFailure(OpenFault::NotMigrated, db.Location().Describe(), ErrorText(error));
         why.version = HISTORY_SCHEMA_VERSION;
-        why.detail = ErrorText(error);
         return why;
     };
     if (!db.Begin()) {
@@ -165,7 +158,7 @@ OpenError Migrate(Database& db) {
     }
     if (found > HISTORY_SCHEMA_VERSION) {
         db.Rollback();
-        OpenError newer = OpeningFault(OpenFault::NewerSchema, db.Location());
+        OpenError newer = OpenFailure(OpenFault::NewerSchema, db.Location().Describe());
         newer.version = found;
         newer.known = HISTORY_SCHEMA_VERSION;
         return newer;
@@ -214,8 +207,7 @@ Database::Opened Database::Open(const DatabaseLocation& location) {
     if (location.kind == DatabaseLocation::Kind::SQLite) {
         const QString folder = QFileInfo(location.file).absolutePath();
         if (!QDir().mkpath(folder)) {
-            opened.error.fault = OpenFault::FolderNotCreated;
-            opened.error.where = folder;
+            opened.error = OpenFailure(OpenFault::FolderNotCreated, folder);
             return opened;
         }
     }
@@ -223,15 +215,13 @@ Database::Opened Database::Open(const DatabaseLocation& location) {
     std::unique_ptr<Database> db(
         new Database(Configure(location, connection), location, connection));
     if (!db->Sql().isValid()) {
-        opened.error = OpeningFault(OpenFault::NoSqlDriver, location);
+        opened.error = OpenFailure(OpenFault::NoSqlDriver, location.Describe());
         opened.error.package = db->IsPostgres() ? QStringLiteral("libqt6sql6-psql")
                                                 : QStringLiteral("libqt6sql6-sqlite");
         return opened;
     }
     const auto notOpenable = [&location](const QString& words) {
-        OpenError error = OpeningFault(OpenFault::NotOpenable, location);
-        error.detail = words;
-        return error;
+        return OpenFailure(OpenFault::NotOpenable, location.Describe(), words);
     };
     if (!db->Sql().open()) {
         opened.error = notOpenable(ErrorText(db->Sql().lastError()));

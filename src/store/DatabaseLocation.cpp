@@ -42,8 +42,7 @@ QString Decoded(const QString& part) {
 
 LocationChoice Refused(OpenFault fault, const QString& address) {
     LocationChoice choice;
-    choice.error.fault = fault;
-    choice.error.where = MaskedAddress(address);
+    choice.error = OpenFailure(fault, MaskedAddress(address));
     return choice;
 }
 
@@ -117,7 +116,7 @@ LocationChoice ParseDatabaseLocation(const QString& text) {
     }
     LocationChoice choice;
     if (text.trimmed().isEmpty()) {
-        choice.error.fault = OpenFault::NoDatabaseNamed;
+        choice.error = OpenFailure(OpenFault::NoDatabaseNamed);
         return choice;
     }
     choice.location.file = text;
@@ -138,9 +137,8 @@ LocationChoice ChooseDatabaseLocation(const QString& option, const QString& pres
         }
     } catch (const std::exception& error) {
         LocationChoice choice;
-        choice.error.fault = OpenFault::PresetsUnreadable;
-        choice.error.where = presetFile;
-        choice.error.detail = QString::fromLocal8Bit(error.what());
+        choice.error = OpenFailure(OpenFault::PresetsUnreadable, presetFile,
+                                   QString::fromLocal8Bit(error.what()));
         return choice;
     }
     LocationChoice choice;

@@ -38,4 +38,14 @@ struct OpenError {
     bool Failed() const { return fault != OpenFault::None; }
 };
 
+// `fault` at `where`, with `detail` (the database's or a reader's words) where there are any.
+inline OpenError OpenFailure(OpenFault fault, const QString& where = {},
+                             const QString& detail = {}) {
+    OpenError error;
+    error.fault = fault;
+    error.where = where;
+    error.detail = detail;
+    return error;
+}
+
 } // namespace skz::store

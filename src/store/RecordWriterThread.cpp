@@ -2,6 +2,7 @@
 
 #include "store/ConnectionCut.h"
 #include "store/Database.h"
+#include "store/DatabaseAt.h"
 #include "store/DatabasePlatform.h"
 
 #include <utility>
@@ -103,11 +104,7 @@ void RecordWriterThread::Run(const LocationChoice& where, ReadInfo info,
         done_ = true;
         ended_.notify_all();
     };
-    if (where.error.Failed()) {
-        end(NotOpenedError(where.error));
-        return;
-    }
-    Database::Opened opened = Database::Open(where.location);
+    Database::Opened opened = OpenDatabaseAt(where);
     if (!opened.db) {
         end(NotOpenedError(opened.error));
         return;

@@ -13,17 +13,10 @@ namespace skz::cli {
 namespace {
 
 using store::OpenError;
+using store::OpenFailure;
 using store::OpenFault;
 using store::StoreError;
 using store::StoreFault;
-
-OpenError Opening(OpenFault fault, const QString& where = {}, const QString& detail = {}) {
-    OpenError error;
-    error.fault = fault;
-    error.where = where;
-    error.detail = detail;
-    return error;
-}
 
 struct ProblemRow {
     const char* name;
@@ -54,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
          "database disk image is malformed",
          "cannot read the history: database disk image is malformed"},
         {"not opened",
-         store::NotOpenedError(Opening(OpenFault::FolderNotCreated, QStringLiteral("/x"))),
+         store::NotOpenedError(OpenFailure(OpenFault::FolderNotCreated, QStringLiteral("/x"))),
          "cannot create the folder \"/x\"",
          "cannot read the history: cannot create the folder \"/x\""},
         {"queue full", store::LimitError(StoreFault::QueueFull, 1'000'000),
@@ -84,59 +77,60 @@ INSTANTIATE_TEST_SUITE_P(
         {"foreign scheme",
          [] {
              OpenError error =
-                 Opening(OpenFault::ForeignScheme, QStringLiteral("mysql://root:***@db/fleet"));
+                 OpenFailure(OpenFault::ForeignScheme, QStringLiteral("mysql://root:***@db/fleet"));
              error.scheme = QStringLiteral("mysql");
              return error;
          }(),
          "\"mysql://root:***@db/fleet\": the history is a SQLite file or a "
          "postgresql://user@host[:port]/name database, not mysql://"},
         {"password in the address",
-         Opening(OpenFault::PasswordInAddress, QStringLiteral("postgresql://skz:***@db/fleet")),
+         OpenFailure(OpenFault::PasswordInAddress, QStringLiteral("postgresql://skz:***@db/fleet")),
          "\"postgresql://skz:***@db/fleet\": a PostgreSQL password is never taken from the "
          "database address: put it in ~/.pgpass or PGPASSWORD"},
         {"not a PostgreSQL address",
-         Opening(OpenFault::NotPostgresAddress, QStringLiteral("postgresql://db/fleet")),
+         OpenFailure(OpenFault::NotPostgresAddress, QStringLiteral("postgresql://db/fleet")),
          "\"postgresql://db/fleet\" is not postgresql://user@host[:port]/name"},
         {"not a TCP port",
          [] {
-             OpenError error = Opening(OpenFault::NotTcpPort);
+             OpenError error = OpenFailure(OpenFault::NotTcpPort);
              error.port = QStringLiteral("99999");
              return error;
          }(),
          "port 99999 is not a TCP port"},
-        {"no PostgreSQL client", Opening(OpenFault::NoPostgresClient),
+        {"no PostgreSQL client", OpenFailure(OpenFault::NoPostgresClient),
          "this Windows build has no PostgreSQL client: Debian ships no libpq for MinGW-w64; use "
          "a SQLite file"},
-        {"no database named", Opening(OpenFault::NoDatabaseNamed), "no database named"},
+        {"no database named", OpenFailure(OpenFault::NoDatabaseNamed), "no database named"},
         {"presets unreadable",
-         Opening(OpenFault::PresetsUnreadable, QStringLiteral("Preset.ini"),
-                 QStringLiteral("Permission denied")),
+         OpenFailure(OpenFault::PresetsUnreadable, QStringLiteral("Preset.ini"),
+                     QStringLiteral("Permission denied")),
          "cannot read \"Preset.ini\": Permission denied"},
-        {"folder not created", Opening(OpenFault::FolderNotCreated, QStringLiteral("/proc/skz")),
+        {"folder not created",
+         OpenFailure(OpenFault::FolderNotCreated, QStringLiteral("/proc/skz")),
          "cannot create the folder \"/proc/skz\""},
         {"no Qt SQL driver",
          [] {
              OpenError error =
-                 Opening(OpenFault::NoSqlDriver, QStringLiteral("postgresql://skz@db/fleet"));
+                 OpenFailure(OpenFault::NoSqlDriver, QStringLiteral("postgresql://skz@db/fleet"));
              error.package = QStringLiteral("libqt6sql6-psql");
              return error;
          }(),
          "no Qt SQL driver for \"postgresql://skz@db/fleet\" (install libqt6sql6-psql)"},
         {"not openable",
-         Opening(OpenFault::NotOpenable, QStringLiteral("/h.sqlite"),
-                 QStringLiteral("file is not a database")),
+         OpenFailure(OpenFault::NotOpenable, QStringLiteral("/h.sqlite"),
+                     QStringLiteral("file is not a database")),
          "cannot open the history database \"/h.sqlite\": file is not a database"},
         {"not migrated",
          [] {
-             OpenError error = Opening(OpenFault::NotMigrated, QStringLiteral("/h.sqlite"),
-                                       QStringLiteral("disk I/O error"));
+             OpenError error = OpenFailure(OpenFault::NotMigrated, QStringLiteral("/h.sqlite"),
+                                           QStringLiteral("disk I/O error"));
              error.version = 4;
              return error;
          }(),
          "cannot bring the history database \"/h.sqlite\" to schema version 4: disk I/O error"},
         {"newer schema",
          [] {
-             OpenError error = Opening(OpenFault::NewerSchema, QStringLiteral("/h.sqlite"));
+             OpenError error = OpenFailure(OpenFault::NewerSchema, QStringLiteral("/h.sqlite"));
              error.version = 7;
              error.known = 4;
              return error;

@@ -52,15 +52,12 @@ struct FirstAtRow {
     std::string answer;
 };
 
-struct FirstAtUnanswered : testing::TestWithParam<FirstAtRow> {};
+struct FirstAtUnanswered : ModemFixture, testing::WithParamInterface<FirstAtRow> {};
 
 TEST_P(FirstAtUnanswered, EndsTheDialAtOnce) {
-    MemoryPort fresh;
-    ScriptedModem silent(fresh.line());
-    silent.Answer("AT", {GetParam().answer});
-    fresh.Open();
-    EXPECT_EQ(ConnectModem(fresh.session(), "123"), -1);
-    EXPECT_EQ(fresh.line().Written(), "AT\r\n\r");
+    modem.Answer("AT", {GetParam().answer});
+    EXPECT_EQ(ConnectModem(port.session(), "123"), -1);
+    EXPECT_EQ(port.line().Written(), "AT\r\n\r");
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, FirstAtUnanswered,
@@ -82,18 +79,14 @@ struct RefusedSetUpRow {
     std::string answer;
 };
 
-struct RefusedSetUp : testing::TestWithParam<RefusedSetUpRow> {};
+struct RefusedSetUp : ModemFixture, testing::WithParamInterface<RefusedSetUpRow> {};
 
 TEST_P(RefusedSetUp, CannotHoldTheProgram) {
     const auto& row = GetParam();
-    MemoryPort fresh;
-    ScriptedModem stubborn(fresh.line());
-    AnswerLikeAWorkingModem(stubborn);
-    stubborn.Answer(row.refused, {row.answer});
-    fresh.Open();
-    EXPECT_EQ(ConnectModem(fresh.session(), "123"), -1);
-    EXPECT_EQ(stubborn.Count(row.refused), MAX_COMMAND_ATTEMPTS);
-    EXPECT_EQ(stubborn.Count("ATD123"), 0);
+    modem.Answer(row.refused, {row.answer});
+    EXPECT_EQ(ConnectModem(port.session(), "123"), -1);
+    EXPECT_EQ(modem.Count(row.refused), MAX_COMMAND_ATTEMPTS);
+    EXPECT_EQ(modem.Count("ATD123"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, RefusedSetUp,
@@ -126,16 +119,12 @@ struct DialOutcomeRow {
     std::int32_t result;
 };
 
-struct DialOutcome : testing::TestWithParam<DialOutcomeRow> {};
+struct DialOutcome : ModemFixture, testing::WithParamInterface<DialOutcomeRow> {};
 
 TEST_P(DialOutcome, IsTheConnectResult) {
     const auto& row = GetParam();
-    MemoryPort fresh;
-    ScriptedModem dialled(fresh.line());
-    AnswerLikeAWorkingModem(dialled);
-    dialled.Answer("ATD", {row.answer});
-    fresh.Open();
-    EXPECT_EQ(ConnectModem(fresh.session(), "123"), row.result);
+    modem.Answer("ATD", {row.answer});
+    EXPECT_EQ(ConnectModem(port.session(), "123"), row.result);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, DialOutcome,
@@ -158,15 +147,11 @@ struct DialReport : ModemFixture, testing::WithParamInterface<DialReportRow> {};
 
 TEST_P(DialReport, NamesTheModemsReasonAndTheTimeWaited) {
     const auto& row = GetParam();
-    MemoryPort fresh;
-    ScriptedModem dialled(fresh.line());
-    AnswerLikeAWorkingModem(dialled);
-    dialled.Answer("ATD", {row.answer});
-    fresh.Open();
-    ConnectModem(fresh.session(), "123");
-    EXPECT_TRUE(fresh.session().LastDial.dialled);
-    EXPECT_EQ(fresh.session().LastDial.outcome, row.outcome);
-    EXPECT_EQ(fresh.session().LastDial.waited, row.waited);
+    modem.Answer("ATD", {row.answer});
+    ConnectModem(port.session(), "123");
+    EXPECT_TRUE(port.session().LastDial.dialled);
+    EXPECT_EQ(port.session().LastDial.outcome, row.outcome);
+    EXPECT_EQ(port.session().LastDial.waited, row.waited);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, DialReport,
@@ -188,14 +173,10 @@ struct DialTimeout : ModemFixture, testing::WithParamInterface<DialTimeoutRow> {
 
 TEST_P(DialTimeout, TheDialIsAbortedBeforeThePortCloses) {
     const auto& row = GetParam();
-    MemoryPort fresh;
-    ScriptedModem late(fresh.line());
-    AnswerLikeAWorkingModem(late);
-    late.Answer("ATD", {""});
-    late.answerToAbort = row.answerToAbort;
-    fresh.Open();
-    EXPECT_EQ(ConnectModem(fresh.session(), "123"), 0);
-    EXPECT_EQ(fresh.line().Written(), kSetUp + "ATD123\r" + row.sentAfterTheDial);
+    modem.Answer("ATD", {""});
+    modem.answerToAbort = row.answerToAbort;
+    EXPECT_EQ(ConnectModem(port.session(), "123"), 0);
+    EXPECT_EQ(port.line().Written(), kSetUp + "ATD123\r" + row.sentAfterTheDial);
 }
 
 INSTANTIATE_TEST_SUITE_P(Aborts, DialTimeout,
@@ -211,15 +192,12 @@ struct ControlCharacterRow {
     std::string phone;
 };
 
-struct ControlCharacterInTheNumber : testing::TestWithParam<ControlCharacterRow> {};
+struct ControlCharacterInTheNumber : ModemFixture,
+                                     testing::WithParamInterface<ControlCharacterRow> {};
 
 TEST_P(ControlCharacterInTheNumber, NeverReachesTheModem) {
-    MemoryPort fresh;
-    ScriptedModem untouched(fresh.line());
-    AnswerLikeAWorkingModem(untouched);
-    fresh.Open();
-    EXPECT_EQ(ConnectModem(fresh.session(), GetParam().phone), 0);
-    EXPECT_EQ(fresh.line().Written(), "");
+    EXPECT_EQ(ConnectModem(port.session(), GetParam().phone), 0);
+    EXPECT_EQ(port.line().Written(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Numbers, ControlCharacterInTheNumber,

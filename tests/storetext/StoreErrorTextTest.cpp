@@ -13,17 +13,10 @@ namespace skz::storetext {
 namespace {
 
 using store::OpenError;
+using store::OpenFailure;
 using store::OpenFault;
 using store::StoreError;
 using store::StoreFault;
-
-OpenError Opening(OpenFault fault, const QString& where = {}, const QString& detail = {}) {
-    OpenError error;
-    error.fault = fault;
-    error.where = where;
-    error.detail = detail;
-    return error;
-}
 
 struct TextRow {
     const char* name;
@@ -49,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
          store::QueryFailedError(QStringLiteral("database disk image is malformed")),
          QStringLiteral("database disk image is malformed")},
         {"not opened",
-         store::NotOpenedError(Opening(OpenFault::FolderNotCreated, QStringLiteral("/x"))),
+         store::NotOpenedError(OpenFailure(OpenFault::FolderNotCreated, QStringLiteral("/x"))),
          QStringLiteral("не удалось создать папку «/x»")},
         {"queue full", store::LimitError(StoreFault::QueueFull, 1'000'000),
          QStringLiteral("более 1000000 записей ждали базу истории")},
@@ -76,55 +69,56 @@ INSTANTIATE_TEST_SUITE_P(
         {"foreign scheme",
          [] {
              OpenError error =
-                 Opening(OpenFault::ForeignScheme, QStringLiteral("mysql://root:***@db/fleet"));
+                 OpenFailure(OpenFault::ForeignScheme, QStringLiteral("mysql://root:***@db/fleet"));
              error.scheme = QStringLiteral("mysql");
              return error;
          }(),
          QStringLiteral("«mysql://root:***@db/fleet»: база истории — это файл SQLite или база "
                         "postgresql://user@host[:port]/name, а не mysql://")},
         {"password in the address",
-         Opening(OpenFault::PasswordInAddress, QStringLiteral("postgresql://skz:***@db/fleet")),
+         OpenFailure(OpenFault::PasswordInAddress, QStringLiteral("postgresql://skz:***@db/fleet")),
          QStringLiteral("«postgresql://skz:***@db/fleet»: пароль PostgreSQL из адреса базы не "
                         "берётся — укажите его в ~/.pgpass или PGPASSWORD")},
         {"not a PostgreSQL address",
-         Opening(OpenFault::NotPostgresAddress, QStringLiteral("postgresql://db/fleet")),
+         OpenFailure(OpenFault::NotPostgresAddress, QStringLiteral("postgresql://db/fleet")),
          QStringLiteral("«postgresql://db/fleet» — не адрес вида "
                         "postgresql://user@host[:port]/name")},
         {"not a TCP port",
          [] {
-             OpenError error = Opening(OpenFault::NotTcpPort);
+             OpenError error = OpenFailure(OpenFault::NotTcpPort);
              error.port = QStringLiteral("99999");
              return error;
          }(),
          QStringLiteral("99999 — не номер порта TCP")},
-        {"no PostgreSQL client", Opening(OpenFault::NoPostgresClient),
+        {"no PostgreSQL client", OpenFailure(OpenFault::NoPostgresClient),
          QStringLiteral("в этой сборке для Windows нет клиента PostgreSQL (Debian не поставляет "
                         "libpq для MinGW-w64) — используйте файл SQLite")},
-        {"no database named", Opening(OpenFault::NoDatabaseNamed),
+        {"no database named", OpenFailure(OpenFault::NoDatabaseNamed),
          QStringLiteral("база истории не названа")},
         {"presets unreadable",
-         Opening(OpenFault::PresetsUnreadable, QStringLiteral("Preset.ini"),
-                 QStringLiteral("Permission denied")),
+         OpenFailure(OpenFault::PresetsUnreadable, QStringLiteral("Preset.ini"),
+                     QStringLiteral("Permission denied")),
          QStringLiteral("не удалось прочитать «Preset.ini»: Permission denied")},
-        {"folder not created", Opening(OpenFault::FolderNotCreated, QStringLiteral("/proc/skz")),
+        {"folder not created",
+         OpenFailure(OpenFault::FolderNotCreated, QStringLiteral("/proc/skz")),
          QStringLiteral("не удалось создать папку «/proc/skz»")},
         {"no Qt SQL driver",
          [] {
              OpenError error =
-                 Opening(OpenFault::NoSqlDriver, QStringLiteral("postgresql://skz@db/fleet"));
+                 OpenFailure(OpenFault::NoSqlDriver, QStringLiteral("postgresql://skz@db/fleet"));
              error.package = QStringLiteral("libqt6sql6-psql");
              return error;
          }(),
          QStringLiteral("нет драйвера Qt SQL для «postgresql://skz@db/fleet» (установите пакет "
                         "libqt6sql6-psql)")},
         {"not openable",
-         Opening(OpenFault::NotOpenable, QStringLiteral("/h.sqlite"),
-                 QStringLiteral("file is not a database")),
+         OpenFailure(OpenFault::NotOpenable, QStringLiteral("/h.sqlite"),
+                     QStringLiteral("file is not a database")),
          QStringLiteral("не удалось открыть базу истории «/h.sqlite»: file is not a database")},
         {"not migrated",
          [] {
-             OpenError error = Opening(OpenFault::NotMigrated, QStringLiteral("/h.sqlite"),
-                                       QStringLiteral("disk I/O error"));
+             OpenError error = OpenFailure(OpenFault::NotMigrated, QStringLiteral("/h.sqlite"),
+                                           QStringLiteral("disk I/O error"));
              error.version = 4;
              return error;
          }(),
@@ -132,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "error")},
         {"newer schema",
          [] {
-             OpenError error = Opening(OpenFault::NewerSchema, QStringLiteral("/h.sqlite"));
+             OpenError error = OpenFailure(OpenFault::NewerSchema, QStringLiteral("/h.sqlite"));
              error.version = 7;
              error.known = 4;
              return error;
@@ -142,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A file name may hold what looks like a placeholder: it is shown as it is.
         {"newer schema of a file named with percent signs",
          [] {
-             OpenError error = Opening(OpenFault::NewerSchema, QStringLiteral("/%2/%3.sqlite"));
+             OpenError error = OpenFailure(OpenFault::NewerSchema, QStringLiteral("/%2/%3.sqlite"));
              error.version = 7;
              error.known = 4;
              return error;
@@ -151,8 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
                         "известной этой программе; нужна более новая программа")},
         {"not migrated, a file named with percent signs",
          [] {
-             OpenError error = Opening(OpenFault::NotMigrated, QStringLiteral("/%2.sqlite"),
-                                       QStringLiteral("disk I/O error"));
+             OpenError error = OpenFailure(OpenFault::NotMigrated, QStringLiteral("/%2.sqlite"),
+                                           QStringLiteral("disk I/O error"));
              error.version = 4;
              return error;
          }(),

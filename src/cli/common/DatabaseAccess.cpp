@@ -22,6 +22,7 @@ std::unique_ptr<store::Database> OpenDatabase(const Invocation& invocation,
 }
 
 std::string OpenProblem(const store::OpenError& error) {
+    // As given, not Quoted: a Windows path keeps its single backslashes.
     const auto quoted = [](const QString& text) { return "\"" + text.toStdString() + "\""; };
     const std::string where = quoted(error.where);
     const std::string detail = error.detail.toStdString();
