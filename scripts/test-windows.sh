@@ -14,7 +14,14 @@ cd "$(dirname "$0")/.."
 repo=$PWD
 source scripts/ensure-packages.sh
 ensure_packages wine64 wine xvfb x11-utils cmake ninja-build g++ qt6-base-dev \
-    qt6-serialport-dev qt6-charts-dev libqt6sql6-sqlite
+    qt6-serialport-dev qt6-charts-dev libqt6sql6-sqlite locales
+# Wine takes its code pages from the locale: ru_RU.UTF-8 gives a Russian Windows's, ANSI 1251
+# and console (OEM) 866, as the users' machines have.
+if ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf-\?8'; then
+    as_root sed -i 's/^# *\(ru_RU.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+    grep -q '^ru_RU.UTF-8 UTF-8' /etc/locale.gen || echo 'ru_RU.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
+    as_root locale-gen >/dev/null
+fi
 
 started=$(date +%s)
 scripts/build-windows.sh --tests
@@ -69,7 +76,7 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 export DISPLAY=":$(head -n 1 "$work/display")"
-export LC_ALL=C.UTF-8
+export LC_ALL=ru_RU.UTF-8
 # Without Wine's debugger a program that crashes ends at once and fails its check, instead of
 # holding the run in a debugger.
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
