@@ -1,6 +1,7 @@
 // skzctl: the station from the command line.
 
 #include "cli/commands/Skzctl.h"
+#include "cli/common/BinaryStandardStreams.h"
 #include "cli/common/CommandLine.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <memory>
 
 int main(int argc, char** argv) {
+    skz::cli::UseBinaryStandardStreams();
     const std::vector<std::string> args(argv + 1, argv + argc);
     // A report lays out text, and QtGui's fonts need a QGuiApplication. It never shows a
     // window, so it takes the offscreen platform: a scheduled job or an SSH session has no
