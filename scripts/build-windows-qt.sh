@@ -4,8 +4,9 @@
 #
 #   scripts/build-windows-qt.sh [--sources DIR] [--from-source]
 #
-# The cache folder is keyed by the source versions: /var/cache/skz-remote/windows-qt-<key>
-# for root, otherwise $XDG_CACHE_HOME/skz-remote/windows-qt-<key>. A complete cache is used
+# The cache folder is keyed by the source versions: <root>/windows-qt-<key>, where <root> is
+# $SKZ_WINDOWS_QT_CACHE when set, else /var/cache/skz-remote for root and
+# $XDG_CACHE_HOME/skz-remote for other users. A complete cache is used
 # as it is. Otherwise the prefix prebuilt from the same sources is unpacked from DIR
 # (default: ../shared/windows-qt beside the checkout) when its SHA-256 matches; failing that,
 # or with --from-source, Qt is built: qtbase from Debian's qt6-base source package, the
@@ -60,7 +61,9 @@ manifest() {
     echo "options ${QTBASE_OPTIONS[*]}"
 }
 key=$(manifest | sha256sum | cut -c1-16)
-if [ "$(id -u)" -eq 0 ]; then
+if [ -n "${SKZ_WINDOWS_QT_CACHE:-}" ]; then
+    cache_root=$SKZ_WINDOWS_QT_CACHE
+elif [ "$(id -u)" -eq 0 ]; then
     cache_root=/var/cache/skz-remote
 else
     cache_root="${XDG_CACHE_HOME:-$HOME/.cache}/skz-remote"
@@ -146,7 +149,8 @@ mkdir -p "$qtbase/src/3rdparty/sqlite"
 cp "$sqlite/build/sqlite3.c" "$sqlite/build/sqlite3.h" "$qtbase/src/3rdparty/sqlite/"
 
 # ... and the tablet headers of the Windows platform plugin: Wine's LGPL ones, behind the
-# few Wine-only macros they use.
+# few Wine-only macros they use, defined as Wine's own headers define them (the A/W typedefs
+# such as LPLOGCONTEXT come from DECL_WINELIB_TYPE_AW).
 wintab="$qtbase/src/3rdparty/wintab"
 mkdir -p "$wintab/wine"
 cp /usr/include/wine/wine/windows/wintab.h /usr/include/wine/wine/windows/pktdef.h "$wintab/wine/"
@@ -154,15 +158,15 @@ cat >"$wintab/wintab.h" <<'EOF'
 #ifndef SKZ_WINTAB_FRONT_H
 #define SKZ_WINTAB_FRONT_H
 #include <windows.h>
-#ifndef DECL_WINELIB_TYPE_AW
-#define DECL_WINELIB_TYPE_AW(type)
-#endif
 #ifndef WINELIB_NAME_AW
 #ifdef UNICODE
 #define WINELIB_NAME_AW(func) func##W
 #else
 #define WINELIB_NAME_AW(func) func##A
 #endif
+#endif
+#ifndef DECL_WINELIB_TYPE_AW
+#define DECL_WINELIB_TYPE_AW(type) typedef WINELIB_NAME_AW(type) type;
 #endif
 #ifndef API
 #define API WINAPI
