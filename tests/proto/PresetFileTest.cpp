@@ -2,8 +2,10 @@
 
 #include "RowName.h"
 #include "TempFolder.h"
+#include "proto/presets/FileOpen.h"
 #include "proto/presets/IniFile.h"
 
+#include <cerrno>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -340,6 +342,28 @@ TEST_F(PresetFile, AFileThatIsAFolderThrowsAndStaysAsItIs) {
     EXPECT_THROW(CreateNewPreset(preset), std::system_error);
     EXPECT_TRUE(std::filesystem::is_directory(preset / "inside"));
     EXPECT_EQ(FolderContent(folder.Path()), Numbers{"Preset.ini"}) << "no file left behind";
+}
+
+// The file beside the presets file that a write fills is made by an exclusive create: one that
+// finds the name taken (another program's write under way) fails and leaves that file alone.
+TEST_F(PresetFile, AnExclusiveCreateNeverOverwritesAFileThatIsThere) {
+    CreateNewPreset(preset);
+    errno = 0;
+    std::FILE* again = CreateNewFile(preset);
+    const int error = errno;
+    if (again != nullptr) {
+        std::fclose(again);
+    }
+    EXPECT_EQ(again, nullptr);
+    EXPECT_EQ(error, EEXIST);
+    EXPECT_EQ(Bytes(), NEW_FILE);
+
+    const std::filesystem::path fresh = folder / "fresh.tmp";
+    std::FILE* created = CreateNewFile(fresh);
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(std::fwrite("ab\n", 1, 3, created), 3U);
+    EXPECT_EQ(std::fclose(created), 0);
+    EXPECT_EQ(test::ReadBytes(fresh), "ab\n") << "bytes as written, no CR added";
 }
 
 TEST_F(PresetFile, AFileLargerThanAnyPresetsFileIsRefused) {

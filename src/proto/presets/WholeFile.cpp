@@ -1,5 +1,7 @@
 #include "proto/presets/WholeFile.h"
 
+#include "proto/presets/FileOpen.h"
+
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -7,12 +9,6 @@
 #include <memory>
 #include <random>
 #include <system_error>
-
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace skz {
 namespace {
@@ -35,16 +31,6 @@ int FailureCode() {
     throw std::system_error(error, std::generic_category(), what);
 }
 
-// The standard library can flush its own buffer but not the system's; this is the one place
-// that asks the system to put the file's bytes on the disk.
-bool FlushToDisk(std::FILE* file) {
-#ifdef _WIN32
-    return _commit(_fileno(file)) == 0;
-#else
-    return fsync(fileno(file)) == 0;
-#endif
-}
-
 // A name beside the file that no other writer picks, so two running programs never share it.
 std::filesystem::path TemporaryBeside(const std::filesystem::path& file) {
     std::random_device random;
@@ -64,7 +50,7 @@ void RemoveQuietly(const std::filesystem::path& file) {
 } // namespace
 
 std::string ReadWholeFileIfPresent(const std::filesystem::path& file, std::size_t maxSize) {
-    const FileHandle handle(std::fopen(file.string().c_str(), "rb"));
+    const FileHandle handle(OpenForReading(file));
     if (!handle) {
         const int error = FailureCode();
         if (error == ENOENT) {
@@ -92,8 +78,8 @@ std::string ReadWholeFileIfPresent(const std::filesystem::path& file, std::size_
 
 void ReplaceWholeFile(const std::filesystem::path& file, std::string_view content) {
     const std::filesystem::path temporary = TemporaryBeside(file);
-    // "x": fail rather than write into a file that is already there.
-    std::FILE* stream = std::fopen(temporary.string().c_str(), "wbx");
+    // Fails rather than write into a file that is already there.
+    std::FILE* stream = CreateNewFile(temporary);
     if (stream == nullptr) {
         ThrowErrno(FailureCode(),
                    "Cannot write " + Quoted(file) + ": cannot create " + Quoted(temporary));
