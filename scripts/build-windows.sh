@@ -37,7 +37,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" \
     -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DSKZ_BUILD_TESTS="$tests" -DSKZ_BUILD_BENCH=OFF -DSKZ_BUILD_FUZZ=OFF \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/scripts/wine-run.sh;$qt" >/dev/null
-programs=(skz-remote Graphic skzctl start-in-work-folder)
+programs=(skz-remote Graphic skzctl)
 if [ "$tests" = ON ]; then
     nice -n 5 cmake --build "$build" --parallel 2
 else

@@ -9,6 +9,7 @@ cd "$root" || exit 2
 
 rules=(
     "src/proto|Q|(link|store|analysis|report|gui|cli|graphic)/"
+    "src/workfolder|(proto|link|store|storetext|analysis|report|stationread|stationreport|gui|cli|graphic)/"
     "src/analysis|Q|(link|store|report|gui|cli|graphic)/"
     "src/report|(link|store|gui|cli|graphic)/"
     "src/store|(link|analysis|report|gui|cli|graphic|storetext)/"

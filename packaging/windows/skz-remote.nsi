@@ -26,7 +26,6 @@ Target amd64-unicode
 
 Name "${APP} ${VERSION}"
 OutFile "${OUTFILE}"
-RequestExecutionLevel user
 SetCompressor /SOLID lzma
 BrandingText "${APP} ${VERSION}"
 
@@ -63,14 +62,15 @@ Section "skz-remote, Graphic, skzctl" SecPrograms
     SectionIn RO
     SetOutPath "$INSTDIR"
     File /r "${PROGRAM_FOLDER}/*.*"
+    ; The Start-menu starter of earlier versions; the programs now settle their folder.
+    Delete "$INSTDIR\start-in-work-folder.exe"
     WriteUninstaller "$INSTDIR\uninstall.exe"
 
-    ; Started from the menu, the programs work in Documents\skz-remote, made at the first start.
+    ; The entries start the programs in $INSTDIR, their own folder, from which they move to
+    ; Documents\skz-remote (made at the first start), as when started from Explorer.
     CreateDirectory "$SMPROGRAMS\${APP}"
-    CreateShortCut "$SMPROGRAMS\${APP}\skz-remote.lnk" "$INSTDIR\start-in-work-folder.exe" \
-        '"$INSTDIR\skz-remote.exe"' "$INSTDIR\skz-remote.exe" 0
-    CreateShortCut "$SMPROGRAMS\${APP}\Graphic.lnk" "$INSTDIR\start-in-work-folder.exe" \
-        '"$INSTDIR\Graphic.exe"' "$INSTDIR\Graphic.exe" 0
+    CreateShortCut "$SMPROGRAMS\${APP}\skz-remote.lnk" "$INSTDIR\skz-remote.exe"
+    CreateShortCut "$SMPROGRAMS\${APP}\Graphic.lnk" "$INSTDIR\Graphic.exe"
 
     ; "Programs and Features"
     WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayName" "${APP}"

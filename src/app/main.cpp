@@ -1,6 +1,7 @@
 // skz-remote: the main window, and the application's message loop until it is closed.
 
 #include "gui/connection/TModemSetup.h"
+#include "workfolder/WorkFolder.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -9,6 +10,7 @@
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("skz-remote"));
+    skz::SettleWorkFolder();
     // Qt's own buttons and dialogs ("Да", "Нет") in Russian, like the windows, where Qt's
     // translations are installed.
     QTranslator translator;

@@ -4,6 +4,7 @@
 // --station (and --db, --from, --to).
 
 #include "graphic/window/TArchGraph.h"
+#include "workfolder/WorkFolder.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -30,6 +31,7 @@ std::optional<std::chrono::local_days> DayOption(const QCommandLineParser& parse
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    skz::SettleWorkFolder();
     // The standard dialogs in Russian, like the rest of the window, where Qt's translations
     // are installed.
     QTranslator translator;

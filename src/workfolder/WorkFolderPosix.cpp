@@ -1,0 +1,7 @@
+#include "workfolder/WorkFolder.h"
+
+namespace skz {
+
+void SettleWorkFolder() {}
+
+} // namespace skz
