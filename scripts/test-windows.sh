@@ -93,14 +93,28 @@ find "$wine_user_folder" -maxdepth 1 -type l -exec sh -c 'rm "$1" && mkdir "$1"'
 # 1. The layers' tests.
 # Each test is a Wine process of its own. Now and then Wine's client loses its server as a
 # test starts ("wine client error:0: recvmsg: Connection reset by peer", a pure computation
-# failing in 0.02 s): a test that fails runs once more and the second run decides. On Linux
-# every test runs once.
+# failing in 0.02 s): a test that fails runs once more and the second run decides. Such a
+# rerun would also hide a Windows-only fault that shows half the time, so every test that
+# needed it is named in the log with Wine's words from its first run; one named in two runs
+# in a row is looked into. On Linux every test runs once.
+layer_tests() { # ctest arguments...
+    local first="$work/layer-tests-first-run.log"
+    if ctest --test-dir "$build" --output-on-failure --parallel 2 "$@" >"$first" 2>&1; then
+        cat "$first"
+        return 0
+    fi
+    cat "$first"
+    echo "RERUN under Wine: these tests failed their first run and run once more:"
+    sed 's/^[0-9]*:/  /' "$build/Testing/Temporary/LastTestsFailed.log"
+    echo "RERUN Wine's words in the first run:"
+    grep -i 'wine\|err:' "$first" | sort | uniq -c | sed 's/^/  /' || echo "  (none)"
+    ctest --test-dir "$build" --output-on-failure --rerun-failed
+}
 ctest_start=$(date +%s)
 # Reading a PDF back takes Poppler's pdftotext, a Linux program that cannot open the
 # Windows paths the test gives it, and Qt's offscreen platform on Windows embeds no
 # TrueType font: the two PDF tests run on Linux only.
-check "layer tests under Wine" ctest --test-dir "$build" --output-on-failure --parallel 2 \
-    --repeat until-pass:2 \
+check "layer tests under Wine" layer_tests \
     -E '^ReportPdfTest\.(FiguresAndCyrillicComeBackOutOfThePdf|IsPdfAWithItsFontsInside)$'
 ctest_end=$(date +%s)
 
@@ -194,9 +208,18 @@ check "installed" test -x "$installed/skz-remote.exe" -a -f "$installed/uninstal
 check "Start-menu entries" test -f "$menu/skz-remote.lnk" -a -f "$menu/Graphic.lnk"
 check "registered in Programs and Features" \
     wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\skz-remote' /v UninstallString
+documents_folder="$wine_user_folder/Documents/skz-remote"
+# Started from its own folder, as Explorer and a pinned icon start it, skz-remote works in
+# Documents\skz-remote, never in the install folder.
+(cd "$installed" && timeout 120 wine "$installed/skz-remote.exe") &
+check "skz-remote started in its install folder shows its window" window_shown "$main_title" 60
+check "and works in Documents\\skz-remote, which it made" test -d "$documents_folder"
+wineserver -k || true
+wineserver -w
+rm -rf "$documents_folder"
 timeout 60 wine start /unix "$menu/skz-remote.lnk" || true
 check "skz-remote starts from the Start menu" window_shown "$main_title" 60
-check "its working folder Documents\\skz-remote was made" test -d "$wine_user_folder/Documents/skz-remote"
+check "its working folder Documents\\skz-remote was made" test -d "$documents_folder"
 wineserver -k || true
 wineserver -w
 timeout 60 wine start /unix "$menu/Graphic.lnk" || true
@@ -208,6 +231,24 @@ timeout 300 wineserver -w || true
 check "the uninstaller removed the programs" test ! -e "$installed/skz-remote.exe" -a ! -e "$menu"
 check "and its registration" \
     bash -c "! wine reg query 'HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\skz-remote' >/dev/null 2>&1"
+
+# The same for all users, as an administrator installs it silently.
+timeout 300 wine "$dist/skz-remote-$version-setup.exe" /S /AllUsers || true
+timeout 300 wineserver -w || true
+machine_installed="$WINEPREFIX/drive_c/Program Files/skz-remote"
+machine_menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/skz-remote"
+check "installed for all users in Program Files" \
+    test -x "$machine_installed/skz-remote.exe" -a -f "$machine_installed/uninstall.exe"
+check "all users' Start-menu entries" \
+    test -f "$machine_menu/skz-remote.lnk" -a -f "$machine_menu/Graphic.lnk"
+check "registered for the machine" \
+    wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\skz-remote' /v UninstallString
+timeout 300 wine "$machine_installed/uninstall.exe" /AllUsers /S || true
+timeout 300 wineserver -w || true
+check "the all-users uninstall removed the programs" \
+    test ! -e "$machine_installed/skz-remote.exe" -a ! -e "$machine_menu"
+check "and the machine's registration" \
+    bash -c "! wine reg query 'HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\skz-remote' >/dev/null 2>&1"
 install_end=$(date +%s)
 
 finished=$(date +%s)
