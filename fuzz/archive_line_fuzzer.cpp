@@ -1,5 +1,6 @@
-// Any text as an archive file through the line parser and the year assignment; and a record
-// made from the same bytes written by ConvDataArch and read back.
+// Any text as an archive file through the line parser and the year assignment, whose rule is
+// checked record by record; and a record made from the same bytes written by ConvDataArch and
+// read back.
 
 #include "proto/archive/ArchiveLineParser.h"
 #include "proto/archive/ArchiveRecord.h"
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -25,6 +27,33 @@ void Check(bool condition) {
     }
 }
 
+// A record's time is its own day, month and time of day in the year given; a 29 February in
+// a year without one falls on 1 March.
+void CheckDated(const skz::ArchiveLine& record, local_seconds time) {
+    const local_days day = floor<days>(time);
+    const year_month_day date{day};
+    const hh_mm_ss clock{time - day};
+    Check(clock.hours().count() == record.hours && clock.minutes().count() == record.minutes &&
+          clock.seconds().count() == record.seconds);
+    const bool leapDayMoved = record.month == 2 && record.day == 29 && !date.year().is_leap();
+    const auto [wantedMonth, wantedDay] =
+        leapDayMoved ? std::pair{3U, 1U}
+                     : std::pair{static_cast<unsigned>(record.month),
+                                 static_cast<unsigned>(record.day)};
+    Check(static_cast<unsigned>(date.month()) == wantedMonth &&
+          static_cast<unsigned>(date.day()) == wantedDay);
+}
+
+// Years run forward with the file: a step back is a clock set back, never longer than the step
+// back that starts a new year; a step forward is shorter than a year.
+void CheckStep(local_seconds previous, local_seconds next) {
+    if (next < previous) {
+        Check(previous - next <= skz::NEW_YEAR_STEP_BACK);
+    } else {
+        Check(next - previous < years{1});
+    }
+}
+
 void ReadWholeFile(std::string_view text) {
     const skz::ArchiveText parsed = skz::ParseArchiveText(text);
     const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
@@ -34,9 +63,16 @@ void ReadWholeFile(std::string_view text) {
         Check(record.hours >= 0 && record.hours <= 23 && record.minutes >= 0 &&
               record.minutes <= 59 && record.seconds >= 0 && record.seconds <= 59);
     }
-    const auto times = skz::AssignYears(parsed.records, year{2026} / January / 10);
+    constexpr year_month_day TODAY = year{2026} / January / 10;
+    const auto times = skz::AssignYears(parsed.records, TODAY);
     Check(times.size() == parsed.records.size());
-    Check(std::is_sorted(times.begin(), times.end()));
+    for (std::size_t index = 0; index < times.size(); ++index) {
+        CheckDated(parsed.records[index], times[index]);
+    }
+    for (std::size_t index = 1; index < times.size(); ++index) {
+        CheckStep(times[index - 1], times[index]);
+    }
+    Check(times.empty() || !skz::DatedAfterTomorrow(times.back(), TODAY));
 }
 
 // The first bytes as registers, the date and time made valid, through the file text and back.

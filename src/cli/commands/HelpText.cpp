@@ -329,9 +329,10 @@ alarm, off and without data; the outages; the time on the battery (mains at or b
 stretches without data and the times the energy counter went back.
 
 Each record stands for the time up to the next one, or one archiving period when the
-next is more than two periods away; the period is the one the station gave with its
-latest read into the history when known, else the median step between the records.
-Nothing is sent to any station.
+next is more than two periods away. From the history the period is the one that the
+reads whose records fall in the span knew; when they knew different periods, or none,
+it is the median step between the records, and the report's header says what the reads
+knew. From a file it is the median step. Nothing is sent to any station.
 
 Options:
   --file FILE       the archive file ("TextRes.txt" as the archive read writes it)
