@@ -24,59 +24,66 @@ std::string SystemMessage(DWORD error) {
     return qt_error_string(static_cast<int>(error)).toStdString();
 }
 
+// Takes the machine's mutex; none, with `problem` said, when another sweep holds it or it
+// cannot be had.
+HANDLE TakeMachineMutex(std::string& problem) {
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(
+            MACHINE_LOCK_ACCESS, SDDL_REVISION_1, &descriptor, nullptr)) {
+        problem =
+            "cannot describe the rights on the sweep lock: " + SystemMessage(::GetLastError());
+        return nullptr;
+    }
+    SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
+    HANDLE mutex =
+        ::CreateMutexExW(&attributes, MACHINE_LOCK_NAME, 0, SYNCHRONIZE | MUTEX_MODIFY_STATE);
+    const DWORD error = ::GetLastError();
+    ::LocalFree(descriptor);
+    const std::string name = MACHINE_LOCK_SHOWN;
+    if (mutex == nullptr) {
+        problem = error == ERROR_ACCESS_DENIED
+                      ? "the sweep lock " + name +
+                            " exists but this account may not open it: another sweep is "
+                            "running on this machine, or a program holds that name"
+                      : "cannot make the sweep lock " + name + ": " + SystemMessage(error);
+        return nullptr;
+    }
+    // A sweep that ended without letting go (killed) leaves it abandoned, and free.
+    const DWORD wait = ::WaitForSingleObject(mutex, 0);
+    if (wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED) {
+        return mutex;
+    }
+    problem = wait == WAIT_TIMEOUT
+                  ? "another sweep is running on this machine (it holds " + name + ")"
+                  : "cannot take the sweep lock " + name + ": " + SystemMessage(::GetLastError());
+    ::CloseHandle(mutex);
+    return nullptr;
+}
+
+// Opens the lock file without sharing: while the handle lives every other open of the file
+// fails, and the system closes it however the sweep ends.
+HANDLE OpenLockFile(const std::string& path, std::string& problem) {
+    const std::wstring name = QString::fromStdString(path).toStdWString();
+    HANDLE file = ::CreateFileW(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        return file;
+    }
+    const DWORD error = ::GetLastError();
+    problem = error == ERROR_SHARING_VIOLATION
+                  ? "another sweep is running on this machine (it holds \"" + path + "\")"
+                  : "cannot open the lock file \"" + path + "\": " + SystemMessage(error);
+    return nullptr;
+}
+
 } // namespace
 
 SweepLock::SweepLock(const std::string& path) {
-    if (path.empty()) {
-        PSECURITY_DESCRIPTOR descriptor = nullptr;
-        if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(
-                MACHINE_LOCK_ACCESS, SDDL_REVISION_1, &descriptor, nullptr)) {
-            problem_ =
-                "cannot describe the rights on the sweep lock: " + SystemMessage(::GetLastError());
-            return;
-        }
-        SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
-        HANDLE mutex =
-            ::CreateMutexExW(&attributes, MACHINE_LOCK_NAME, 0, SYNCHRONIZE | MUTEX_MODIFY_STATE);
-        const DWORD error = ::GetLastError();
-        ::LocalFree(descriptor);
-        if (mutex == nullptr) {
-            problem_ = error == ERROR_ACCESS_DENIED
-                           ? std::string("the sweep lock ") + MACHINE_LOCK_SHOWN +
-                                 " exists but this account may not open it: another sweep "
-                                 "is running on this machine, or a program holds that name"
-                           : std::string("cannot make the sweep lock ") + MACHINE_LOCK_SHOWN +
-                                 ": " + SystemMessage(error);
-            return;
-        }
-        // A sweep that ended without letting go (killed) leaves it abandoned: it is free.
-        const DWORD wait = ::WaitForSingleObject(mutex, 0);
-        if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED) {
-            ::CloseHandle(mutex);
-            problem_ = wait == WAIT_TIMEOUT
-                           ? std::string("another sweep is running on this machine (it holds ") +
-                                 MACHINE_LOCK_SHOWN + ")"
-                           : std::string("cannot take the sweep lock ") + MACHINE_LOCK_SHOWN +
-                                 ": " + SystemMessage(::GetLastError());
-            return;
-        }
-        handle_ = reinterpret_cast<std::intptr_t>(mutex);
-        ownsMutex_ = true;
-        return;
+    ownsMutex_ = path.empty();
+    HANDLE handle = ownsMutex_ ? TakeMachineMutex(problem_) : OpenLockFile(path, problem_);
+    if (handle != nullptr) {
+        handle_ = reinterpret_cast<std::intptr_t>(handle);
     }
-    const std::wstring name = QString::fromStdString(path).toStdWString();
-    // Opened without sharing: while this handle lives every other open of the file fails,
-    // and the system closes it however the sweep ends.
-    HANDLE file = ::CreateFileW(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        const DWORD error = ::GetLastError();
-        problem_ = error == ERROR_SHARING_VIOLATION
-                       ? "another sweep is running on this machine (it holds \"" + path + "\")"
-                       : "cannot open the lock file \"" + path + "\": " + SystemMessage(error);
-        return;
-    }
-    handle_ = reinterpret_cast<std::intptr_t>(file);
 }
 
 SweepLock::~SweepLock() {
