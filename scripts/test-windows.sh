@@ -8,7 +8,8 @@
 #  4. the installer runs silently, the programs start from the Start-menu folder, and the
 #     uninstaller removes them;
 #  the sweep: skzctl.exe sweep over COM1 and COM2 stores every record, a second sweep is
-#     refused, and a sweep stopped by a console control event hangs every modem up.
+#     refused, and a sweep stopped by the console's Ctrl+C or the session's end hangs every
+#     modem up.
 # Builds what it needs (scripts/build-windows.sh --tests; skzctl and the simulator for Linux
 # in build/native unless SKZ_LINUX_BUILD names a build folder that has them).
 set -euo pipefail
@@ -188,9 +189,8 @@ check "the windows' TextRes.txt equals the Linux skzctl's" \
 
 # The sweep under Wine: skzctl.exe sweep of three stations over COM1 and COM2, each port on a
 # simulator of its own, storing every record; a second sweep while one runs is refused (the
-# machine-wide lock, the mutex Global\skzctl-sweep); a sweep stopped by a console control
-# event hangs every modem up (Ctrl+C given to the console, as the keyboard does; Ctrl+Break
-# given to the sweep's own process group, as a program that stops another does).
+# machine-wide lock, the mutex Global\skzctl-sweep); a sweep stopped by the console's Ctrl+C
+# or by the session's end hangs every modem up.
 sweep_dir="$work/sweep"
 mkdir -p "$sweep_dir"
 wine reg add 'HKLM\Software\Wine\Ports' /v COM2 /d "$work/ttySKZ2" /f >/dev/null
@@ -269,38 +269,47 @@ for phone in 0501 0502 0503; do
     check "the history holds every record of $phone" test "$(records_stored $phone)" = 20
 done
 
-for event in ctrl-c break; do
-    expected=130
-    [ "$event" = break ] && expected=149
-    start_sweep_simulators "$event" --records 300 --record-gap-ms 100
-    rm -f "$sweep_dir/go-$event"
-    (cd "$sweep_dir" && exec "${wine_run[@]}" "$build/bin/stop_on_console.exe" "$event" \
-        "$(windows_path "$sweep_dir/go-$event")" "$(windows_path "$skzctl_exe")" \
-        "${sweep_args[@]}" --out "rows-$event.csv" >"stop-$event.out" 2>"stop-$event.err") &
-    stopper=$!
-    check "$event: the sweep's calls come up on both modems" calls_up "$event"
-    if [ "$event" = ctrl-c ]; then
-        second=0
-        (cd "$sweep_dir" && "${wine_run[@]}" "$skzctl_exe" "${sweep_args[@]}" --out rows-second.csv \
-            >second.out 2>second.err) || second=$?
-        cat "$sweep_dir/second.err"
-        check "a second sweep while one runs is refused with status 2" test "$second" = 2
-        check "and says why" grep -q 'another sweep is running on this machine' "$sweep_dir/second.err"
-        check "and calls nobody" test ! -s "$sweep_dir/rows-second.csv"
-    fi
-    touch "$sweep_dir/go-$event"
-    status=0
-    wait "$stopper" || status=$?
+# Ctrl+C: stop_on_console gives the console's Ctrl+C once both calls read the archive; a
+# second sweep started meanwhile is refused.
+start_sweep_simulators ctrl-c --records 300 --record-gap-ms 100
+(cd "$sweep_dir" && exec "${wine_run[@]}" "$build/bin/stop_on_console.exe" \
+    "$(windows_path "$sweep_dir/go")" "$(windows_path "$skzctl_exe")" "${sweep_args[@]}" \
+    --out rows-ctrl-c.csv >stop-ctrl-c.out 2>stop-ctrl-c.err) &
+stopped_sweep=$!
+check "the sweep's calls come up on both modems" calls_up ctrl-c
+second=0
+(cd "$sweep_dir" && "${wine_run[@]}" "$skzctl_exe" "${sweep_args[@]}" --out rows-second.csv \
+    >second.out 2>second.err) || second=$?
+cat "$sweep_dir/second.err"
+check "a second sweep while one runs is refused with status 2" test "$second" = 2
+check "and says why" grep -q 'another sweep is running on this machine' "$sweep_dir/second.err"
+check "and calls nobody" test ! -s "$sweep_dir/rows-second.csv"
+touch "$sweep_dir/go"
+# The session's end: wineboot --end-session sends WM_QUERYENDSESSION and WM_ENDSESSION to
+# every top-level window, skzctl's hidden ones too.
+stopped_by() { # name expected-status rows
+    local status=0
+    wait "$stopped_sweep" || status=$?
     stop_sweep_simulators
-    cat "$sweep_dir/stop-$event.out" "$sweep_dir/stop-$event.err"
-    check "$event: the sweep ends with status $expected after the hang-up" test "$status" = "$expected"
-    check "$event: both calls were stopped" test "$(csv_column "$sweep_dir/rows-$event.csv" outcome |
-        sort | uniq -c | awk '{ print $1, $2 }')" = "2 stopped"
+    grep -a -v '^ *\(0x\|[0-9a-f]\{4\}:\|c[0-9a-f]\{3\}:\)' "$sweep_dir/stop-$1.out" \
+        "$sweep_dir/stop-$1.err" || true
+    check "$1: the sweep ends with status $2 after the hang-up" test "$status" = "$2"
+    check "$1: both calls were stopped" test "$(csv_column "$sweep_dir/$3" outcome | sort |
+        uniq -c | awk '{ print $1, $2 }')" = "2 stopped"
     for port in 1 2; do
-        check "$event: the modem on COM$port was hung up" \
-            hung_up_after_the_call "$sweep_dir/$event-com$port.log"
+        check "$1: the modem on COM$port was hung up" \
+            hung_up_after_the_call "$sweep_dir/$1-com$port.log"
     done
-done
+}
+stopped_by ctrl-c 130 rows-ctrl-c.csv
+
+start_sweep_simulators session-end --records 300 --record-gap-ms 100
+(cd "$sweep_dir" && exec "${wine_run[@]}" "$skzctl_exe" "${sweep_args[@]}" \
+    --out rows-session-end.csv >stop-session-end.out 2>stop-session-end.err) &
+stopped_sweep=$!
+check "session end: the sweep's calls come up on both modems" calls_up session-end
+timeout 120 wineboot --end-session || true
+stopped_by session-end 143 rows-session-end.csv
 
 # 4. The installer, silently, for this user; the programs from the Start menu; the uninstaller.
 install_start=$(date +%s)

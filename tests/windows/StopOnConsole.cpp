@@ -1,13 +1,11 @@
 // Stops a program by a console control event, as the engineer's Ctrl+C does, for the Wine
 // tests (scripts/test-windows.sh):
-//   stop_on_console ctrl-c|break GO-FILE PROGRAM [ARGUMENTS...]
-// Starts PROGRAM on this process's console, waits until GO-FILE exists, then sends
-//   ctrl-c: CTRL_C_EVENT to every process on the console (this one ignores it), as the
-//           keyboard's Ctrl+C; PROGRAM shares this process's group;
-//   break:  CTRL_BREAK_EVENT to PROGRAM's own process group (it is started in a new one),
-//           as a program that stops another does.
-// It then waits for PROGRAM to end and exits with its exit status; 100 when the test itself
-// could not be carried out (the reason on standard error).
+//   stop_on_console GO-FILE PROGRAM [ARGUMENTS...]
+// Starts PROGRAM on a console of this process's own, in this process's group, waits until
+// GO-FILE exists, then sends CTRL_C_EVENT to every process of the group on the console (this
+// one ignores it), as the keyboard's Ctrl+C. It then waits for PROGRAM to end and exits with
+// its exit status; 100 when the test itself could not be carried out (the reason on
+// standard error).
 
 #include <windows.h>
 // After windows.h, whose types it uses.
@@ -15,7 +13,6 @@
 #include <cstdio>
 #include <shellapi.h>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -59,30 +56,19 @@ int Fail(const char* what) {
 int main() {
     int count = 0;
     wchar_t** arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
-    if (arguments == nullptr || count < 4) {
-        std::fprintf(stderr,
-                     "usage: stop_on_console ctrl-c|break GO-FILE PROGRAM [ARGUMENTS...]\n");
+    if (arguments == nullptr || count < 3) {
+        std::fprintf(stderr, "usage: stop_on_console GO-FILE PROGRAM [ARGUMENTS...]\n");
         return TEST_FAILED;
     }
-    const std::wstring mode = arguments[1];
-    const bool ownGroup = mode == L"break";
-    if (!ownGroup && mode != L"ctrl-c") {
-        return Fail("the event is ctrl-c or break");
-    }
-    const std::wstring goFile = arguments[2];
+    const std::wstring goFile = arguments[1];
     std::wstring commandLine;
-    for (int i = 3; i < count; ++i) {
-        commandLine += (i > 3 ? L" " : L"") + Quoted(arguments[i]);
+    for (int i = 2; i < count; ++i) {
+        commandLine += (i > 2 ? L" " : L"") + Quoted(arguments[i]);
     }
     ::LocalFree(arguments);
 
-    // The program and this one on one console, which a console event goes through.
-    DWORD onConsole = 0;
-    if (::GetConsoleProcessList(&onConsole, 1) == 0 && !::AllocConsole()) {
-        return Fail("no console");
-    }
-    ::SetConsoleCtrlHandler(KeepRunning, TRUE);
-
+    // The program's standard handles are this process's, taken before the new console
+    // would stand in for them.
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -92,12 +78,19 @@ int main() {
     for (HANDLE handle : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) {
         ::SetHandleInformation(handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
     }
+    // A console of its own, which the program shares and the event goes through: Wine gives
+    // a program started without a terminal a stand-in that carries no console events.
+    ::FreeConsole();
+    if (!::AllocConsole()) {
+        return Fail("no console");
+    }
+    ::SetConsoleCtrlHandler(KeepRunning, TRUE);
+
     PROCESS_INFORMATION started{};
     std::vector<wchar_t> line(commandLine.begin(), commandLine.end());
     line.push_back(L'\0');
-    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
-                          ownGroup ? CREATE_NEW_PROCESS_GROUP : 0, nullptr, nullptr, &startup,
-                          &started)) {
+    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                          &startup, &started)) {
         return Fail("the program did not start");
     }
     ::CloseHandle(started.hThread);
@@ -113,13 +106,11 @@ int main() {
             return Fail("no go file");
         }
     }
-    const BOOL sent = ownGroup ? ::GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, started.dwProcessId)
-                               : ::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
-    if (!sent) {
+    if (!::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) {
         ::TerminateProcess(started.hProcess, TEST_FAILED);
         return Fail("the console event was not sent");
     }
-    std::printf("stop_on_console: %s sent\n", ownGroup ? "CTRL_BREAK_EVENT" : "CTRL_C_EVENT");
+    std::printf("stop_on_console: CTRL_C_EVENT sent\n");
     std::fflush(stdout);
     if (::WaitForSingleObject(started.hProcess, END_WAIT_MS) != WAIT_OBJECT_0) {
         ::TerminateProcess(started.hProcess, TEST_FAILED);

@@ -1,9 +1,11 @@
 // How Windows asks skzctl to stop: a console control event (Ctrl+C, Ctrl+Break, the console
-// closed) to the console handler, and the end of the session (log-off, shut-down) as window
-// messages. A process that loads user32.dll, as Qt does, never receives CTRL_LOGOFF_EVENT or
-// CTRL_SHUTDOWN_EVENT in its console handler: Windows takes it for a windowed program and
-// sends WM_QUERYENDSESSION and WM_ENDSESSION to its top-level windows instead, so a hidden
-// one on a thread of its own waits for them.
+// closed) to the console handler; the end of the session (log-off, shut-down) as window
+// messages; and another program's request as WM_CLOSE. A process that loads user32.dll, as
+// Qt does, never receives CTRL_LOGOFF_EVENT or CTRL_SHUTDOWN_EVENT in its console handler:
+// Windows takes it for a windowed program and sends WM_QUERYENDSESSION and WM_ENDSESSION to
+// its top-level windows instead, so a hidden one on a thread of its own waits for them. The
+// same window takes WM_CLOSE, which "taskkill /PID" (without /F) and QProcess::terminate send
+// to a process's top-level windows: the sweep stops its workers so.
 
 #include "cli/common/StopSignals.h"
 
@@ -59,6 +61,10 @@ LRESULT CALLBACK OnSessionMessage(HWND window, UINT message, WPARAM wParam, LPAR
         // The end is not refused; should Windows have to wait for the hang-up, it says why.
         ::ShutdownBlockReasonCreate(window, SESSION_END_REASON);
         return TRUE;
+    case WM_CLOSE:
+        // Asked by another program; the window stays for the session's end.
+        NoteStopSignal(SIGTERM);
+        return 0;
     case WM_ENDSESSION:
         if (wParam == FALSE) {
             // Another program refused the end: the session goes on, and so does skzctl.
@@ -74,19 +80,20 @@ LRESULT CALLBACK OnSessionMessage(HWND window, UINT message, WPARAM wParam, LPAR
 }
 
 // The hidden top-level window and its message loop; runs for the life of the process.
-DWORD WINAPI WatchSessionEnd(void*) {
+// Sets the event `made` once the window is there, or could not be made.
+DWORD WINAPI WatchSessionEnd(void* made) {
     const HINSTANCE instance = ::GetModuleHandleW(nullptr);
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = OnSessionMessage;
     windowClass.hInstance = instance;
     windowClass.lpszClassName = SESSION_WINDOW_CLASS;
-    if (::RegisterClassExW(&windowClass) == 0) {
-        return 1;
-    }
     // Not WS_VISIBLE, and not a message-only window: those are not asked about the end.
-    if (::CreateWindowExW(0, SESSION_WINDOW_CLASS, L"skzctl", WS_OVERLAPPED, 0, 0, 0, 0, nullptr,
-                          nullptr, instance, nullptr) == nullptr) {
+    const bool window = ::RegisterClassExW(&windowClass) != 0 &&
+                        ::CreateWindowExW(0, SESSION_WINDOW_CLASS, L"skzctl", WS_OVERLAPPED, 0, 0,
+                                          0, 0, nullptr, nullptr, instance, nullptr) != nullptr;
+    ::SetEvent(static_cast<HANDLE>(made));
+    if (!window) {
         return 1;
     }
     MSG message;
@@ -97,11 +104,19 @@ DWORD WINAPI WatchSessionEnd(void*) {
     return 0;
 }
 
+// Starts the window's thread and waits until the window is there, so that a stop sent to
+// it from the moment skzctl works is not lost.
 bool StartSessionWatch() {
-    HANDLE thread = ::CreateThread(nullptr, 0, WatchSessionEnd, nullptr, 0, nullptr);
+    HANDLE made = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (made == nullptr) {
+        return false;
+    }
+    HANDLE thread = ::CreateThread(nullptr, 0, WatchSessionEnd, made, 0, nullptr);
     if (thread != nullptr) {
+        ::WaitForSingleObject(made, INFINITE);
         ::CloseHandle(thread);
     }
+    ::CloseHandle(made);
     return thread != nullptr;
 }
 

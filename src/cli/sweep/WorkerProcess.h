@@ -10,12 +10,12 @@ namespace skz::cli {
 
 // Starts `process` in a process group of its own, so that a stop given at the sweep's
 // terminal or console (Ctrl+C) reaches the worker only as the sweep passes it on: once, and
-// never a second time during its hang-up. On Windows the worker shares the sweep's console,
-// which the stop passes through.
+// never a second time during its hang-up.
 void InOwnProcessGroup(QProcess& process);
 
-// Passes the stop asked by `signal` on to the running worker (on Windows as Ctrl+Break, the
-// one console event a process group of its own receives); why it could not, or empty.
-std::string PassStopOn(const QProcess& process, int signal);
+// Passes the stop asked by `signal` on to the running worker: on Linux the same signal; on
+// Windows WM_CLOSE to the worker's top-level window (QProcess::terminate), which skzctl
+// takes as a stop, whatever console the worker has or lacks. Why it could not, or empty.
+std::string PassStopOn(QProcess& process, int signal);
 
 } // namespace skz::cli

@@ -11,7 +11,7 @@ void InOwnProcessGroup(QProcess& process) {
     process.setChildProcessModifier([] { ::setpgid(0, 0); });
 }
 
-std::string PassStopOn(const QProcess& process, int signal) {
+std::string PassStopOn(QProcess& process, int signal) {
     // A worker that has just ended needs no stop.
     if (::kill(static_cast<pid_t>(process.processId()), signal) != 0 && errno != ESRCH) {
         return std::strerror(errno);

@@ -4,33 +4,19 @@
 
 namespace skz::cli {
 
-namespace {
-
-bool HasConsole() {
-    DWORD process = 0;
-    return ::GetConsoleProcessList(&process, 1) != 0;
-}
-
-} // namespace
-
 void InOwnProcessGroup(QProcess& process) {
+    // Ctrl+C is disabled in a new process group, so the console's Ctrl+C reaches the sweep
+    // alone.
     process.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments* arguments) {
-        // Ctrl+C is disabled in the new group; Ctrl+Break reaches it.
         arguments->flags |= CREATE_NEW_PROCESS_GROUP;
-        // Qt gives a console program a console apart (CREATE_NO_WINDOW) when this process's
-        // console has no window, as under a scheduled task; a console event reaches only
-        // the processes on the sender's console, so the worker is kept on this one.
-        if (HasConsole()) {
-            arguments->flags &= ~static_cast<DWORD>(CREATE_NO_WINDOW);
-        }
     });
 }
 
-std::string PassStopOn(const QProcess& process, int) {
-    // The worker's process identifier is its process group's.
-    if (!::GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, static_cast<DWORD>(process.processId()))) {
-        return qt_error_string(static_cast<int>(::GetLastError())).toStdString();
-    }
+std::string PassStopOn(QProcess& process, int) {
+    // A console event would reach the worker only on the sweep's own console, which a
+    // worker of a sweep without a console window (a scheduled task) does not share: Qt
+    // starts it with a console of its own then.
+    process.terminate();
     return {};
 }
 
