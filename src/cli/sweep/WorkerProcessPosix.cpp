@@ -12,8 +12,13 @@ void InOwnProcessGroup(QProcess& process) {
 }
 
 std::string PassStopOn(QProcess& process, int signal) {
-    // A worker that has just ended needs no stop.
-    if (::kill(static_cast<pid_t>(process.processId()), signal) != 0 && errno != ESRCH) {
+    const auto pid = static_cast<pid_t>(process.processId());
+    // No process: 0 would signal the sweep's own group. A worker that has just ended needs
+    // no stop either.
+    if (pid <= 0) {
+        return {};
+    }
+    if (::kill(pid, signal) != 0 && errno != ESRCH) {
         return std::strerror(errno);
     }
     return {};
