@@ -1,10 +1,11 @@
 #pragma once
 
-// SIGINT and SIGTERM (on Windows: Ctrl+C, Ctrl+Break, the console's closing and the end of
-// the session) ask skzctl to stop: the wait on the line in progress ends at once, the
-// command hangs up (a call must not stay up and cost money), keeps what it has received,
-// and exits with 128 + the signal. A second signal while hanging up ends the program at
-// once, but for a sweep's worker, which always finishes its hang-up.
+// SIGINT and SIGTERM (on Windows: Ctrl+C, Ctrl+Break, the console's closing, the end of the
+// session, and WM_CLOSE from another program) ask skzctl to stop: the wait on the line in
+// progress ends at once, the command hangs up (a call must not stay up and cost money),
+// keeps what it has received, and exits with 128 + the signal. A second signal while
+// hanging up ends the program at once, but for a sweep's worker, which always finishes its
+// hang-up.
 
 namespace skz::cli {
 
