@@ -6,7 +6,10 @@
 #  3. skz-remote.exe shows its main window, and its windows, driven, read the archive into a
 #     "TextRes.txt" equal byte for byte to the Linux skzctl's;
 #  4. the installer runs silently, the programs start from the Start-menu folder, and the
-#     uninstaller removes them.
+#     uninstaller removes them;
+#  the sweep: skzctl.exe sweep over COM1 and COM2 stores every record, a second sweep is
+#     refused, and a sweep stopped by the console's Ctrl+C or the session's end hangs every
+#     modem up.
 # Builds what it needs (scripts/build-windows.sh --tests; skzctl and the simulator for Linux
 # in build/native unless SKZ_LINUX_BUILD names a build folder that has them).
 set -euo pipefail
@@ -197,6 +200,130 @@ check "the windows read the archive through COM1" \
 stop_simulator
 check "the windows' TextRes.txt equals the Linux skzctl's" \
     cmp "$work/linux/TextRes.txt" "$work/gui/TextRes.txt"
+
+# The sweep under Wine: skzctl.exe sweep of three stations over COM1 and COM2, each port on a
+# simulator of its own, storing every record; a second sweep while one runs is refused (the
+# machine-wide lock, the mutex Global\skzctl-sweep); a sweep stopped by the console's Ctrl+C
+# or by the session's end hangs every modem up.
+sweep_dir="$work/sweep"
+mkdir -p "$sweep_dir"
+wine reg add 'HKLM\Software\Wine\Ports' /v COM2 /d "$work/ttySKZ2" /f >/dev/null
+wineserver -k || true
+wineserver -w
+skzctl_exe="$dist/skz-remote-$version-win64/skzctl.exe"
+windows_path() { # a Linux path as Wine's drive Z: shows it
+    local path="Z:$1"
+    echo "${path//\//\\}"
+}
+sweep_sims=()
+stop_sweep_simulators() {
+    [ "${#sweep_sims[@]}" -gt 0 ] && kill "${sweep_sims[@]}" 2>/dev/null || true
+    wait "${sweep_sims[@]}" 2>/dev/null || true
+    sweep_sims=()
+}
+trap 'cleanup; stop_sweep_simulators' EXIT
+start_sweep_simulators() { # name simulator-options...: COM1 and COM2, logged as name-comN.log
+    local name=$1 port link
+    shift
+    for port in 1 2; do
+        link="$work/ttySKZ"
+        [ "$port" = 2 ] && link="$work/ttySKZ2"
+        "$simulator" --link "$link" --log "$sweep_dir/$name-com$port.log" --dial-delay-ms 0 "$@" \
+            >"$sweep_dir/$name-com$port.out" 2>&1 &
+        sweep_sims+=($!)
+    done
+    for port in 1 2; do
+        for _ in $(seq 100); do
+            grep -q '^READY ' "$sweep_dir/$name-com$port.out" 2>/dev/null && break
+            sleep 0.1
+        done
+    done
+}
+# The cells of one column of a CSV of rows (no quoted commas in the columns read here).
+csv_column() { # file column
+    awk -F, -v column="$2" 'NR == 1 { for (i = 1; i <= NF; i++) if ($i == column) c = i; next }
+        { print $c }' "$1"
+}
+# The program's bytes to the modem after the last call came up include the hang-up, ATH.
+hung_up_after_the_call() { # log
+    awk '$2 == "ev" && $3 == "mode" && $4 == "data" { up = 1; sent = "" }
+        up && $2 == "rx" { for (i = 3; i <= NF; i++) sent = sent $i " " }
+        END { exit !(up && index(sent, "41 54 48 0D "))  }' "$1"
+}
+# Waits until the calls on both modems read the archive.
+calls_up() { # name
+    local _
+    for _ in $(seq 1200); do
+        grep -q ' ev history ' "$sweep_dir/$1-com1.log" 2>/dev/null &&
+            grep -q ' ev history ' "$sweep_dir/$1-com2.log" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    return 1
+}
+printf 'name,phone\nA,0501\nB,0502\nC,0503\n' >"$sweep_dir/stations.csv"
+sweep_db="$sweep_dir/history.sqlite"
+sweep_args=(--port COM1 --port COM2 sweep --stations stations.csv --archive
+    --db "$(windows_path "$sweep_db")")
+
+start_sweep_simulators all --records 20
+status=0
+(cd "$sweep_dir" && "${wine_run[@]}" "$skzctl_exe" "${sweep_args[@]}" --out rows.csv \
+    >sweep.out 2>sweep.err) || status=$?
+stop_sweep_simulators
+cat "$sweep_dir/sweep.err"
+check "skzctl.exe sweep of three stations over COM1 and COM2 ends with status 0" \
+    test "$status" = 0
+check "every station's call ok" test "$(csv_column "$sweep_dir/rows.csv" outcome | sort | uniq -c |
+    awk '{ print $1, $2 }')" = "3 ok"
+check "both modems called" grep -q ' ev mode data' "$sweep_dir/all-com1.log" "$sweep_dir/all-com2.log"
+records_stored() { # phone
+    "$skzctl" history --db "$sweep_db" --phone "$1" --csv - | tail -n +2 | wc -l
+}
+for phone in 0501 0502 0503; do
+    check "the history holds every record of $phone" test "$(records_stored $phone)" = 20
+done
+
+# Ctrl+C: stop_on_console gives the console's Ctrl+C once both calls read the archive; a
+# second sweep started meanwhile is refused.
+start_sweep_simulators ctrl-c --records 300 --record-gap-ms 100
+(cd "$sweep_dir" && exec "${wine_run[@]}" "$build/bin/stop_on_console.exe" \
+    "$(windows_path "$sweep_dir/go")" "$(windows_path "$skzctl_exe")" "${sweep_args[@]}" \
+    --out rows-ctrl-c.csv >stop-ctrl-c.out 2>stop-ctrl-c.err) &
+stopped_sweep=$!
+check "the sweep's calls come up on both modems" calls_up ctrl-c
+second=0
+(cd "$sweep_dir" && "${wine_run[@]}" "$skzctl_exe" "${sweep_args[@]}" --out rows-second.csv \
+    >second.out 2>second.err) || second=$?
+cat "$sweep_dir/second.err"
+check "a second sweep while one runs is refused with status 2" test "$second" = 2
+check "and says why" grep -q 'another sweep is running on this machine' "$sweep_dir/second.err"
+check "and calls nobody" test ! -s "$sweep_dir/rows-second.csv"
+touch "$sweep_dir/go"
+# The session's end: wineboot --end-session sends WM_QUERYENDSESSION and WM_ENDSESSION to
+# every top-level window, skzctl's hidden ones too.
+stopped_by() { # name expected-status rows
+    local status=0
+    wait "$stopped_sweep" || status=$?
+    stop_sweep_simulators
+    grep -a -v '^ *\(0x\|[0-9a-f]\{4\}:\|c[0-9a-f]\{3\}:\)' "$sweep_dir/stop-$1.out" \
+        "$sweep_dir/stop-$1.err" || true
+    check "$1: the sweep ends with status $2 after the hang-up" test "$status" = "$2"
+    check "$1: both calls were stopped" test "$(csv_column "$sweep_dir/$3" outcome | sort |
+        uniq -c | awk '{ print $1, $2 }')" = "2 stopped"
+    for port in 1 2; do
+        check "$1: the modem on COM$port was hung up" \
+            hung_up_after_the_call "$sweep_dir/$1-com$port.log"
+    done
+}
+stopped_by ctrl-c 130 rows-ctrl-c.csv
+
+start_sweep_simulators session-end --records 300 --record-gap-ms 100
+(cd "$sweep_dir" && exec "${wine_run[@]}" "$skzctl_exe" "${sweep_args[@]}" \
+    --out rows-session-end.csv >stop-session-end.out 2>stop-session-end.err) &
+stopped_sweep=$!
+check "session end: the sweep's calls come up on both modems" calls_up session-end
+timeout 120 wineboot --end-session || true
+stopped_by session-end 143 rows-session-end.csv
 
 # 4. The installer, silently, for this user; the programs from the Start menu; the uninstaller.
 install_start=$(date +%s)

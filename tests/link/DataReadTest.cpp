@@ -137,7 +137,7 @@ struct PortNameCase {
 class PortNameDevice : public testing::TestWithParam<PortNameCase> {};
 
 TEST_P(PortNameDevice, ComNumbersMapToSerialDevices) {
-    EXPECT_EQ(ResolvePortDevice(GetParam().portName), GetParam().device);
+    EXPECT_EQ(SystemPortDevice(GetParam().portName), GetParam().device);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, PortNameDevice,
@@ -152,45 +152,6 @@ INSTANTIATE_TEST_SUITE_P(Names, PortNameDevice,
                              {"a path kept", "/tmp/sim/tty", "/tmp/sim/tty"},
                          }),
                          RowName{});
-
-// The presets file of the current folder maps port names to devices.
-class InFolder {
-public:
-    InFolder() : previous_(std::filesystem::current_path()) {
-        folder_ =
-            std::filesystem::temp_directory_path() / ("skz-ports-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder_);
-        std::filesystem::current_path(folder_);
-    }
-    ~InFolder() {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(folder_);
-    }
-    void Write(const std::string& text) { std::ofstream(folder_ / "Preset.ini") << text; }
-
-private:
-    std::filesystem::path previous_;
-    std::filesystem::path folder_;
-};
-
-TEST(PortName, APresetsEntryWinsOverTheSystemName) {
-    InFolder folder;
-    EXPECT_EQ(ResolvePortDevice("COM1"), "/dev/ttyS0") << "no presets file";
-    folder.Write("[PHONE]\r\nNUMBER1=1\r\n\r\n[ports]\r\n com1 = /dev/ttyUSB0 \r\nCOM2=\r\n");
-    EXPECT_EQ(ResolvePortDevice("COM1"), "/dev/ttyUSB0");
-    EXPECT_EQ(ResolvePortDevice("COM2"), "/dev/ttyS1") << "an empty entry names no device";
-    EXPECT_EQ(ResolvePortDevice("COM3"), "/dev/ttyS2");
-
-    MemoryPort port;
-    port.Open();
-    EXPECT_EQ(port.line().openedName, "/dev/ttyUSB0");
-}
-
-TEST(PortName, OpenPortOpensTheResolvedDevice) {
-    MemoryPort port;
-    port.Open();
-    EXPECT_EQ(port.line().openedName, "/dev/ttyS0");
-}
 
 } // namespace
 } // namespace skz

@@ -70,7 +70,8 @@ constexpr std::string_view PORTS = R"(Usage: skzctl ports [--format text|csv|jso
 Lists the serial ports the system reports: the device, the names under
 /dev/serial/by-id that lead to it (they stay the same whichever USB socket the modem
 is in, so they are the names to put into Preset.ini or --port), the description, the
-manufacturer, the USB vendor and product ids and the serial number.
+manufacturer, the USB vendor and product ids, the serial number and the port's name
+(ttyUSB0; on Windows COM12, the name to put into Preset.ini: [PORTS] COM1=COM12).
 
 Options:
   --format F   text (default), csv (a header row, then one row a port) or json
@@ -270,8 +271,9 @@ Options:
   --retry-after SECONDS
                        the wait before a station is called again (default 300)
   --lock FILE          the lock that keeps a second sweep on this machine from
-                       starting (default /run/lock/skzctl-sweep.lock); the second
-                       sweep says so and exits with status 2
+                       starting (default /run/lock/skzctl-sweep.lock; on Windows
+                       the mutex Global\skzctl-sweep, one for every account); the
+                       second sweep says so and exits with status 2
   --db WHERE           the history database (a SQLite file or
                        postgresql://user@host[:port]/name)
 

@@ -2,6 +2,7 @@
 // sync-clock; and ports, which dials nothing.
 
 #include "cli/commands/Commands.h"
+#include "cli/commands/PortsListing.h"
 #include "cli/common/ExitStatus.h"
 #include "cli/common/OutputForms.h"
 #include "cli/common/StationReads.h"
@@ -12,28 +13,10 @@
 
 #include <QDateTime>
 #include <array>
-#include <cstdio>
 
 namespace skz::cli {
 
 namespace {
-
-std::string HexId(const std::optional<std::uint16_t>& id) {
-    if (!id) {
-        return {};
-    }
-    char text[8];
-    std::snprintf(text, sizeof text, "%04x", static_cast<unsigned>(*id));
-    return text;
-}
-
-std::string Joined(const std::vector<std::string>& texts) {
-    std::string joined;
-    for (const auto& text : texts) {
-        joined += (joined.empty() ? "" : " ") + text;
-    }
-    return joined;
-}
 
 // Dials, reads with `read`, hangs up, then prints what `fields` makes of the values.
 template <typename Values, typename Read, typename MakeFields>
@@ -64,18 +47,7 @@ int ReadAndPrint(const Invocation& invocation, const Console& console, Read read
 } // namespace
 
 int RunPorts(const Invocation& invocation, const Console& console) {
-    std::vector<Fields> ports;
-    for (const auto& port : ListSerialPorts()) {
-        ports.push_back({
-            Text("device", "Device", port.device),
-            Text("stable_names", "Stable names", Joined(port.stableNames)),
-            Text("description", "Description", port.description),
-            Text("manufacturer", "Manufacturer", port.manufacturer),
-            Text("vendor_id", "USB vendor id", HexId(port.vendorId)),
-            Text("product_id", "USB product id", HexId(port.productId)),
-            Text("serial_number", "Serial number", port.serialNumber),
-        });
-    }
+    const std::vector<Fields> ports = PortsRecords(ListSerialPorts());
     const Format format = FormatNamed(invocation.Value("format"));
     if (ports.empty() && format == Format::Text) {
         console.err << "No serial ports found.\n";

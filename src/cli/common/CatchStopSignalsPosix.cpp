@@ -9,7 +9,9 @@ namespace {
 extern "C" void OnStopSignal(int signal) {
     NoteStopSignal(signal);
     // The next one takes its default course and ends the program.
-    std::signal(signal, SIG_DFL);
+    if (RepeatedStopEnds()) {
+        std::signal(signal, SIG_DFL);
+    }
 }
 
 } // namespace

@@ -8,7 +8,11 @@ namespace skz::cli {
 namespace {
 
 volatile std::sig_atomic_t stopSignal = 0;
-std::atomic<bool> hangingUp{false};
+std::atomic<bool> repeatedStopEnds{true};
+// A count, so that the end of one hang-up does not cut the waits of another still going.
+std::atomic<int> hangUps{0};
+
+static_assert(std::atomic<bool>::is_always_lock_free, "read in a signal handler");
 
 } // namespace
 
@@ -20,16 +24,24 @@ int StopSignal() {
     return stopSignal;
 }
 
+void IgnoreRepeatedStops() {
+    repeatedStopEnds = false;
+}
+
+bool RepeatedStopEnds() {
+    return repeatedStopEnds;
+}
+
 bool LineWaitsCut() {
-    return stopSignal != 0 && !hangingUp;
+    return stopSignal != 0 && hangUps == 0;
 }
 
 HangingUp::HangingUp() {
-    hangingUp = true;
+    ++hangUps;
 }
 
 HangingUp::~HangingUp() {
-    hangingUp = false;
+    --hangUps;
 }
 
 } // namespace skz::cli

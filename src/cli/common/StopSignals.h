@@ -1,10 +1,11 @@
 #pragma once
 
-// SIGINT and SIGTERM (on Windows: Ctrl+C, Ctrl+Break and the console's closing) ask skzctl
-// to stop: the wait on the line in progress ends at once, the
-// command hangs up (a call must not stay up and cost money), keeps what it has received,
-// and exits with 128 + the signal. A second signal while hanging up ends the program at
-// once.
+// SIGINT and SIGTERM (on Windows: Ctrl+C, Ctrl+Break, the console's closing, the end of the
+// session, and WM_CLOSE from another program) ask skzctl to stop: the wait on the line in
+// progress ends at once, the command hangs up (a call must not stay up and cost money),
+// keeps what it has received, and exits with 128 + the signal. A second signal while
+// hanging up ends the program at once, but for a sweep's worker, which always finishes its
+// hang-up.
 
 namespace skz::cli {
 
@@ -17,10 +18,18 @@ void NoteStopSignal(int signal);
 // The signal that asked to stop; 0 while none has.
 int StopSignal();
 
-// Whether waits on the line are cut short: a stop was asked and the hang-up has not begun.
+// A sweep's worker: a stop after the first leaves it running, so that it finishes its
+// hang-up. (The sweep passes a stop on once; a console's Ctrl+Break reaches every process
+// on the console besides.)
+void IgnoreRepeatedStops();
+
+// Whether a stop after the first ends the program; safe in a signal handler.
+bool RepeatedStopEnds();
+
+// Whether waits on the line are cut short: a stop was asked and no hang-up is under way.
 bool LineWaitsCut();
 
-// The hang-up needs the line: while one of these lives, waits run their course.
+// The hang-up needs the line: while any of these lives, waits run their course.
 class HangingUp {
 public:
     HangingUp();

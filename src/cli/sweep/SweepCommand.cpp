@@ -466,7 +466,7 @@ int RunSweep(const Invocation& invocation, const Console& console) {
                                                                                       : EXIT_USAGE;
         }
     }
-    const SweepLock lock(invocation.Value("lock", DefaultSweepLockPath()));
+    const SweepLock lock(invocation.Value("lock"));
     if (!lock.Held()) {
         console.Error(lock.Problem() + "; this sweep does not start");
         return EXIT_USAGE;

@@ -1,5 +1,7 @@
 #include "cli/sweep/SweepLock.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -8,7 +10,19 @@
 
 namespace skz::cli {
 
-SweepLock::SweepLock(const std::string& path) {
+namespace {
+
+// /run/lock/skzctl-sweep.lock, or in the temporary folder where there is no /run/lock.
+std::string MachineLockPath() {
+    const QString runLock = QStringLiteral("/run/lock");
+    const QString folder = QFileInfo(runLock).isDir() ? runLock : QDir::tempPath();
+    return QDir(folder).filePath(QStringLiteral("skzctl-sweep.lock")).toStdString();
+}
+
+} // namespace
+
+SweepLock::SweepLock(const std::string& named) {
+    const std::string path = named.empty() ? MachineLockPath() : named;
     // Read access is enough for flock, so a lock file another user created serves too.
     int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0 && errno == EACCES) {

@@ -3,6 +3,7 @@
 #include "cli/common/StopSignals.h"
 #include "cli/sweep/SweepCall.h"
 #include "cli/sweep/WorkerLine.h"
+#include "cli/sweep/WorkerProcess.h"
 #include "proto/text/Decimal.h"
 
 #include <QCoreApplication>
@@ -13,13 +14,8 @@
 #include <QProcess>
 #include <QTimer>
 #include <algorithm>
-#include <csignal>
 #include <map>
 #include <memory>
-
-#ifndef _WIN32
-#include <unistd.h>
-#endif
 
 namespace skz::cli {
 
@@ -131,11 +127,7 @@ private:
         worker.process = std::make_unique<QProcess>();
         QProcess& process = *worker.process;
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-#ifndef _WIN32
-        // A process group of its own: a signal to the sweep's group (Ctrl-C) reaches the
-        // worker once, passed on by the sweep, and never twice (a second ends it at once).
-        process.setChildProcessModifier([] { ::setpgid(0, 0); });
-#endif
+        InOwnProcessGroup(process);
         QObject::connect(&process, &QProcess::readyReadStandardOutput,
                          [this, index] { Read(index); });
         QObject::connect(&process, &QProcess::finished, [this, index] { Ended(index); });
@@ -208,12 +200,14 @@ private:
                 continue;
             }
             worker.process->closeWriteChannel();
-#ifndef _WIN32
             if (worker.calling && !worker.signalled) {
                 worker.signalled = true;
-                ::kill(static_cast<pid_t>(worker.process->processId()), signal);
+                const std::string problem = PassStopOn(*worker.process, signal);
+                if (!problem.empty()) {
+                    console_.Error("cannot pass the stop on to the worker for " + worker.port +
+                                   ": " + problem + "; its call ends on its own");
+                }
             }
-#endif
         }
     }
 

@@ -24,6 +24,8 @@ int RunSweepWorker(const Invocation& invocation, const Console& console) {
     // middle of a call that would then stay up.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
+    // The sweep passes a stop on once; whatever comes after it, the call is hung up.
+    IgnoreRepeatedStops();
     SweepCallOptions options;
     options.port = invocation.Value("port");
     options.archive = invocation.Has("archive") || invocation.Has("archive-dir");

@@ -1,12 +1,9 @@
 #include "link/serial/PortName.h"
-#include "proto/presets/PresetFile.h"
 #include "proto/text/Decimal.h"
 
 namespace skz {
 
-namespace {
-
-std::string SystemDevice(std::string_view portName) {
+std::string SystemPortDevice(std::string_view portName) {
     constexpr std::string_view prefix = "COM";
     constexpr std::uint64_t largestPort = 9999;
     if (portName.starts_with(prefix)) {
@@ -16,15 +13,6 @@ std::string SystemDevice(std::string_view portName) {
         }
     }
     return std::string(portName);
-}
-
-} // namespace
-
-std::string ResolvePortDevice(std::string_view portName) {
-    if (auto configured = ReadPortDevice(PRESET_FILE_NAME, portName)) {
-        return std::move(*configured);
-    }
-    return SystemDevice(portName);
 }
 
 } // namespace skz

@@ -2,7 +2,7 @@
 
 namespace skz {
 
-std::string ResolvePortDevice(std::string_view portName) {
+std::string SystemPortDevice(std::string_view portName) {
     return std::string(portName);
 }
 
