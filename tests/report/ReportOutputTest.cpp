@@ -3,7 +3,6 @@
 #include "report/ReportPdf.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -86,20 +85,9 @@ TEST(ReportCsvTest, FilesGoIntoTheFolderMadeForThem) {
     EXPECT_FALSE(error.isEmpty());
 }
 
-// The PDF goes to pdftotext through its standard input: under Wine the program is Linux's,
-// which knows no Windows path.
 QString PdfText(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
     QProcess process;
-    process.start(QStringLiteral(SKZ_PDFTOTEXT), {QStringLiteral("-layout"), "-", "-"});
-    if (!process.waitForStarted(60'000)) {
-        return {};
-    }
-    process.write(file.readAll());
-    process.closeWriteChannel();
+    process.start(QStringLiteral(SKZ_PDFTOTEXT), {QStringLiteral("-layout"), path, "-"});
     if (!process.waitForFinished(60'000) || process.exitCode() != 0) {
         return {};
     }

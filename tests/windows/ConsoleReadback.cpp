@@ -11,10 +11,11 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <shellapi.h>
 #include <string>
 #include <vector>
 #include <windows.h>
+// CommandLineToArgvW; after windows.h, whose types it uses.
+#include <shellapi.h>
 
 namespace {
 

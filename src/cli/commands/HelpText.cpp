@@ -117,7 +117,8 @@ A progress line goes to standard error when it is a terminal.
 
 Options:
   --out FILE   the archive file (default "TextRes.txt"; an existing one is replaced);
-               "-": standard output, each line as it arrives, the file's bytes
+               "-": standard output, each line as it arrives, the file's bytes (never
+               with --clear)
   --csv FILE   also one CSV row per record: ISO date and time (the year assigned as the
                graph viewer does: the records run forward, the last one in this year),
                dot decimals, a header row; written when the read has ended; "-":

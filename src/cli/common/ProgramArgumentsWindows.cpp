@@ -1,7 +1,8 @@
 #include "cli/common/ProgramArguments.h"
 
-#include <shellapi.h>
 #include <windows.h>
+// CommandLineToArgvW; after windows.h, whose types it uses.
+#include <shellapi.h>
 
 namespace skz::cli {
 
