@@ -42,6 +42,13 @@ std::string Bytes(const std::wstring& wide, UINT codePage) {
     return bytes;
 }
 
+// A screen cannot tell blanks at the end of a line from the empty cells after it: neither the
+// expected lines nor the rows read back keep them.
+std::wstring WithoutTrailingBlanks(std::wstring line) {
+    line.erase(line.find_last_not_of(L' ') + 1);
+    return line;
+}
+
 std::vector<std::wstring> ExpectedLines(const wchar_t* path) {
     std::ifstream file(path, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(file)),
@@ -50,14 +57,14 @@ std::vector<std::wstring> ExpectedLines(const wchar_t* path) {
     std::string line;
     for (const char byte : text) {
         if (byte == '\n') {
-            lines.push_back(Wide(line));
+            lines.push_back(WithoutTrailingBlanks(Wide(line)));
             line.clear();
         } else if (byte != '\r') {
             line += byte;
         }
     }
     if (!line.empty()) {
-        lines.push_back(Wide(line));
+        lines.push_back(WithoutTrailingBlanks(Wide(line)));
     }
     return lines;
 }
@@ -93,14 +100,13 @@ HANDLE OpenConsoleOutput() {
                          FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING, 0, nullptr);
 }
 
-// Row `row` of the screen, without the blanks that fill it out, as characters and as bytes.
+// Row `row` of the screen, without its blanks at the end, as characters and as bytes.
 std::wstring RowText(HANDLE screen, SHORT row) {
     std::wstring text(static_cast<std::size_t>(COLUMNS), L' ');
     DWORD read = 0;
     ::ReadConsoleOutputCharacterW(screen, text.data(), COLUMNS, COORD{0, row}, &read);
     text.resize(read);
-    text.erase(text.find_last_not_of(L' ') + 1);
-    return text;
+    return WithoutTrailingBlanks(text);
 }
 
 std::string RowBytes(HANDLE screen, SHORT row) {
