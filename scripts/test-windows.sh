@@ -9,7 +9,10 @@
 #     uninstaller removes them;
 #  the sweep: skzctl.exe sweep over COM1 and COM2 stores every record, a second sweep is
 #     refused, and a sweep stopped by the console's Ctrl+C or the session's end hangs every
-#     modem up.
+#     modem up;
+#  5. skzctl.exe in the Russian setting: a report's PDF with its fonts and Cyrillic, made with
+#     no window or box; "-" as standard output with Linux's bytes; Russian folder names in
+#     --out, --textres and --db; Russian text read back from a console of code page 866.
 # Builds what it needs (scripts/build-windows.sh --tests; skzctl and the simulator for Linux
 # in build/native unless SKZ_LINUX_BUILD names a build folder that has them).
 set -euo pipefail
@@ -114,11 +117,11 @@ layer_tests() { # ctest arguments...
     ctest --test-dir "$build" --output-on-failure --rerun-failed
 }
 ctest_start=$(date +%s)
-# Reading a PDF back takes Poppler's pdftotext, a Linux program that cannot open the
-# Windows paths the test gives it, and Qt's offscreen platform on Windows embeds no
-# TrueType font: the two PDF tests run on Linux only.
-check "layer tests under Wine" layer_tests \
-    -E '^ReportPdfTest\.(FiguresAndCyrillicComeBackOutOfThePdf|IsPdfAWithItsFontsInside)$'
+# Reading a PDF back takes Poppler's pdftotext, a Linux program: Wine starts it from a
+# Windows program, but gives that program no handle that ends with it and not its output
+# (QProcess's wait fails at once), so that test runs on Linux only; section 5 reads back the
+# PDF of skzctl.exe on the Linux side instead.
+check "layer tests under Wine" layer_tests -E '^ReportPdfTest\.FiguresAndCyrillicComeBackOutOfThePdf$'
 ctest_end=$(date +%s)
 
 # The simulator on a pseudo-terminal, its traffic logged; Wine's COM1 leads there.
@@ -162,13 +165,10 @@ for side in linux windows; do
         sent_bytes "$work/$side/sim-$index.log" >"$work/$side/sent-$index.txt"
     done
 done
-# The same lines; Windows ends them with CR LF.
-same_text() { # linux windows
-    cmp "$1" <(tr -d '\r' <"$2")
-}
+# The same bytes: standard output redirected to a file is binary on Windows too.
 for index in "${!commands[@]}"; do
     check "skzctl ${commands[$index]}: same output" \
-        same_text "$work/linux/out-$index.txt" "$work/windows/out-$index.txt"
+        cmp "$work/linux/out-$index.txt" "$work/windows/out-$index.txt"
     check "skzctl ${commands[$index]}: same frames" \
         cmp "$work/linux/sent-$index.txt" "$work/windows/sent-$index.txt"
 done
@@ -377,6 +377,114 @@ check "the all-users uninstall removed the programs" \
 check "and the machine's registration" \
     bash -c "! wine reg query 'HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\skz-remote' >/dev/null 2>&1"
 install_end=$(date +%s)
+
+# 5. skzctl.exe as a Russian Windows's user meets it: a report's PDF made with no window and no
+#    box, "-" as standard output with the bytes of Linux, Russian names in arguments, and
+#    Russian text on a console of code page 866.
+russian_start=$(date +%s)
+ensure_packages poppler-utils
+ru="$work/russian"
+mkdir -p "$ru/linux" "$ru/windows/Отчёты"
+skzctl_exe="$dist/skz-remote-$version-win64/skzctl.exe"
+on_windows() { # skzctl arguments...: in $ru/windows
+    (cd "$ru/windows" && "${wine_run[@]}" "$skzctl_exe" "$@")
+}
+on_linux() { # skzctl arguments...: in $ru/linux
+    (cd "$ru/linux" && XDG_DATA_HOME="$ru/linux/data" "$skzctl" "$@")
+}
+# The history in a folder of the user named in Russian, given as Windows names it.
+ivan="$wine_user_folder/Иван"
+ivan_db="C:\\users\\$(id -un)\\Иван\\h.sqlite"
+cp "$work/linux/TextRes.txt" "$ru/windows/TextRes.txt"
+on_linux import "$work/linux/TextRes.txt" --phone "$phone" --read-date 2026-03-14 \
+    --db "$ru/linux/h.sqlite" >/dev/null 2>&1
+on_windows import TextRes.txt --phone "$phone" --read-date 2026-03-14 --db "$ivan_db" \
+    >"$ru/windows/import.out" 2>&1 || true
+check "skzctl --db into a folder named in Russian" test -s "$ivan/h.sqlite"
+no_replacement_character() { # folder
+    ! find "$1" -maxdepth 2 -name $'*\xef\xbf\xbd*' | grep -q .
+}
+check "and no folder of U+FFFD characters" no_replacement_character "$wine_user_folder"
+
+# "-" is standard output: the bytes of Linux, no CR added before an LF.
+for form in csv textres; do
+    on_linux history --phone "$phone" --db "$ru/linux/h.sqlite" "--$form" - \
+        >"$ru/linux/history.$form" 2>/dev/null
+    on_windows history --phone "$phone" --db "$ivan_db" "--$form" - \
+        >"$ru/windows/history.$form" 2>"$ru/windows/history-$form.err" || true
+    check "skzctl history --$form -: the bytes of Linux" \
+        cmp "$ru/linux/history.$form" "$ru/windows/history.$form"
+done
+on_windows history --phone "$phone" --db "$ivan_db" --textres 'Отчёты\история.txt' \
+    >/dev/null 2>&1 || true
+check "skzctl history --textres into a folder named in Russian" \
+    cmp "$ru/linux/history.textres" "$ru/windows/Отчёты/история.txt"
+
+# The archive from the simulator into a folder named in Russian, and to standard output.
+start_simulator "$ru/sim-out.log"
+on_windows --port COM1 --phone "$phone" archive --no-store --out 'Отчёты\TextRes.txt' \
+    >/dev/null 2>"$ru/windows/archive-out.err" || true
+stop_simulator
+check "skzctl archive --out into a folder named in Russian" \
+    cmp "$work/linux/TextRes.txt" "$ru/windows/Отчёты/TextRes.txt"
+start_simulator "$ru/sim-dash.log"
+on_windows --port COM1 --phone "$phone" archive --no-store --out - \
+    >"$ru/windows/archive.out" 2>"$ru/windows/archive-dash.err" || true
+stop_simulator
+check "skzctl archive --out -: the bytes of the file" \
+    cmp "$work/linux/TextRes.txt" "$ru/windows/archive.out"
+check "and no file named -" test ! -e "$ru/windows/-"
+
+# The report: a PDF with its fonts inside and its Cyrillic readable, made by a run that ends
+# by itself (a window or a box would hold it until the time-out).
+report_made() {
+    (cd "$ru/windows" && timeout 120 "${wine_run[@]}" "$skzctl_exe" report \
+        --file 'Отчёты\TextRes.txt' --preset polarization --pdf 'Отчёты\отчёт.pdf' \
+        >report.out 2>report.err)
+}
+check "skzctl report --pdf ends by itself" report_made
+pdf="$ru/windows/Отчёты/отчёт.pdf"
+fonts_embedded() {
+    local fonts
+    fonts=$(pdffonts "$pdf" | tail -n +3) || return 1
+    [ -n "$fonts" ] && ! awk '{ if ($(NF - 4) != "yes") bad = 1 } END { exit !bad }' <<<"$fonts"
+}
+check "the report's fonts are embedded" fonts_embedded
+pdffonts "$pdf" || true
+check "its Cyrillic comes back out" \
+    bash -c "pdftotext -layout '$pdf' - | grep -qF 'Отчёт о работе станции катодной защиты'"
+# Without its platform plugin a report says so and ends; its help never needs one.
+bare="$ru/no-platform"
+cp -r "$dist/skz-remote-$version-win64" "$bare"
+rm -rf "$bare/platforms"
+help_without_platform() {
+    (cd "$ru/windows" && timeout 60 wine "$bare/skzctl.exe" report --help) >"$bare.help" 2>&1 &&
+        grep -q '^Usage: skzctl report' "$bare.help"
+}
+report_without_platform_refused() {
+    local status=0
+    (cd "$ru/windows" && timeout 60 wine "$bare/skzctl.exe" report --file TextRes.txt \
+        --pdf bare.pdf) >"$bare.report" 2>&1 || status=$?
+    [ "$status" -eq 1 ] && grep -q 'qwindows.dll' "$bare.report"
+}
+check "skzctl report --help needs no Qt platform" help_without_platform
+check "a report without its platform plugin says why and ends" report_without_platform_refused
+
+# Russian text on a console of code page 866, read back from its screen: standard output
+# (an export) and standard error (a usage error naming an argument in Russian).
+on_linux history --phone "$phone" --db "$ru/linux/h.sqlite" --textres - >"$ru/console-out.txt" 2>&1
+on_linux history --format Отчёт >"$ru/console-err.txt" 2>&1 || true
+console_shows() { # expected skzctl arguments...
+    local expected=$1
+    shift
+    (cd "$ru/windows" && "${wine_run[@]}" "$build/bin/console_readback.exe" "Z:$expected" \
+        "$skzctl_exe" "$@")
+}
+check "a console shows skzctl's Russian standard output" \
+    console_shows "$ru/console-out.txt" history --phone "$phone" --db "$ivan_db" --textres -
+check "and its Russian standard error" console_shows "$ru/console-err.txt" history --format Отчёт
+russian_end=$(date +%s)
+echo "skzctl in the Russian setting: $((russian_end - russian_start)) s"
 
 finished=$(date +%s)
 echo "Windows: build $((built - started)) s, layer tests $((ctest_end - ctest_start)) s," \

@@ -10,10 +10,12 @@ namespace skz {
 RecordedArchiveRead::RecordedArchiveRead(const store::LocationChoice& where, const QString& station,
                                          const QString& program, const std::string& filePath,
                                          std::optional<std::int32_t> period)
-    : recorder_(where,
-                store::ReadInfo{station, program,
-                                QFileInfo(QString::fromStdString(filePath)).absoluteFilePath(),
-                                store::Today()}) {
+    : recorder_(where, store::ReadInfo{
+                           station, program,
+                           filePath.empty()
+                               ? QStringLiteral("")
+                               : QFileInfo(QString::fromStdString(filePath)).absoluteFilePath(),
+                           store::Today()}) {
     if (period) {
         recorder_.SetArchivePeriod(*period);
     }

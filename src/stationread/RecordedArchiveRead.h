@@ -26,7 +26,8 @@ struct RecordedReadEnd {
 
 class RecordedArchiveRead {
 public:
-    // The read of `station` by `program` into `filePath`. `period` is the archiving period
+    // The read of `station` by `program` into `filePath` (empty: the read keeps no file, as
+    // skzctl's to standard output). `period` is the archiving period
     // known on the call (read from the station or written to it); none when it is not.
     RecordedArchiveRead(const store::LocationChoice& where, const QString& station,
                         const QString& program, const std::string& filePath,

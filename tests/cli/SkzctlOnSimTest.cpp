@@ -270,6 +270,29 @@ TEST_F(Skzctl, ArchiveWritesTheWindowsFileAndItsCsvThenClearsAfterTheWholeRead) 
               kSetUp + "ATD0501234567\r" + "history\r\n" + "history --cleare\r\n" + kHangUp);
 }
 
+// "-" is standard output for the archive and for its CSV, with the bytes of the files.
+TEST_F(Skzctl, ArchiveAndItsCsvToStandardOutputAreTheFiles) {
+    const QStringList station = {"--records", "5", "--set",           "41=600",
+                                 "--seed",    "9", "--dial-delay-ms", "20"};
+    locale = "ru_RU.UTF-8";
+    const auto read = [&](const QStringList& outputs) {
+        StationSim sim(station);
+        return Skz(Call(sim) << "archive" << outputs << "--no-store");
+    };
+    const Result toFiles = read({"--out", "TextRes.txt", "--csv", "archive.csv"});
+    ASSERT_EQ(toFiles.status, 0) << toFiles.err;
+    const Result archiveOut = read({"--out", "-", "--csv", "from-output.csv"});
+    EXPECT_EQ(archiveOut.status, 0) << archiveOut.err;
+    EXPECT_EQ(archiveOut.out, Read("TextRes.txt"));
+    EXPECT_EQ(Read("from-output.csv"), Read("archive.csv"));
+    EXPECT_NE(archiveOut.err.find("5 records written to standard output"), std::string::npos)
+        << archiveOut.err;
+    const Result csvOut = read({"--out", "again.txt", "--csv", "-"});
+    EXPECT_EQ(csvOut.status, 0) << csvOut.err;
+    EXPECT_EQ(csvOut.out, Read("archive.csv"));
+    EXPECT_FALSE(QFile::exists(work.filePath("-")));
+}
+
 TEST_F(Skzctl, AnArchiveFileThatCannotBeWrittenIsReportedAloneAndNothingIsSent) {
     StationSim sim({"--records", "5", "--dial-delay-ms", "20"});
     const Result run = Skz(Call(sim) << "archive"

@@ -10,10 +10,12 @@
 #include "station-sim/AnswerFrame.h"
 #include "support/MemoryLine.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <array>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -385,6 +387,40 @@ TEST_F(ArchiveRead, AFileThatCannotBeWrittenEndsTheReadAtTheRecord) {
     EXPECT_EQ(session.Summary().records, 0);
     EXPECT_EQ(session.Summary().fileProblem.reason, "No space left on device");
     EXPECT_EQ(memo, std::vector<std::string>{}) << "a record not stored is not shown";
+}
+
+// skzctl's "archive --out -": the lines go to standard output as they would into the file.
+TEST_F(ArchiveRead, IntoAStreamEveryLineGoesOutAsIntoTheFileAndNoFileIsMade) {
+    const auto records = SimulatedArchive(3);
+    StreamOnHistory({RecordFrame(records[0]), RecordFrame(records[1]), RecordFrame(records[2])});
+    port.Open();
+    std::ostringstream out;
+    ArchiveSession session(port.session(), out, "-", ",", [&out](const ArchRecordLines& record) {
+        EXPECT_TRUE(out.str().ends_with(std::string(record.fileLine) + "\r\n"))
+            << "the line is out before the history gets it";
+    });
+    RunToTheEnd(session);
+    EXPECT_EQ(out.str(), Decoded(records).file);
+    EXPECT_EQ(session.Summary().end, ArchReadEnd::ArchiveEnded);
+    EXPECT_EQ(session.Summary().records, 3);
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+}
+
+TEST_F(ArchiveRead, AStreamThatTakesNoMoreEndsTheReadAtTheRecord) {
+    const auto records = SimulatedArchive(2);
+    StreamOnHistory({RecordFrame(records[0]), RecordFrame(records[1])});
+    port.Open();
+    std::ostringstream out;
+    out.setstate(std::ios::badbit);
+    ArchiveSession session(port.session(), out, "-", ",", nullptr);
+    ASSERT_TRUE(session.Start());
+    session.Step();
+    EXPECT_TRUE(session.Ended());
+    const auto& summary = session.Summary();
+    EXPECT_EQ(summary.end, ArchReadEnd::FileFailed);
+    EXPECT_EQ(summary.records, 0);
+    EXPECT_EQ(summary.fileProblem.file, "-");
+    EXPECT_FALSE(summary.fileProblem.reason.empty());
 }
 
 TEST_F(ArchiveRead, TheFileLineIsTheArchiveLineWithTheUsersSeparator) {

@@ -6,11 +6,12 @@
 #include "cli/common/ArchiveRun.h"
 #include "cli/common/DatabaseAccess.h"
 #include "cli/common/ExitStatus.h"
+#include "cli/common/OutputFile.h"
 #include "cli/common/StopSignals.h"
 #include "link/archive/ArchiveRead.h"
 #include "link/archive/ArchiveSession.h"
 #include "proto/archive/ArchiveCommands.h"
-#include "proto/text/EscapedText.h"
+#include "report/ArchiveFileBytes.h"
 #include "stationread/RecordedArchiveRead.h"
 #include "store/Today.h"
 
@@ -51,10 +52,40 @@ private:
     bool shown_ = false;
 };
 
-// Writes the CSV of the archive file; empty on success, else why not.
-std::string WriteCsv(const std::string& archivePath, const std::string& csvPath,
-                     const Console& console) {
-    const FileText archive = ReadArchiveFile(archivePath);
+// The archive's lines as the read wrote them to standard output, for the CSV: the bytes the
+// file would hold, within the bound of an archive file read from disk.
+class WrittenArchive {
+public:
+    void Add(std::string_view line) {
+        if (tooLarge_) {
+            return;
+        }
+        if (text_.size() + line.size() + 2 > report::LARGEST_ARCHIVE_FILE) {
+            tooLarge_ = true;
+            text_.clear();
+            return;
+        }
+        text_.append(line).append("\r\n");
+    }
+
+    FileText Text() const {
+        FileText text;
+        if (tooLarge_) {
+            text.error = "the archive written to standard output is too large for a CSV";
+        } else {
+            text.bytes = QByteArray::fromStdString(text_);
+        }
+        return text;
+    }
+
+private:
+    std::string text_;
+    bool tooLarge_ = false;
+};
+
+// Writes the CSV of the archive `archiveName` holds; empty on success, else why not.
+std::string WriteCsv(const FileText& archive, const std::string& archiveName,
+                     const std::string& csvPath, const Console& console) {
     if (!archive.error.empty()) {
         return archive.error;
     }
@@ -62,14 +93,15 @@ std::string WriteCsv(const std::string& archivePath, const std::string& csvPath,
     const ArchiveCsv csv = ArchiveFileToCsv(
         std::string_view(text.constData(), static_cast<std::size_t>(text.size())), store::Today());
     if (csv.skipped > 0) {
-        console.Error(std::to_string(csv.skipped) + " lines of " + Quoted(archivePath) +
+        console.Error(std::to_string(csv.skipped) + " lines of " + OutputName(archiveName) +
                       " are not records (a date no calendar has?) and are not in the CSV");
     }
-    return WriteWholeFile(csvPath, csv.text);
+    return WriteOutput(csvPath, csv.text, console);
 }
 
 // The read kept in the station history unless --no-store; none with --no-store.
-// skzctl reads no archiving period: none is stored with the read.
+// skzctl reads no archiving period: none is stored with the read. A read to standard output
+// keeps no file.
 std::unique_ptr<RecordedArchiveRead> RecordingOfRead(const Invocation& invocation,
                                                      const std::string& outPath) {
     if (invocation.Has("no-store")) {
@@ -77,7 +109,21 @@ std::unique_ptr<RecordedArchiveRead> RecordingOfRead(const Invocation& invocatio
     }
     return std::make_unique<RecordedArchiveRead>(
         DatabaseLocationOf(invocation), QString::fromStdString(invocation.Value("phone")),
-        QStringLiteral("skzctl archive"), outPath, std::nullopt);
+        QStringLiteral("skzctl archive"), IsStandardOutput(outPath) ? std::string() : outPath,
+        std::nullopt);
+}
+
+// The read into the file, or into standard output for "-".
+std::unique_ptr<ArchiveSession> ArchiveSessionFor(StationCall& call, const std::string& outPath,
+                                                  const Console& console,
+                                                  ArchiveSession::RecordHandler keep) {
+    if (IsStandardOutput(outPath)) {
+        return std::make_unique<ArchiveSession>(call.Session(), console.out, outPath,
+                                                console.decimalSeparator, std::move(keep),
+                                                DriveWaitUntilStop);
+    }
+    return std::make_unique<ArchiveSession>(call.Session(), outPath, console.decimalSeparator,
+                                            std::move(keep), DriveWaitUntilStop);
 }
 
 // Says what the history took in.
@@ -136,9 +182,15 @@ int RunArchive(const Invocation& invocation, const Console& console) {
         return DialFailed(call, dialled, console);
     }
     ProgressLine progress(console);
-    const ArchiveSession::RecordHandler keep = history ? history->Keeping({}) : nullptr;
-    ArchiveSession session(call.Session(), outPath, console.decimalSeparator, keep,
-                           DriveWaitUntilStop);
+    // Standard output cannot be read back for the CSV: its lines are kept as they go out.
+    WrittenArchive written;
+    ArchiveSession::RecordHandler collect;
+    if (IsStandardOutput(outPath) && invocation.Has("csv")) {
+        collect = [&written](const ArchRecordLines& record) { written.Add(record.fileLine); };
+    }
+    const auto reading = ArchiveSessionFor(
+        call, outPath, console, history ? history->Keeping(std::move(collect)) : collect);
+    ArchiveSession& session = *reading;
     const auto silenceEnd = SilenceEndOf(invocation, {});
     if (silenceEnd) {
         session.EndAfterSilence(*silenceEnd);
@@ -149,15 +201,15 @@ int RunArchive(const Invocation& invocation, const Console& console) {
     int status = EXIT_DONE;
     if (summary.end == ArchReadEnd::FileFailed) {
         // No "records written" line: the file is not the archive.
-        std::string text =
-            "cannot write " + Quoted(summary.fileProblem.file) + ": " + summary.fileProblem.reason;
+        std::string text = "cannot write " + OutputName(summary.fileProblem.file) + ": " +
+                           summary.fileProblem.reason;
         if (summary.records > 0) {
             text += "; it holds only the first " + std::to_string(summary.records) + " records";
         }
         console.Error(text);
         status = EXIT_FAILED;
     } else {
-        console.err << summary.records << " records written to " << Quoted(outPath);
+        console.err << summary.records << " records written to " << OutputName(outPath);
         if (summary.end == ArchReadEnd::SilenceEnded) {
             console.err << "; the read ended at a silence of "
                         << std::chrono::duration_cast<std::chrono::seconds>(*silenceEnd).count()
@@ -181,7 +233,9 @@ int RunArchive(const Invocation& invocation, const Console& console) {
 
     bool csvWritten = true;
     if (invocation.Has("csv") && summary.end != ArchReadEnd::FileFailed) {
-        if (const auto problem = WriteCsv(outPath, invocation.Value("csv"), console);
+        const FileText archive =
+            IsStandardOutput(outPath) ? written.Text() : ReadArchiveFile(outPath);
+        if (const auto problem = WriteCsv(archive, outPath, invocation.Value("csv"), console);
             !problem.empty()) {
             console.Error(problem);
             csvWritten = false;

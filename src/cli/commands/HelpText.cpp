@@ -117,10 +117,13 @@ line the window writes (UTF-8, CR LF, the decimal separator of the user's locale
 A progress line goes to standard error when it is a terminal.
 
 Options:
-  --out FILE   the archive file (default "TextRes.txt"; an existing one is replaced)
+  --out FILE   the archive file (default "TextRes.txt"; an existing one is replaced);
+               "-": standard output, each line as it arrives, the file's bytes (never
+               with --clear)
   --csv FILE   also one CSV row per record: ISO date and time (the year assigned as the
                graph viewer does: the records run forward, the last one in this year),
-               dot decimals, a header row; written when the read has ended
+               dot decimals, a header row; written when the read has ended; "-":
+               standard output
   --db WHERE   the history database (a SQLite file or postgresql://user@host[:port]/name)
   --no-store   leave the history alone
   --clear      clear the station's archive, but only when the whole archive was read to
@@ -177,7 +180,8 @@ With --csv or --textres: writes the station's records, each once, in time order,
 the start of --from to the end of --to (both YYYY-MM-DD, both optional). The CSV is the
 archive's one CSV form (as "archive --csv" and the graph viewer write it); the text file
 holds the lines byte for byte as the archive window writes them (the decimal separator
-of the user's locale, CR LF). FILE "-" is standard output. A station the history does
+of the user's locale, CR LF). FILE "-" is standard output, with the file's bytes (on
+Windows too: no CR added before LF; a console shows the text). A station the history does
 not hold is an error (exit status 1), and so is a read of the history that breaks off.
 
 Options:

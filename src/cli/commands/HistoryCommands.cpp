@@ -4,6 +4,7 @@
 #include "cli/commands/Commands.h"
 #include "cli/common/DatabaseAccess.h"
 #include "cli/common/ExitStatus.h"
+#include "cli/common/OutputFile.h"
 #include "cli/common/OutputForms.h"
 #include "proto/archive/ArchiveCsv.h"
 #include "proto/archive/ArchiveLineText.h"
@@ -20,9 +21,6 @@ namespace skz::cli {
 namespace {
 
 using namespace std::chrono;
-
-// The file name that stands for standard output.
-constexpr std::string_view STANDARD_OUTPUT = "-";
 
 year_month_day DayOf(const QDate& date) {
     return year{date.year()} / date.month() / date.day();
@@ -103,20 +101,11 @@ int ExportHistory(const Invocation& invocation, const Console& console, store::D
             text += ArchiveFileLine(record.record, console.decimalSeparator) + "\r\n";
         }
     }
-    if (path == STANDARD_OUTPUT) {
-        if (!(console.out << text << std::flush)) {
-            console.Error("cannot write the records to standard output");
-            return EXIT_FAILED;
-        }
-        console.err << stored.records.size() << " records written to standard output\n"
-                    << std::flush;
-        return EXIT_DONE;
-    }
-    if (const auto problem = WriteWholeFile(path, text); !problem.empty()) {
+    if (const auto problem = WriteOutput(path, text, console); !problem.empty()) {
         console.Error(problem);
         return EXIT_FAILED;
     }
-    console.err << stored.records.size() << " records written to " << Quoted(path) << "\n"
+    console.err << stored.records.size() << " records written to " << OutputName(path) << "\n"
                 << std::flush;
     return EXIT_DONE;
 }

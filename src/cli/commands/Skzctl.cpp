@@ -2,6 +2,7 @@
 
 #include "cli/commands/Commands.h"
 #include "cli/commands/HelpText.h"
+#include "cli/common/ConsoleStreams.h"
 #include "cli/common/ExitStatus.h"
 #include "cli/common/StopAwareDevice.h"
 #include "cli/common/StopSignals.h"
@@ -11,25 +12,10 @@
 #include "link/serial/SystemSerialDevice.h"
 
 #include <QLocale>
-#include <cstdio>
-
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace skz::cli {
 
 namespace {
-
-bool StandardErrorIsATerminal() {
-#ifdef _WIN32
-    return ::_isatty(::_fileno(stderr)) != 0;
-#else
-    return ::isatty(::fileno(stderr)) != 0;
-#endif
-}
 
 int Dispatch(const Invocation& invocation, const Console& console) {
     switch (invocation.command) {

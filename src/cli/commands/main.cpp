@@ -3,24 +3,45 @@
 #include "cli/commands/Skzctl.h"
 #include "cli/common/BinaryStandardStreams.h"
 #include "cli/common/CommandLine.h"
+#include "cli/common/ConsoleStreams.h"
+#include "cli/common/ExitStatus.h"
+#include "cli/common/ProgramArguments.h"
+#include "cli/common/UnattendedProcess.h"
+#include "report/WindowlessPlatform.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <iostream>
 #include <memory>
 
+namespace {
+
+// A report lays out text, and QtGui's fonts need a QGuiApplication; it never shows a window.
+// Every other command, and the help of any, needs no more than QtCore.
+bool LaysOutAReport(const std::vector<std::string>& args) {
+    const skz::cli::ParsedCommandLine parsed = skz::cli::ParseCommandLine(args);
+    return parsed.error.empty() && !parsed.invocation.help &&
+           parsed.invocation.command == skz::cli::Command::Report;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    skz::cli::RunUnattended();
     skz::cli::UseBinaryStandardStreams();
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    // A report lays out text, and QtGui's fonts need a QGuiApplication. It never shows a
-    // window, so it takes the offscreen platform: a scheduled job or an SSH session has no
-    // display, and one that has gains nothing from it.
+    skz::cli::UseConsoleText();
+    const std::vector<std::string> args = skz::cli::ProgramArguments(argc, argv);
+    // Qt is given the program's name alone: the arguments are skzctl's, none of them Qt's.
+    int qtArgc = 1;
     std::unique_ptr<QCoreApplication> application;
-    if (skz::cli::ParseCommandLine(args).invocation.command == skz::cli::Command::Report) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        application = std::make_unique<QGuiApplication>(argc, argv);
+    if (LaysOutAReport(args)) {
+        if (const QString problem = skz::report::UseWindowlessPlatform(); !problem.isEmpty()) {
+            std::cerr << "skzctl: " << problem.toStdString() << "\n" << std::flush;
+            return skz::cli::EXIT_FAILED;
+        }
+        application = std::make_unique<QGuiApplication>(qtArgc, argv);
     } else {
-        application = std::make_unique<QCoreApplication>(argc, argv);
+        application = std::make_unique<QCoreApplication>(qtArgc, argv);
     }
     return skz::cli::RunSkzctl(args, std::cout, std::cerr);
 }

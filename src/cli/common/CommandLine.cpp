@@ -1,6 +1,7 @@
 #include "cli/common/CommandLine.h"
 
 #include "cli/common/ArchiveRun.h"
+#include "cli/common/OutputFile.h"
 #include "cli/common/ReportOptions.h"
 #include "proto/text/Decimal.h"
 
@@ -217,6 +218,12 @@ std::string CheckValues(const Invocation& invocation) {
     if (invocation.Has("out") && invocation.Has("csv") &&
         invocation.Value("out") == invocation.Value("csv")) {
         return "--out and --csv name the same file";
+    }
+    // A clear follows a read whose every record is in a file on the disk; standard output
+    // may have gone anywhere.
+    if (invocation.command == Command::Archive && invocation.Has("clear") &&
+        IsStandardOutput(invocation.Value("out"))) {
+        return "--clear needs the archive in a file on the disk, not on standard output (--out -)";
     }
     if (invocation.command == Command::Report) {
         // The report reads its own dates, in either of two forms.

@@ -22,6 +22,8 @@ namespace {
 
 // Holds the "history" command line; as large as the window's command buffer.
 constexpr std::size_t COMMAND_BUFFER = 129;
+// Why a line did not reach a stream: a stream keeps no system reason.
+constexpr std::string_view STREAM_REFUSED = "the stream took no more bytes";
 
 // Puts what the system holds of the file on the disk, so that a clear that follows the read
 // cannot lose records to a power cut. Empty on success, else the system's reason; a file
@@ -47,6 +49,13 @@ ArchiveSession::ArchiveSession(StationSession& session, std::string filePath,
       decimalSeparator_(std::move(decimalSeparator)), onRecord_(std::move(onRecord)),
       driver_(std::move(driver)), file_(QString::fromStdString(filePath_)) {}
 
+ArchiveSession::ArchiveSession(StationSession& session, std::ostream& stream,
+                               std::string streamName, std::string decimalSeparator,
+                               RecordHandler onRecord, WaitDriver driver)
+    : session_(session), filePath_(std::move(streamName)),
+      decimalSeparator_(std::move(decimalSeparator)), onRecord_(std::move(onRecord)),
+      driver_(std::move(driver)), stream_(&stream) {}
+
 ArchiveSession::~ArchiveSession() {
     if (started_ && !Ended()) {
         End(ArchReadEnd::Cancelled);
@@ -66,7 +75,7 @@ bool ArchiveSession::Start() {
     }
     // The file comes first: a file that cannot be created must not leave the station
     // streaming to nobody.
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (stream_ == nullptr && !file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         FailFile(file_.errorString().toStdString());
         return false;
     }
@@ -126,10 +135,8 @@ void ArchiveSession::WriteRecord(std::span<const std::int32_t> registers) {
     std::string LineStr;
     std::string MsgStr;
     ConvDataArch(registers, decimalSeparator_, LineStr, MsgStr);
-    const std::string line = LineStr + "\r\n";
-    const auto size = static_cast<qint64>(line.size());
-    if (file_.write(line.data(), size) != size || !file_.flush()) {
-        FailFile(file_.errorString().toStdString());
+    if (auto problem = WriteLine(LineStr + "\r\n"); !problem.empty()) {
+        FailFile(std::move(problem));
         return;
     }
     ++summary_.records;
@@ -164,15 +171,36 @@ void ArchiveSession::End(ArchReadEnd end) {
     summary_.end = end;
     NoteIfStillStreaming();
     progress_ = ARCH_PROGRESS_MAX;
-    if (!file_.flush()) {
-        FailFile(file_.errorString().toStdString());
-        return;
+    if (auto problem = Close(); !problem.empty()) {
+        FailFile(std::move(problem));
     }
-    if (const auto problem = SyncToDisk(file_); !problem.empty()) {
-        FailFile(problem);
-        return;
+}
+
+std::string ArchiveSession::WriteLine(std::string_view line) {
+    if (stream_ != nullptr) {
+        return stream_->write(line.data(), static_cast<std::streamsize>(line.size())).flush()
+                   ? std::string()
+                   : std::string(STREAM_REFUSED);
+    }
+    const auto size = static_cast<qint64>(line.size());
+    if (file_.write(line.data(), size) != size || !file_.flush()) {
+        return file_.errorString().toStdString();
+    }
+    return {};
+}
+
+std::string ArchiveSession::Close() {
+    if (stream_ != nullptr) {
+        return stream_->flush() ? std::string() : std::string(STREAM_REFUSED);
+    }
+    if (!file_.flush()) {
+        return file_.errorString().toStdString();
+    }
+    if (auto problem = SyncToDisk(file_); !problem.empty()) {
+        return problem;
     }
     file_.close();
+    return {};
 }
 
 void ArchiveSession::FailFile(std::string reason) {

@@ -40,6 +40,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -109,6 +110,12 @@ public:
     // as the window shows and writes the values.
     ArchiveSession(StationSession& session, std::string filePath, std::string decimalSeparator,
                    RecordHandler onRecord, WaitDriver driver = RunToEnd);
+    // The same read into a stream that is already open (skzctl's standard output), named
+    // `streamName` in a problem: each line is written and flushed as it comes, as into the
+    // file, but nothing is created, put on the disk or closed.
+    ArchiveSession(StationSession& session, std::ostream& stream, std::string streamName,
+                   std::string decimalSeparator, RecordHandler onRecord,
+                   WaitDriver driver = RunToEnd);
     // A read still running is ended as by Cancel.
     ~ArchiveSession();
     ArchiveSession(const ArchiveSession&) = delete;
@@ -154,6 +161,11 @@ private:
     void AdvanceProgress();
     void End(ArchReadEnd end);
     void FailFile(std::string reason);
+    // Writes the line and hands it to the system; empty on success, else why not.
+    std::string WriteLine(std::string_view line);
+    // Puts what was written on the disk and closes the file (flushes the stream); empty on
+    // success, else why not.
+    std::string Close();
     // An end before the station's own leaves it streaming: noted for the next command.
     void NoteIfStillStreaming() const;
 
@@ -163,6 +175,7 @@ private:
     RecordHandler onRecord_;
     WaitDriver driver_;
     QFile file_;
+    std::ostream* stream_ = nullptr; // instead of the file
     bool started_ = false;
     bool sent_ = false; // "history" went to the station
     std::int32_t progress_ = 0;

@@ -1,0 +1,7 @@
+#include "cli/common/UnattendedProcess.h"
+
+namespace skz::cli {
+
+void RunUnattended() {}
+
+} // namespace skz::cli
