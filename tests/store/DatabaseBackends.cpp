@@ -4,9 +4,18 @@
 #include "proto/archive/ArchiveLineText.h"
 #include "store/DatabasePlatform.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QThread>
 
 namespace skz::test {
+
+namespace {
+
+constexpr qint64 WAIT_BOUND_MS = 30'000;
+constexpr unsigned long ASK_AGAIN_MS = 5;
+
+} // namespace
 
 std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
     return info.param == Backend::SQLite ? "SQLite" : "PostgreSQL";
@@ -25,6 +34,17 @@ FreshDatabase::FreshDatabase(Backend backend) {
         return;
     }
     address = NewPgDatabase();
+}
+
+bool WaitFor(const std::function<bool()>& ready) {
+    const QDeadlineTimer deadline(WAIT_BOUND_MS);
+    while (!ready()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QThread::msleep(ASK_AGAIN_MS);
+    }
+    return true;
 }
 
 std::string DamageTheMiddle(const QString& sqliteFile) {

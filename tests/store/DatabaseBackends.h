@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@ public:
     QString address;
     QTemporaryDir folder;
 };
+
+// Waits for `ready`, asking again every few milliseconds; false when it has not come within
+// a generous bound.
+bool WaitFor(const std::function<bool()>& ready);
 
 // Signals the private PostgreSQL server of FreshDatabase (see PgCluster::SignalServer).
 bool SignalPostgres(int signal);
