@@ -4,6 +4,7 @@
 #include "store/Database.h"
 #include "store/DatabaseAt.h"
 
+#include <QSqlDatabase>
 #include <utility>
 
 namespace skz::store {
@@ -15,6 +16,10 @@ RecordWriterThread::RecordWriterThread(const LocationChoice& where, ReadInfo inf
       thread_(QThread::create([this, where, info = std::move(info), commitInterval] {
           Run(where, info, commitInterval);
       })) {
+    // Qt finds the SQL drivers once a process, matching plugin file names against a
+    // QRegularExpression (see the header): here, in the thread that starts the writer,
+    // rather than in the writer's own at its first connection.
+    QSqlDatabase::drivers();
     thread_->start();
 }
 

@@ -7,10 +7,13 @@
 // Finish and Abandon return only once it has ended. A database that has not answered within
 // their wait is cut off (ConnectionCut), and the statement that waited fails at once.
 //
-// Nothing on this thread may match a QRegularExpression: with MinGW (GCC's emulated
-// thread-local storage) Qt's per-thread JIT stack of the matcher is destroyed at the thread's
-// end from storage already freed, which crashes a std::thread there and, swallowed by the
-// loader, leaves a QThread's program hanging at its exit under Wine.
+// Nothing on this thread may match a QRegularExpression, Qt's own matches included (the
+// first search for the SQL driver plugins in a process matches their file names). With MinGW
+// a thread_local of Qt's matcher is registered for destruction at the thread's end through a
+// thread-specific key of the C++ runtime, whose destructor runs after the one of GCC's
+// emulated thread-local storage has freed the object's memory: on Windows a std::thread
+// crashes as it ends, and a QThread's fault, swallowed by the loader, leaves its program
+// hanging as it exits (both seen under Wine).
 
 #include "proto/archive/DatedRecord.h"
 #include "store/Database.h"
