@@ -184,6 +184,19 @@ stop_simulator
 check "the windows' TextRes.txt equals the Linux skzctl's" \
     cmp "$work/linux/TextRes.txt" "$work/gui/TextRes.txt"
 
+# 3b. The history of the reads under Wine, written while each read ran: skzctl.exe archive's
+# holds every record of its read (exported by the Linux skzctl as the archive window's text,
+# it equals the read's "TextRes.txt"), and the windows' read, of the same station into the
+# same history, finds every one of them there.
+windows_history="$wine_user_folder/AppData/Local/skz-remote/history.sqlite"
+check "skzctl archive: every record of the read in the history" \
+    bash -c "'$skzctl' history --db '$windows_history' --phone $phone --textres - 2>/dev/null |
+        cmp - '$work/windows/TextRes.txt'"
+records=$(grep -c . "$work/windows/TextRes.txt")
+check "the windows' read: all $records records already in the history" \
+    bash -c "tr -d '\r' <'$work/gui/archive.out' |
+        grep -qxF 'История: новых записей 0, уже известных $records.'"
+
 # 4. The installer, silently, for this user; the programs from the Start menu; the uninstaller.
 install_start=$(date +%s)
 timeout 300 wine "$dist/skz-remote-$version-setup.exe" /S || true
