@@ -2,10 +2,12 @@
 
 #include "PgDatabase.h"
 #include "proto/archive/ArchiveLineText.h"
+#include "store/DatabaseLocation.h"
 #include "store/DatabasePlatform.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QSqlQuery>
 #include <QThread>
 
 namespace skz::test {
@@ -34,6 +36,29 @@ FreshDatabase::FreshDatabase(Backend backend) {
         return;
     }
     address = NewPgDatabase();
+}
+
+RawDatabase::RawDatabase(const QString& address) {
+    const store::DatabaseLocation location = store::ParseDatabaseLocation(address).location;
+    postgres = location.kind == store::DatabaseLocation::Kind::PostgreSQL;
+    db = QSqlDatabase::addDatabase(postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"),
+                                   NAME);
+    db.setDatabaseName(postgres ? location.database : location.file);
+    db.setHostName(location.host);
+    db.setPort(location.port == 0 ? -1 : location.port);
+    db.setUserName(location.user);
+    EXPECT_TRUE(db.open());
+}
+
+RawDatabase::~RawDatabase() {
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(NAME);
+}
+
+void RawDatabase::Run(const QString& statement) {
+    QSqlQuery query(db);
+    EXPECT_TRUE(query.exec(statement)) << statement.toStdString();
 }
 
 bool WaitFor(const std::function<bool()>& ready) {

@@ -6,6 +6,7 @@
 
 #include "proto/archive/DatedRecord.h"
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
@@ -28,6 +29,20 @@ public:
     explicit FreshDatabase(Backend backend);
     QString address;
     QTemporaryDir folder;
+};
+
+// A connection to the database as it stands, without the program's migration.
+class RawDatabase {
+public:
+    static inline const QString NAME = QStringLiteral("raw");
+    explicit RawDatabase(const QString& address);
+    ~RawDatabase();
+    RawDatabase(const RawDatabase&) = delete;
+    RawDatabase& operator=(const RawDatabase&) = delete;
+    void Run(const QString& statement);
+
+    QSqlDatabase db;
+    bool postgres = false;
 };
 
 // Waits for `ready`, asking again every few milliseconds; false when it has not come within

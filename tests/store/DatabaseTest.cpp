@@ -20,6 +20,7 @@ namespace {
 
 using namespace std::chrono;
 using test::Backend;
+using test::RawDatabase;
 using test::SampleFile;
 using test::SampleLine;
 
@@ -278,34 +279,6 @@ TEST_P(DatabaseTest, AStationTheHistoryDoesNotHoldIsToldApart) {
     EXPECT_EQ(named.fault, StoreFault::UnknownStation);
     EXPECT_EQ(named.station, QStringLiteral("0999"));
 }
-
-// A connection to the database as it stands, without the program's migration.
-class RawDatabase {
-public:
-    explicit RawDatabase(const QString& address) {
-        const DatabaseLocation location = ParseDatabaseLocation(address).location;
-        postgres = location.kind == DatabaseLocation::Kind::PostgreSQL;
-        db = QSqlDatabase::addDatabase(
-            postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), QStringLiteral("raw"));
-        db.setDatabaseName(postgres ? location.database : location.file);
-        db.setHostName(location.host);
-        db.setPort(location.port == 0 ? -1 : location.port);
-        db.setUserName(location.user);
-        EXPECT_TRUE(db.open());
-    }
-    ~RawDatabase() {
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("raw"));
-    }
-    void Run(const QString& statement) {
-        QSqlQuery query(db);
-        EXPECT_TRUE(query.exec(statement)) << statement.toStdString();
-    }
-
-    QSqlDatabase db;
-    bool postgres = false;
-};
 
 TEST_P(DatabaseTest, TheFirstSchemaIsUpgradedAndANewerOneRefused) {
     {

@@ -21,38 +21,11 @@ namespace {
 
 using std::chrono::milliseconds;
 using test::Backend;
+using test::RawDatabase;
 using test::SampleLine;
 
 const ReadInfo READ{QStringLiteral("0501234567"), QStringLiteral("test"),
                     QStringLiteral("TextRes.txt"), std::chrono::year{2026} / 5 / 2};
-
-// A connection of the test's own to the same database, not set up by the history.
-class Holder {
-public:
-    static inline const QString NAME = QStringLiteral("holder");
-    explicit Holder(const QString& address) {
-        const DatabaseLocation location = ParseDatabaseLocation(address).location;
-        db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), NAME);
-        db.setDatabaseName(location.database);
-        db.setHostName(location.host);
-        db.setPort(location.port == 0 ? -1 : location.port);
-        db.setUserName(location.user);
-        EXPECT_TRUE(db.open());
-    }
-    ~Holder() {
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(NAME);
-    }
-    Holder(const Holder&) = delete;
-    Holder& operator=(const Holder&) = delete;
-    void Run(const QString& statement) {
-        QSqlQuery query(db);
-        EXPECT_TRUE(query.exec(statement)) << statement.toStdString();
-    }
-
-    QSqlDatabase db;
-};
 
 // Stops the server now and lets it go on when it goes, whatever the test's end.
 class Stopped {
@@ -78,7 +51,7 @@ TEST_P(SilentServer, IsCutOffAndTheWriterJoined) {
     const SilentCase& row = GetParam();
     test::FreshDatabase fresh(Backend::PostgreSQL);
     const QStringList before = QSqlDatabase::connectionNames();
-    Holder holder(fresh.address);
+    RawDatabase holder(fresh.address);
     if (row.duringSetUp) {
         // The writer's first question about the schema waits on this lock.
         for (const QString& statement : MigrationTo(1, true)) {
@@ -113,7 +86,7 @@ TEST_P(SilentServer, IsCutOffAndTheWriterJoined) {
     }
     QStringList after = QSqlDatabase::connectionNames();
     stopped.reset();
-    after.removeAll(Holder::NAME);
+    after.removeAll(RawDatabase::NAME);
     EXPECT_EQ(after, before) << "the writer's connection is still there";
 }
 
