@@ -201,6 +201,19 @@ stop_simulator
 check "the windows' TextRes.txt equals the Linux skzctl's" \
     cmp "$work/linux/TextRes.txt" "$work/gui/TextRes.txt"
 
+# 3b. The history of the reads under Wine, written while each read ran: skzctl.exe archive's
+# holds every record of its read (exported by the Linux skzctl as the archive window's text,
+# it equals the read's "TextRes.txt"), and the windows' read, of the same station into the
+# same history, finds every one of them there.
+windows_history="$wine_user_folder/AppData/Local/skz-remote/history.sqlite"
+check "skzctl archive: every record of the read in the history" \
+    bash -c "'$skzctl' history --db '$windows_history' --phone $phone --textres - 2>/dev/null |
+        cmp - '$work/windows/TextRes.txt'"
+records=$(grep -c . "$work/windows/TextRes.txt")
+check "the windows' read: all $records records already in the history" \
+    bash -c "tr -d '\r' <'$work/gui/archive.out' |
+        grep -qxF 'История: новых записей 0, уже известных $records.'"
+
 # The sweep under Wine: skzctl.exe sweep of three stations over COM1 and COM2, each port on a
 # simulator of its own, storing every record; a second sweep while one runs is refused (the
 # machine-wide lock, the mutex Global\skzctl-sweep); a sweep stopped by the console's Ctrl+C

@@ -10,4 +10,6 @@ int ConnectionSocket(const QSqlDatabase& /*db*/) {
 
 void CutConnection(int /*socket*/) {}
 
+void ReleaseSocket(int /*socket*/) {}
+
 } // namespace skz::store

@@ -202,7 +202,7 @@ QString SqliteSetUp(Database& db) {
 
 } // namespace
 
-Database::Opened Database::Open(const DatabaseLocation& location) {
+Database::Opened Database::Open(const DatabaseLocation& location, const Connected& connected) {
     Opened opened;
     if (location.kind == DatabaseLocation::Kind::SQLite) {
         const QString folder = QFileInfo(location.file).absolutePath();
@@ -226,6 +226,9 @@ Database::Opened Database::Open(const DatabaseLocation& location) {
     if (!db->Sql().open()) {
         opened.error = notOpenable(ErrorText(db->Sql().lastError()));
         return opened;
+    }
+    if (connected) {
+        connected(db->Sql());
     }
     if (!db->IsPostgres()) {
         if (const QString problem = SqliteSetUp(*db); !problem.isEmpty()) {

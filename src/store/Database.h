@@ -14,6 +14,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace skz::store {
@@ -28,8 +29,10 @@ inline constexpr int SQLITE_BUSY_TIMEOUT_MS = 5000;
 class Database {
 public:
     struct Opened;
+    // Called with the connection as soon as it is open, before its set-up and migration.
+    using Connected = std::function<void(const QSqlDatabase&)>;
     // Opens (creating a SQLite file and its folder when missing) and migrates.
-    static Opened Open(const DatabaseLocation& location);
+    static Opened Open(const DatabaseLocation& location, const Connected& connected = {});
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;

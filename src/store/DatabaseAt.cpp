@@ -2,11 +2,11 @@
 
 namespace skz::store {
 
-Database::Opened OpenDatabaseAt(const LocationChoice& where) {
+Database::Opened OpenDatabaseAt(const LocationChoice& where, const Database::Connected& connected) {
     if (where.error.Failed()) {
         return {nullptr, where.error};
     }
-    return Database::Open(where.location);
+    return Database::Open(where.location, connected);
 }
 
 StationList ListStationsAt(const LocationChoice& where) {

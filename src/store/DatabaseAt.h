@@ -10,8 +10,9 @@
 
 namespace skz::store {
 
-// The history at the location opened, or why not.
-Database::Opened OpenDatabaseAt(const LocationChoice& where);
+// The history at the location opened, or why not; `connected` as Database::Open has it.
+Database::Opened OpenDatabaseAt(const LocationChoice& where,
+                                const Database::Connected& connected = {});
 
 StationList ListStationsAt(const LocationChoice& where);
 

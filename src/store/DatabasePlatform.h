@@ -14,10 +14,4 @@ QString UserDataFolder();
 // Whether this build has a PostgreSQL client, and so can use a PostgreSQL history.
 bool HasPostgresClient();
 
-// Whether a read's history is written from a thread of its own while the read runs. Where it
-// is not (Windows, whose history is a local SQLite file: the Qt SQL connection of a thread of
-// its own crashed there under Wine at the thread's end), the records wait in memory and are
-// written when the read ends.
-bool RecordWriterHasItsOwnThread();
-
 } // namespace skz::store

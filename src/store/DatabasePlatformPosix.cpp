@@ -16,8 +16,4 @@ bool HasPostgresClient() {
     return true;
 }
 
-bool RecordWriterHasItsOwnThread() {
-    return true;
-}
-
 } // namespace skz::store

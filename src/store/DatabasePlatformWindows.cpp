@@ -13,8 +13,4 @@ bool HasPostgresClient() {
     return false;
 }
 
-bool RecordWriterHasItsOwnThread() {
-    return false;
-}
-
 } // namespace skz::store

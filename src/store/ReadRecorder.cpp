@@ -7,8 +7,8 @@ namespace skz::store {
 
 ReadRecorder::ReadRecorder(const LocationChoice& where, ReadInfo info, RecorderLimits limits)
     : years_(info.readDay), readDay_(info.readDay), limits_(limits) {
-    writer_ = RecordWriterThread::Start(where, std::move(info), limits.commitInterval,
-                                        limits.queuedRecords);
+    writer_ = std::make_unique<RecordWriterThread>(where, std::move(info), limits.commitInterval,
+                                                   limits.queuedRecords);
 }
 
 ReadRecorder::~ReadRecorder() {

@@ -51,7 +51,7 @@ public:
     ReadCounts Counts() const;
 
 private:
-    std::shared_ptr<RecordWriterThread> writer_;
+    std::unique_ptr<RecordWriterThread> writer_;
     ArrivalYears years_;
     std::chrono::year_month_day readDay_;
     RecorderLimits limits_;

@@ -3,25 +3,37 @@
 #include "store/ConnectionCut.h"
 #include "store/Database.h"
 #include "store/DatabaseAt.h"
-#include "store/DatabasePlatform.h"
 
+#include <QSqlDatabase>
 #include <utility>
 
 namespace skz::store {
 
-std::shared_ptr<RecordWriterThread>
-RecordWriterThread::Start(LocationChoice where, ReadInfo info,
-                          std::chrono::milliseconds commitInterval, std::size_t queueBound) {
-    auto writer = std::make_shared<RecordWriterThread>(queueBound);
-    if (!RecordWriterHasItsOwnThread()) {
-        writer->atEnd_ = AtEnd{std::move(where), std::move(info), commitInterval};
-        return writer;
+RecordWriterThread::RecordWriterThread(const LocationChoice& where, ReadInfo info,
+                                       std::chrono::milliseconds commitInterval,
+                                       std::size_t queueBound)
+    : queueBound_(queueBound),
+      thread_(QThread::create([this, where, info = std::move(info), commitInterval] {
+          Run(where, info, commitInterval);
+      })) {
+    // Qt finds the SQL drivers once a process, matching plugin file names against a
+    // QRegularExpression (see the header): here, in the thread that starts the writer,
+    // rather than in the writer's own at its first connection.
+    QSqlDatabase::drivers();
+    thread_->start();
+}
+
+RecordWriterThread::~RecordWriterThread() {
+    {
+        const std::lock_guard lock(mutex_);
+        if (!finishing_ && !abandoned_) {
+            abandoned_ = true;
+            cutOff_ = true;
+            CutConnection(socket_);
+            wake_.notify_all();
+        }
     }
-    // The thread shares this object: one given up in a statement of a server that stopped
-    // answering is detached, and keeps the object until it ends.
-    writer->thread_ = std::thread([writer, where = std::move(where), info = std::move(info),
-                                   commitInterval] { writer->Run(where, info, commitInterval); });
-    return writer;
+    thread_->wait();
 }
 
 void RecordWriterThread::FailLocked(const StoreError& problem) {
@@ -104,24 +116,27 @@ void RecordWriterThread::Run(const LocationChoice& where, ReadInfo info,
         done_ = true;
         ended_.notify_all();
     };
-    Database::Opened opened = OpenDatabaseAt(where);
-    if (!opened.db) {
-        end(NotOpenedError(opened.error));
-        return;
-    }
+    Database::Opened opened =
+        OpenDatabaseAt(where, [this](const QSqlDatabase& db) { KeepSocket(db); });
+    const StoreError problem = opened.db ? WriteRead(*opened.db, std::move(info), commitInterval)
+                                         : NotOpenedError(opened.error);
     {
         const std::lock_guard lock(mutex_);
-        socket_ = ConnectionSocket(opened.db->Sql());
-    }
-    const StoreError problem = WriteRead(*opened.db, std::move(info), commitInterval);
-    {
-        // Closed only once nothing can cut its socket any more: the number may be reused.
-        const std::lock_guard lock(mutex_);
+        ReleaseSocket(socket_);
         socket_ = NO_SOCKET;
     }
-    // The connection is gone before the end is told: the program may end right after it.
+    // The connection is closed and removed in the thread that made it, before the end is told.
     opened.db.reset();
     end(problem);
+}
+
+void RecordWriterThread::KeepSocket(const QSqlDatabase& db) {
+    const int socket = ConnectionSocket(db);
+    const std::lock_guard lock(mutex_);
+    socket_ = socket;
+    if (cutOff_) {
+        CutConnection(socket_);
+    }
 }
 
 StoreError RecordWriterThread::WriteRead(Database& db, ReadInfo info,
@@ -155,34 +170,22 @@ void RecordWriterThread::Abandon(std::chrono::milliseconds wait) {
 bool RecordWriterThread::EndWithin(std::chrono::milliseconds wait, bool commit) {
     std::unique_lock lock(mutex_);
     (commit ? finishing_ : abandoned_) = true;
-    if (atEnd_) {
-        // No thread: everything handed in is written now, in this one.
-        const AtEnd run = std::move(*atEnd_);
-        atEnd_.reset();
-        lock.unlock();
-        Run(run.where, run.info, run.commitInterval);
-        lock.lock();
-        return kept_;
-    }
     wake_.notify_all();
-    if (ended_.wait_for(lock, wait, [this] { return done_; })) {
-        const bool kept = kept_;
-        lock.unlock();
-        // It has told its end and only returns now.
-        if (thread_.joinable()) {
-            thread_.join();
-        }
-        return kept;
+    if (!ended_.wait_for(lock, wait, [this] { return done_; })) {
+        // Given up: the statement that waits on the database fails once its connection is
+        // cut, and the thread ends. A connection still being made is cut as soon as it is
+        // there; making it is bounded by its connect time-out.
+        abandoned_ = true;
+        cutOff_ = true;
+        FailLocked(LimitError(StoreFault::NoAnswer,
+                              std::chrono::duration_cast<std::chrono::seconds>(wait).count()));
+        CutConnection(socket_);
+        wake_.notify_all();
     }
-    abandoned_ = true;
-    FailLocked(LimitError(StoreFault::NoAnswer,
-                          std::chrono::duration_cast<std::chrono::seconds>(wait).count()));
-    CutConnection(socket_);
-    wake_.notify_all();
-    if (thread_.joinable()) {
-        thread_.detach();
-    }
-    return false;
+    lock.unlock();
+    thread_->wait();
+    lock.lock();
+    return kept_;
 }
 
 StoreError RecordWriterThread::Problem() const {

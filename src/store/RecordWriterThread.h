@@ -1,8 +1,19 @@
 #pragma once
 
-// The thread that writes one read into the history: it opens the database itself (a Qt SQL
-// connection belongs to the thread that made it), takes the records handed in, and commits
-// them at least once a commit interval. Handing in never waits on the database.
+// The thread that writes one read into the history: it opens the database itself, takes the
+// records handed in, commits them at least once a commit interval, and closes and removes
+// its connection before it ends (a Qt SQL connection belongs to the thread that made it).
+// Handing in never waits on the database. The thread is a QThread, and it is always joined:
+// Finish and Abandon return only once it has ended. A database that has not answered within
+// their wait is cut off (ConnectionCut), and the statement that waited fails at once.
+//
+// Nothing on this thread may match a QRegularExpression, Qt's own matches included (the
+// first search for the SQL driver plugins in a process matches their file names). With MinGW
+// a thread_local of Qt's matcher is registered for destruction at the thread's end through a
+// thread-specific key of the C++ runtime, whose destructor runs after the one of GCC's
+// emulated thread-local storage has freed the object's memory: on Windows a std::thread
+// crashes as it ends, and a QThread's fault, swallowed by the loader, leaves its program
+// hanging as it exits (both seen under Wine).
 
 #include "proto/archive/DatedRecord.h"
 #include "store/Database.h"
@@ -10,28 +21,26 @@
 #include "store/RecordWriter.h"
 #include "store/StoreError.h"
 
-#include <QString>
+#include <QThread>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace skz::store {
 
 class RecordWriterThread {
 public:
-    explicit RecordWriterThread(std::size_t queueBound) : queueBound_(queueBound) {}
+    // Starts the thread.
+    RecordWriterThread(const LocationChoice& where, ReadInfo info,
+                       std::chrono::milliseconds commitInterval, std::size_t queueBound);
+    // A thread neither finished nor abandoned is abandoned at once, cut off and joined.
+    ~RecordWriterThread();
     RecordWriterThread(const RecordWriterThread&) = delete;
     RecordWriterThread& operator=(const RecordWriterThread&) = delete;
-
-    // Starts the thread; it shares this object until it ends.
-    static std::shared_ptr<RecordWriterThread> Start(LocationChoice where, ReadInfo info,
-                                                     std::chrono::milliseconds commitInterval,
-                                                     std::size_t queueBound);
 
     void Add(const DatedRecord& record);
     void CountRejected(int count);
@@ -56,6 +65,8 @@ private:
     bool TakeWaiting(RecordWriter& writer, std::chrono::milliseconds commitInterval);
     void Publish(const RecordWriter& writer);
     void FailLocked(const StoreError& problem);
+    // Keeps the connection's socket for a cut; cut at once when the wait is already over.
+    void KeepSocket(const QSqlDatabase& db);
     bool EndWithin(std::chrono::milliseconds wait, bool commit);
 
     mutable std::mutex mutex_;
@@ -68,19 +79,13 @@ private:
     std::optional<int> period_;
     bool finishing_ = false;
     bool abandoned_ = false;
+    bool cutOff_ = false;
     bool done_ = false;
     bool kept_ = false;
     int socket_ = -1; // NO_SOCKET
     StoreError problem_;
     ReadCounts counts_;
-    std::thread thread_;
-    // Where the writer has no thread of its own: what it writes with when the read ends.
-    struct AtEnd {
-        LocationChoice where;
-        ReadInfo info;
-        std::chrono::milliseconds commitInterval;
-    };
-    std::optional<AtEnd> atEnd_;
+    std::unique_ptr<QThread> thread_;
 };
 
 } // namespace skz::store

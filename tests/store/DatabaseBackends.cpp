@@ -2,11 +2,22 @@
 
 #include "PgDatabase.h"
 #include "proto/archive/ArchiveLineText.h"
+#include "store/DatabaseLocation.h"
 #include "store/DatabasePlatform.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QSqlQuery>
+#include <QThread>
 
 namespace skz::test {
+
+namespace {
+
+constexpr qint64 WAIT_BOUND_MS = 30'000;
+constexpr unsigned long ASK_AGAIN_MS = 5;
+
+} // namespace
 
 std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
     return info.param == Backend::SQLite ? "SQLite" : "PostgreSQL";
@@ -25,6 +36,40 @@ FreshDatabase::FreshDatabase(Backend backend) {
         return;
     }
     address = NewPgDatabase();
+}
+
+RawDatabase::RawDatabase(const QString& address) {
+    const store::DatabaseLocation location = store::ParseDatabaseLocation(address).location;
+    postgres = location.kind == store::DatabaseLocation::Kind::PostgreSQL;
+    db = QSqlDatabase::addDatabase(postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"),
+                                   NAME);
+    db.setDatabaseName(postgres ? location.database : location.file);
+    db.setHostName(location.host);
+    db.setPort(location.port == 0 ? -1 : location.port);
+    db.setUserName(location.user);
+    EXPECT_TRUE(db.open());
+}
+
+RawDatabase::~RawDatabase() {
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(NAME);
+}
+
+void RawDatabase::Run(const QString& statement) {
+    QSqlQuery query(db);
+    EXPECT_TRUE(query.exec(statement)) << statement.toStdString();
+}
+
+bool WaitFor(const std::function<bool()>& ready) {
+    const QDeadlineTimer deadline(WAIT_BOUND_MS);
+    while (!ready()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QThread::msleep(ASK_AGAIN_MS);
+    }
+    return true;
 }
 
 std::string DamageTheMiddle(const QString& sqliteFile) {

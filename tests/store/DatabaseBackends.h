@@ -6,8 +6,10 @@
 
 #include "proto/archive/DatedRecord.h"
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -28,6 +30,24 @@ public:
     QString address;
     QTemporaryDir folder;
 };
+
+// A connection to the database as it stands, without the program's migration.
+class RawDatabase {
+public:
+    static inline const QString NAME = QStringLiteral("raw");
+    explicit RawDatabase(const QString& address);
+    ~RawDatabase();
+    RawDatabase(const RawDatabase&) = delete;
+    RawDatabase& operator=(const RawDatabase&) = delete;
+    void Run(const QString& statement);
+
+    QSqlDatabase db;
+    bool postgres = false;
+};
+
+// Waits for `ready`, asking again every few milliseconds; false when it has not come within
+// a generous bound.
+bool WaitFor(const std::function<bool()>& ready);
 
 // Signals the private PostgreSQL server of FreshDatabase (see PgCluster::SignalServer).
 bool SignalPostgres(int signal);

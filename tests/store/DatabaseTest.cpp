@@ -20,6 +20,7 @@ namespace {
 
 using namespace std::chrono;
 using test::Backend;
+using test::RawDatabase;
 using test::SampleFile;
 using test::SampleLine;
 
@@ -279,34 +280,6 @@ TEST_P(DatabaseTest, AStationTheHistoryDoesNotHoldIsToldApart) {
     EXPECT_EQ(named.station, QStringLiteral("0999"));
 }
 
-// A connection to the database as it stands, without the program's migration.
-class RawDatabase {
-public:
-    explicit RawDatabase(const QString& address) {
-        const DatabaseLocation location = ParseDatabaseLocation(address).location;
-        postgres = location.kind == DatabaseLocation::Kind::PostgreSQL;
-        db = QSqlDatabase::addDatabase(
-            postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), QStringLiteral("raw"));
-        db.setDatabaseName(postgres ? location.database : location.file);
-        db.setHostName(location.host);
-        db.setPort(location.port == 0 ? -1 : location.port);
-        db.setUserName(location.user);
-        EXPECT_TRUE(db.open());
-    }
-    ~RawDatabase() {
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("raw"));
-    }
-    void Run(const QString& statement) {
-        QSqlQuery query(db);
-        EXPECT_TRUE(query.exec(statement)) << statement.toStdString();
-    }
-
-    QSqlDatabase db;
-    bool postgres = false;
-};
-
 TEST_P(DatabaseTest, TheFirstSchemaIsUpgradedAndANewerOneRefused) {
     {
         RawDatabase raw(fresh_.address);
@@ -449,6 +422,42 @@ TEST(HistoryOfARead, ALineNoCalendarHasAndATimeReadTwiceAreNotStored) {
     EXPECT_EQ(counts.known, 0);
     EXPECT_EQ(counts.rejected, 2);
     EXPECT_LT(counts.newRecords + counts.known, static_cast<int>(lines.size()));
+}
+
+// The records reach the database while the read still runs, on every platform.
+TEST(HistoryOfARead, IsCommittedWhileTheReadRuns) {
+    test::FreshDatabase fresh(Backend::SQLite);
+    RecorderLimits limits;
+    limits.commitInterval = milliseconds{20};
+    ReadRecorder recorder(ParseDatabaseLocation(fresh.address), Read(2026, 5, 2), limits);
+    const auto db = OpenDatabase(fresh.address);
+    ASSERT_TRUE(db);
+    for (int hour = 0; hour < 3; ++hour) {
+        recorder.AddFileLine(ArchiveFileLine(SampleLine(30, 4, hour, 0, 0, hour), ","));
+    }
+    EXPECT_TRUE(test::WaitFor([&] {
+        return ReadStationRecords(*db, STATION).records.size() == 3u;
+    })) << "the records were not committed before the read's end";
+    recorder.AddFileLine(ArchiveFileLine(SampleLine(30, 4, 3, 0, 0, 3), ","));
+    ASSERT_TRUE(recorder.Finish()) << recorder.Problem();
+    EXPECT_EQ(ReadStationRecords(*db, STATION).records.size(), 4u);
+}
+
+// The writer's connection is opened, closed and removed on its own thread, which has ended
+// when the read's end returns, finished or not.
+TEST(HistoryOfARead, LeavesNoConnectionBehind) {
+    test::FreshDatabase fresh(Backend::SQLite);
+    const QStringList before = QSqlDatabase::connectionNames();
+    for (const bool finish : {true, false}) {
+        {
+            ReadRecorder recorder(ParseDatabaseLocation(fresh.address), Read(2026, 5, 2));
+            recorder.AddFileLine(ArchiveFileLine(SampleLine(30, 4, 10, 0, 0), ","));
+            if (finish) {
+                ASSERT_TRUE(recorder.Finish()) << recorder.Problem();
+            }
+        }
+        EXPECT_EQ(QSqlDatabase::connectionNames(), before) << (finish ? "finished" : "abandoned");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, DatabaseTest, ::testing::ValuesIn(test::ReachableBackends()),
