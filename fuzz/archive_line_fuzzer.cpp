@@ -37,9 +37,9 @@ void CheckDated(const skz::ArchiveLine& record, local_seconds time) {
           clock.seconds().count() == record.seconds);
     const bool leapDayMoved = record.month == 2 && record.day == 29 && !date.year().is_leap();
     const auto [wantedMonth, wantedDay] =
-        leapDayMoved ? std::pair{3U, 1U}
-                     : std::pair{static_cast<unsigned>(record.month),
-                                 static_cast<unsigned>(record.day)};
+        leapDayMoved
+            ? std::pair{3U, 1U}
+            : std::pair{static_cast<unsigned>(record.month), static_cast<unsigned>(record.day)};
     Check(static_cast<unsigned>(date.month()) == wantedMonth &&
           static_cast<unsigned>(date.day()) == wantedDay);
 }

@@ -15,8 +15,8 @@ std::FILE* OpenForReading(const std::filesystem::path& file) {
 }
 
 std::FILE* CreateNewFile(const std::filesystem::path& file) {
-    const int descriptor = ::_wopen(file.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
-                                    _S_IREAD | _S_IWRITE);
+    const int descriptor =
+        ::_wopen(file.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
     if (descriptor < 0) {
         return nullptr;
     }
