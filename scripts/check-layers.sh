@@ -8,21 +8,20 @@ root=${1:-"$(dirname "$0")/.."}
 cd "$root" || exit 2
 
 rules=(
-    "src/proto|Q|(link|store|analysis|report|gui|cli|graphic)/"
-    "src/workfolder|(proto|link|store|storetext|analysis|report|stationread|stationreport|gui|cli|graphic)/"
-    "src/analysis|Q|(link|store|report|gui|cli|graphic)/"
-    "src/report|(link|store|gui|cli|graphic)/"
-    "src/store|(link|analysis|report|gui|cli|graphic|storetext)/"
-    "src/storetext|(link|analysis|report|gui|cli|graphic)/"
-    "src/link|(store|analysis|report|gui|cli|graphic)/"
-    "src/stationreport|(link|gui|cli|graphic)/"
-    "src/stationread|(analysis|report|gui|cli|graphic)/"
+    "src/proto|Q|(link|store|analysis|report|station|windowtext|gui|cli|graphic)/"
+    "src/workfolder|(proto|link|store|windowtext|analysis|report|station|gui|cli|graphic)/"
+    "src/analysis|Q|(link|store|report|station|windowtext|gui|cli|graphic)/"
+    "src/report|(link|store|station|windowtext|gui|cli|graphic)/"
+    "src/store|(link|analysis|report|station|windowtext|gui|cli|graphic)/"
+    "src/windowtext|(link|analysis|report|station|gui|cli|graphic)/"
+    "src/link|(store|analysis|report|station|windowtext|gui|cli|graphic)/"
+    "src/station|(windowtext|gui|cli|graphic)/"
     "src/gui|(cli|graphic)/"
-    "src/cli|(gui|graphic)/"
+    "src/cli|(gui|graphic|windowtext)/"
     "src/cli/common|cli/(sweep|commands)/"
     "src/cli/sweep|cli/commands/"
     "tools/graphic|(link|gui|cli)/"
-    "tools/station-sim|(link|store|analysis|report|gui|cli|graphic)/"
+    "tools/station-sim|(link|store|analysis|report|station|windowtext|gui|cli|graphic)/"
 )
 
 found=0

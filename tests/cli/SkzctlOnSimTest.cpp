@@ -183,19 +183,56 @@ TEST_F(Skzctl, LiveValuesAsTheLiveWindowShowsThemInEveryFormat) {
 }
 
 TEST_F(Skzctl, SettingsAsTheSettingsWindowShowsThemInEveryFormat) {
-    StationSim sim({"--set",           "42=17",     "--set", "62=0x1405", "--set", "63=0x0703",
-                    "--set",           "43=0x3801", "--set", "44=0x2345", "--set", "45=0x6789",
-                    "--set",           "46=0x3805", "--set", "47=0x0111", "--set", "48=0x1111",
-                    "--set",           "49=0x3806", "--set", "50=0x7222", "--set", "51=0x2222",
-                    "--set",           "52=0x3809", "--set", "53=0x3333", "--set", "54=0x3333",
-                    "--set",           "55=0x3809", "--set", "56=0x2A44", "--set", "57=0x4444",
-                    "--set",           "33=0x0010", "--set", "34=2",      "--set", "41=600",
-                    "--dial-delay-ms", "20"});
+    // The clock and date registers are write-only: a station that refuses to read them still
+    // gives its settings.
+    StationSim sim({"--write-only-clock",
+                    "--set",
+                    "42=17",
+                    "--set",
+                    "62=0x1405",
+                    "--set",
+                    "63=0x0703",
+                    "--set",
+                    "43=0x3801",
+                    "--set",
+                    "44=0x2345",
+                    "--set",
+                    "45=0x6789",
+                    "--set",
+                    "46=0x3805",
+                    "--set",
+                    "47=0x0111",
+                    "--set",
+                    "48=0x1111",
+                    "--set",
+                    "49=0x3806",
+                    "--set",
+                    "50=0x7222",
+                    "--set",
+                    "51=0x2222",
+                    "--set",
+                    "52=0x3809",
+                    "--set",
+                    "53=0x3333",
+                    "--set",
+                    "54=0x3333",
+                    "--set",
+                    "55=0x3809",
+                    "--set",
+                    "56=0x2A44",
+                    "--set",
+                    "57=0x4444",
+                    "--set",
+                    "33=0x0010",
+                    "--set",
+                    "34=2",
+                    "--set",
+                    "41=600",
+                    "--dial-delay-ms",
+                    "20"});
     const Result text = Skz(Call(sim) << "settings");
     EXPECT_EQ(text.status, 0) << text.err;
     EXPECT_EQ(text.out, "Station number                17\n"
-                        "Station clock                 14:05\n"
-                        "Station date (day.month)      07.03\n"
                         "Door alarm phone 1            0123456789\n"
                         "Door alarm phone 2            0501111111\n"
                         "Door alarm phone 3            0672222222\n"
@@ -207,9 +244,9 @@ TEST_F(Skzctl, SettingsAsTheSettingsWindowShowsThemInEveryFormat) {
                                      << "--format"
                                      << "csv");
     EXPECT_EQ(csv.status, 0) << csv.err;
-    EXPECT_EQ(csv.out, "station_number,station_time,station_date,phone_door_1,phone_door_2,"
+    EXPECT_EQ(csv.out, "station_number,phone_door_1,phone_door_2,"
                        "phone_door_3,phone_power_1,phone_power_2,energy_kwh,archive_period_s\n"
-                       "17,14:05,07.03,0123456789,0501111111,0672222222,0933333333,092:444444,"
+                       "17,0123456789,0501111111,0672222222,0933333333,092:444444,"
                        "1310,600\n");
     const Result json = Skz(Call(sim) << "settings"
                                       << "--format"
@@ -477,20 +514,20 @@ TEST_F(Skzctl, ArchiveWithATimeRepeatedInTheReadIsNotCleared) {
     EXPECT_EQ(sim.Received().find("--cleare"), std::string::npos);
 }
 
-TEST_F(Skzctl, SyncClockWritesThePcsTimeAndDateAndReadsThemBack) {
-    StationSim sim({"--set", "62=0", "--set", "63=0", "--dial-delay-ms", "20"});
+TEST_F(Skzctl, SyncClockWritesThePcsTimeAndDateAndReadsNothingBack) {
+    // A station that refuses reads of its write-only clock: the write still succeeds.
+    StationSim sim(
+        {"--write-only-clock", "--set", "62=0", "--set", "63=0", "--dial-delay-ms", "20"});
     const Result run = Skz(Call(sim) << "sync-clock");
     EXPECT_EQ(run.status, 0) << run.err;
     std::smatch written;
-    ASSERT_TRUE(std::regex_match(
-        run.out, written,
-        std::regex(R"(Written:   (\d\d):(\d\d) (\d\d)\.(\d\d)\nRead back: \1:\2 \3\.\4\n)")))
+    ASSERT_TRUE(std::regex_match(run.out, written,
+                                 std::regex(R"(Written:   (\d\d):(\d\d) (\d\d)\.(\d\d)\n)")))
         << run.out;
     const auto received = sim.Received();
     EXPECT_EQ(received, kSetUp + "ATD0501234567\r" +
                             Frame("0A06003E" + written[1].str() + written[2].str()) +
-                            Frame("0A06003F" + written[3].str() + written[4].str()) +
-                            Frame("0A03003E0002") + kHangUp);
+                            Frame("0A06003F" + written[3].str() + written[4].str()) + kHangUp);
 }
 
 TEST_F(Skzctl, SweepOfStationsWhereOneNumberIsBusyAndOneStationMute) {
@@ -848,8 +885,7 @@ TEST_F(Skzctl, SetWritesTheSettingsAsTheWindowsAndTheyReadBack) {
     const Result clock = Skz(Call(sim) << "set"
                                        << "clock");
     EXPECT_EQ(clock.status, 0) << clock.err;
-    EXPECT_TRUE(std::regex_match(
-        clock.out, std::regex(R"(Written:   (\d\d:\d\d \d\d\.\d\d)\nRead back: \1\n)")))
+    EXPECT_TRUE(std::regex_match(clock.out, std::regex(R"(Written:   \d\d:\d\d \d\d\.\d\d\n)")))
         << "as sync-clock: " << clock.out;
     EXPECT_TRUE(sim.Received().starts_with(frames));
 }

@@ -8,7 +8,7 @@
 #include "graphic/window/TTrendPanel.h"
 #include "store/DatabaseQueries.h"
 #include "store/ImportArchive.h"
-#include "storetext/StoreErrorText.h"
+#include "windowtext/StoreErrorText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -75,7 +75,7 @@ private slots:
     void initTestCase() {
         database_.location.file = folder_.filePath(QStringLiteral("history.sqlite"));
         auto opened = store::Database::Open(database_.location);
-        QVERIFY2(opened.db, qPrintable(storetext::OpenErrorText(opened.error)));
+        QVERIFY2(opened.db, qPrintable(windowtext::OpenErrorText(opened.error)));
         const store::ReadInfo read{kStation, QStringLiteral("test"), QStringLiteral("TextRes.txt"),
                                    kReadDay};
         const auto imported = store::ImportArchiveText(*opened.db, read, kReadAt, ThreeWeeks());
@@ -189,7 +189,7 @@ private slots:
     void aNamedStationShowsItsNameAndNumber() {
         {
             auto opened = store::Database::Open(database_.location);
-            QVERIFY2(opened.db, qPrintable(storetext::OpenErrorText(opened.error)));
+            QVERIFY2(opened.db, qPrintable(windowtext::OpenErrorText(opened.error)));
             QVERIFY(!store::NameStation(*opened.db, kStation, QStringLiteral("СКЗ-7 «Северная»"))
                          .Failed());
         }

@@ -10,6 +10,7 @@
 #include "support/ScriptedModem.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,31 @@ INSTANTIATE_TEST_SUITE_P(Dials, ConnectionCycleCall,
                              {"cut short: the call may have come up", 0, true, true},
                          }),
                          test::RowName{});
+
+TEST(ConnectionCycleEnd, ADialEndedByAFaultIsHungUpAtTheEnd) {
+    MemoryPort port;
+    ScriptedModem modem(port.line());
+    AnswerLikeAWorkingModem(modem);
+    {
+        ConnectionCycle cycle(port.session());
+        ASSERT_TRUE(cycle.Open("COM1", "9600"));
+        EXPECT_THROW(cycle.Dial([]() -> std::int32_t { throw std::runtime_error("fault"); }),
+                     std::runtime_error);
+    }
+    EXPECT_EQ(port.line().Written(), kHangUp) << "the call may have come up";
+}
+
+TEST(ConnectionCycleEnd, ADeviceThatThrowsWhileHangingUpLeavesEndQuietlyAndThePortClosed) {
+    MemoryPort port;
+    ScriptedModem modem(port.line());
+    AnswerLikeAWorkingModem(modem);
+    ConnectionCycle cycle(port.session());
+    ASSERT_TRUE(cycle.Open("COM1", "9600"));
+    cycle.Dial([] { return 1; });
+    port.line().ThrowOnWrite();
+    EXPECT_NO_THROW(cycle.End()) << "End runs from destructors while a fault unwinds";
+    EXPECT_FALSE(port.session().PortOpen());
+}
 
 TEST(ConnectionCycle, APortThatCannotBeOpenedLeavesNothingToEnd) {
     MemoryPort port;

@@ -74,6 +74,11 @@ bool RegisterModel::HasBlock(std::int32_t start, std::int32_t count) {
     return count >= 1 && InAny(READABLE, start, start + count - 1);
 }
 
+bool RegisterModel::ReadsBlock(std::int32_t start, std::int32_t count) const {
+    const bool takesClock = start <= DATE_REGISTER && start + count - 1 >= TIME_REGISTER;
+    return HasBlock(start, count) && !(clockReadsRefused_ && takesClock);
+}
+
 bool RegisterModel::IsWritable(std::int32_t reg) {
     return InAny(WRITABLE, reg, reg);
 }

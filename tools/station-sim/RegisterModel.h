@@ -18,6 +18,11 @@ public:
 
     // true when every register of start .. start + count - 1 exists.
     static bool HasBlock(std::int32_t start, std::int32_t count);
+    // HasBlock, less the clock and date registers when their reads are refused.
+    bool ReadsBlock(std::int32_t start, std::int32_t count) const;
+    // From now on a read that takes in the clock or the date register is refused, as a
+    // station keeps them write-only.
+    void RefuseClockReads() { clockReadsRefused_ = true; }
     static bool IsWritable(std::int32_t reg);
 
     // nullopt for a register the station does not have.
@@ -51,6 +56,7 @@ private:
     std::array<std::int32_t, POTENTIAL_WINDOW> recentPotentials_{};
     std::size_t recentCount_ = 0;
     std::uint32_t energy_;
+    bool clockReadsRefused_ = false;
 };
 
 } // namespace skz::sim

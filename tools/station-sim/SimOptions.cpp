@@ -176,6 +176,7 @@ constexpr Switch SWITCHES[] = {
      }},
     {"--noise", [](SimOptions& o) { o.station.noise = true; }, nullptr},
     {"--hangup-mid-answer", [](SimOptions& o) { o.station.hangupMidAnswer = true; }, nullptr},
+    {"--write-only-clock", [](SimOptions& o) { o.station.writeOnlyClock = true; }, nullptr},
     {"--vanish-after", nullptr,
      [](SimOptions& o, std::string_view v) {
          return ParseNumber(v, 1, std::numeric_limits<std::int32_t>::max(), o.vanishAfter);
@@ -310,6 +311,8 @@ Faults:
                        ':', CR or LF)
   --hangup-mid-answer  the first Modbus answer stops after half its characters, then
                        CR LF NO CARRIER CR LF, and the modem is back in command mode
+  --write-only-clock   a read that takes in the clock or date register (62, 63) is
+                       answered with exception 2, as a station that keeps them write-only
   --vanish-after N     on receiving the N-th Modbus request frame in data mode (any
                        line with ':'), close the terminal, remove the link and exit 0:
                        the device vanishes while the program has it open

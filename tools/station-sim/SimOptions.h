@@ -57,6 +57,8 @@ struct StationOptions {
     std::int32_t flood = 0;
     bool noise = false;
     bool hangupMidAnswer = false;
+    // Reads of the clock and date registers are answered with exception 2.
+    bool writeOnlyClock = false;
     // Registers held at a value against the drift (until the master writes them).
     std::vector<std::pair<std::int32_t, std::uint16_t>> pinned;
 };

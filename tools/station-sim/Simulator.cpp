@@ -31,6 +31,9 @@ std::span<const Byte> AsBytes(std::string_view text) {
 
 RegisterModel PinnedRegisters(const StationOptions& station) {
     RegisterModel registers(station.seed);
+    if (station.writeOnlyClock) {
+        registers.RefuseClockReads();
+    }
     for (const auto& [reg, value] : station.pinned) {
         registers.Pin(reg, value);
     }

@@ -41,7 +41,7 @@ BinaryAnswer ReadHolding(const FrameBuffer& request, std::int32_t dataLength,
     if (count < 1 || count > MAX_READ_REGISTERS) {
         return Exception(ModBusDef::HOLDING_REG_READ, ILLEGAL_DATA_VALUE);
     }
-    if (!RegisterModel::HasBlock(start, count)) {
+    if (!registers.ReadsBlock(start, count)) {
         return Exception(ModBusDef::HOLDING_REG_READ, ILLEGAL_DATA_ADDRESS);
     }
     BinaryAnswer answer;

@@ -12,7 +12,7 @@
 #include "link/archive/ArchiveSession.h"
 #include "proto/archive/ArchiveCommands.h"
 #include "report/ArchiveFileBytes.h"
-#include "stationread/RecordedArchiveRead.h"
+#include "station/archive/RecordedArchiveRead.h"
 #include "store/Today.h"
 
 #include <algorithm>

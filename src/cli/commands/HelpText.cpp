@@ -13,10 +13,10 @@ skz-remote windows do: opens the port, dials the station, speaks Modbus ASCII to
 Commands:
   ports        list the serial ports of this machine, to find the modem
   live         read the live values (registers 1..5, 31..35, 58..61)
-  settings     read the station number, clock, date, alarm phones, energy counter
-               and archiving period
+  settings     read the station number, alarm phones, energy counter and archiving
+               period
   archive      read the measurement archive into a file (and a CSV); optionally clear it
-  sync-clock   write the PC's time and date to the station and read them back
+  sync-clock   write the PC's time and date to the station
   sweep        read the live values of every station of a list into a CSV
   queue        a sweep queue shared by several machines: its list, round and rounds
   import       store an archive file in the station history
@@ -96,10 +96,10 @@ constexpr std::string_view SETTINGS =
     R"(Usage: skzctl --port NAME --phone NUMBER settings [--format text|csv|json]
 
 Dials the station and reads, decoded as the settings window shows them: the station
-number (register 42), the station's clock and date (registers 62 and 63: HH:MM and
-DD.MM), the three alarm phone numbers for door opening and the two for power loss
-(registers 43..57, ten digits each), the energy counter in whole kWh (registers 33..34)
-and the archiving period in seconds (register 41). Then hangs up.
+number (register 42), the three alarm phone numbers for door opening and the two for
+power loss (registers 43..57, ten digits each), the energy counter in whole kWh
+(registers 33..34) and the archiving period in seconds (register 41). Then hangs up. The
+station's clock and date (registers 62 and 63) are write-only, and are not read.
 
 Options:
   --format F   text (default), csv or json
@@ -198,8 +198,9 @@ Options:
 constexpr std::string_view SYNC_CLOCK = R"(Usage: skzctl --port NAME --phone NUMBER sync-clock
 
 Writes the PC's local time (hours and minutes, register 62) and date (day and month,
-register 63) to the station, packed as the settings window packs them, then reads both
-registers back. Exit status 1 when a write or the read-back fails or differs.
+register 63) to the station, from one reading of the PC's clock, packed as the settings
+window packs them; both writes go out even when the first fails. The registers are
+write-only: nothing is read back. Exit status 1 when a write fails.
 )";
 
 constexpr std::string_view SWEEP =

@@ -10,6 +10,7 @@
 #include "link/serial/PortList.h"
 #include "proto/modbus/ModBusDef.h"
 #include "proto/station/RegisterMap.h"
+#include "station/settings/SettingsWrites.h"
 
 #include <QDateTime>
 #include <array>
@@ -66,34 +67,27 @@ int RunSettings(const Invocation& invocation, const Console& console) {
 }
 
 int RunSyncClock(const Invocation& invocation, const Console& console) {
-    using namespace ModBusDef;
     StationCall call;
     const CallResult dialled = call.Dial(TargetOf(invocation));
     if (dialled != CallResult::Connected) {
         return DialFailed(call, dialled, console);
     }
-    const ClockWrite clock = WriteStationClock(call.Session());
-    const auto& written = clock.written;
-    const auto& readBack = clock.readBack;
-    const std::string& failure = clock.failure;
+    // One reading of the PC's clock for both registers: time and date belong together.
+    const ClockWrite clock =
+        WriteClock(call.Session(), QDateTime::currentDateTime(), ClockPart::TimeAndDate);
     call.End();
     if (StopSignal() != 0) {
         console.Error("stopped");
         return AfterStop(EXIT_FAILED);
     }
-    if (!failure.empty()) {
-        console.Error(failure);
+    if (clock.outcome.result != 1) {
+        console.Error(Describe(clock.outcome.firstFailure));
         return EXIT_FAILED;
     }
-    const auto text = [](const std::array<std::int32_t, 2>& pair) {
-        return UnpackDecimalPair(pair[0], ':') + " " + UnpackDecimalPair(pair[1], '.');
-    };
-    console.out << "Written:   " << text(written) << "\nRead back: " << text(readBack) << "\n"
+    const auto& written = clock.written;
+    console.out << "Written:   " << UnpackDecimalPair(written[0].value, ':') << " "
+                << UnpackDecimalPair(written[1].value, '.') << "\n"
                 << std::flush;
-    if (readBack != written) {
-        console.Error("the station's clock reads back other than written");
-        return EXIT_FAILED;
-    }
     return EXIT_DONE;
 }
 

@@ -10,7 +10,7 @@
 #include "report/ReportHtml.h"
 #include "report/ReportPdf.h"
 #include "report/ReportText.h"
-#include "stationreport/StationReportInput.h"
+#include "station/report/StationReportInput.h"
 
 #include <variant>
 
@@ -40,8 +40,8 @@ bool WriteOutputs(const report::ReportDocument& document, const ReportOptions& o
 // one after it; an error text when there are none.
 std::variant<report::ReportInput, std::string> DatabaseInput(const ReportOptions& options,
                                                              store::Database& db) {
-    stationreport::StationReportInput read = stationreport::ReadStationReportInput(
-        db, QString::fromStdString(options.phone), options.request);
+    StationReportInput read =
+        ReadStationReportInput(db, QString::fromStdString(options.phone), options.request);
     if (read.error.Failed()) {
         return DatabaseReadProblem(read.error);
     }

@@ -6,11 +6,12 @@
 #include "cli/common/ExitStatus.h"
 #include "cli/common/StationReads.h"
 #include "cli/common/StopSignals.h"
-#include "link/station/SetPointSequence.h"
 #include "proto/modbus/ModBusDef.h"
 #include "proto/station/RegisterMap.h"
 #include "proto/station/SettingsRules.h"
 #include "proto/text/Decimal.h"
+#include "station/setpoint/SetPointSequence.h"
+#include "station/settings/SettingsWrites.h"
 
 #include <array>
 #include <cstdio>
@@ -98,27 +99,6 @@ Plan Period(const std::vector<std::string>& args) {
                    "Archiving period " + std::to_string(value) + " s");
 }
 
-// Every write goes out, as the windows send them; the first that failed, if any.
-ReadOutcome WriteAll(StationSession& session, std::span<const RegisterWrite> writes) {
-    ReadOutcome first;
-    WriteTogether(writes, [&session, &first](std::int32_t reg, std::int32_t value) {
-        const ReadOutcome outcome = WriteRegister(session, reg, value);
-        if (outcome.result != ReadResult::Ok && first.result == ReadResult::Ok) {
-            first = outcome;
-        }
-        switch (outcome.result) {
-        case ReadResult::Ok:
-            return 1;
-        case ReadResult::Rejected:
-            return 0;
-        case ReadResult::NoAnswer:
-            break;
-        }
-        return -1;
-    });
-    return first;
-}
-
 // Reads the status word, then writes the set-point scaled for the stabilisation mode it
 // names, as "Передать задание" does; `report` tells what was sent.
 ReadOutcome WriteSetPoint(StationSession& session, double typed, std::string& report,
@@ -197,7 +177,7 @@ int RunSet(const Invocation& invocation, const Console& console) {
     }
     const ReadOutcome outcome =
         setPoint ? WriteSetPoint(call.Session(), *setPoint, plan.written, console)
-                 : WriteAll(call.Session(), plan.writes);
+                 : WriteSettings(call.Session(), plan.writes).firstFailure;
     call.End();
     if (StopSignal() != 0) {
         console.Error("stopped");

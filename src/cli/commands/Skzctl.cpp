@@ -71,7 +71,16 @@ int RunSkzctl(const std::vector<std::string>& args, std::ostream& out, std::ostr
         [] { return std::make_unique<StopAwareDevice>(MakeSystemSerialDevice(), LineWaitsCut); });
     SetTraceFile(invocation.Value("trace"));
     SetTraceProblemHandler([&console](const std::string& problem) { console.Error(problem); });
-    return Dispatch(invocation, console);
+    // A fault that escapes a command unwinds through its call, which hangs up on the way: a
+    // data call must not stay up, and billed, because the program ended.
+    try {
+        return Dispatch(invocation, console);
+    } catch (const std::exception& fault) {
+        console.Error(std::string("stopped by a fault: ") + fault.what());
+    } catch (...) {
+        console.Error("stopped by a fault of unknown kind");
+    }
+    return EXIT_FAILED;
 }
 
 } // namespace skz::cli

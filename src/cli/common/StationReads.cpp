@@ -1,14 +1,11 @@
 #include "cli/common/StationReads.h"
 
-#include "link/modbus/MbusRequest.h"
 #include "proto/modbus/ModBusDef.h"
 #include "proto/station/LiveFields.h"
 #include "proto/station/RegisterMap.h"
 
-#include <QDateTime>
 #include <algorithm>
 #include <cstdio>
-#include <initializer_list>
 
 namespace skz::cli {
 
@@ -23,22 +20,6 @@ std::string Hex4(std::int32_t word) {
     char text[8];
     std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(word & 0xFFFF));
     return text;
-}
-
-struct Read {
-    std::int32_t firstRegister;
-    std::span<std::int32_t> values;
-};
-
-// Runs the reads in turn and stops at the first that fails.
-ReadOutcome InTurn(StationSession& session, std::initializer_list<Read> reads) {
-    for (const auto& read : reads) {
-        const auto outcome = ReadRegisters(session, read.firstRegister, read.values);
-        if (outcome.result != ReadResult::Ok) {
-            return outcome;
-        }
-    }
-    return {};
 }
 
 } // namespace
@@ -56,38 +37,6 @@ std::string Describe(const ReadOutcome& outcome) {
         break;
     }
     return exchange;
-}
-
-namespace {
-
-ReadOutcome OutcomeOf(const RequestOutcome& exchange, std::int32_t reg, bool write) {
-    if (exchange.result == 1) {
-        return {ReadResult::Ok, reg, {}, write};
-    }
-    return {exchange.result == 0 ? ReadResult::Rejected : ReadResult::NoAnswer, reg,
-            exchange.answer, write};
-}
-
-} // namespace
-
-ReadOutcome ReadRegisters(StationSession& session, std::int32_t reg,
-                          std::span<std::int32_t> values) {
-    return OutcomeOf(RunCheckedRequest(session, STATION_ADDRESS, HOLDING_REG_READ, reg,
-                                       static_cast<std::int32_t>(values.size()), values),
-                     reg, false);
-}
-
-ReadOutcome WriteRegister(StationSession& session, std::int32_t reg, std::int32_t value) {
-    std::array<std::int32_t, 1> values = {value};
-    return OutcomeOf(RunCheckedRequest(session, STATION_ADDRESS, HOLDING_REG_WRITE, reg, 1, values),
-                     reg, true);
-}
-
-ReadOutcome ReadLive(StationSession& session, LiveValues& values) {
-    return InTurn(session, {{MODUL_1_STATUS, values.module},
-                            {POWER_VOLTAG, values.power},
-                            {TEMPERATURE_REG, std::span(&values.temperature, 1)},
-                            {MEAN_POTENCIAL, values.potentialStats}});
 }
 
 namespace {
@@ -137,19 +86,6 @@ Fields LiveFields(const LiveValues& values) {
     };
 }
 
-ReadOutcome ReadSettings(StationSession& session, SettingsValues& values) {
-    auto& phones = values.phones;
-    return InTurn(session, {{NAME_SKZ_REG, std::span(&values.stationNumber, 1)},
-                            {TIME_REGISTER, values.clockDate},
-                            {PHONE_ALRM1_REG, phones[0]},
-                            {PHONE_ALRM1_RG1, phones[1]},
-                            {PHONE_ALRM1_RG2, phones[2]},
-                            {PHONE_VOLT1_REG, phones[3]},
-                            {PHONE_VOLT1_RG1, phones[4]},
-                            {PWR_COUNT_L, values.energy},
-                            {PERIOD_ARCHREFRESH, std::span(&values.archivePeriod, 1)}});
-}
-
 Fields SettingsFields(const SettingsValues& values) {
     const auto phone = [&values](std::size_t i) {
         const auto& p = values.phones[i];
@@ -157,9 +93,6 @@ Fields SettingsFields(const SettingsValues& values) {
     };
     return {
         StationNumberField(values.stationNumber),
-        Text("station_time", "Station clock", UnpackDecimalPair(values.clockDate[0], ':')),
-        Text("station_date", "Station date (day.month)",
-             UnpackDecimalPair(values.clockDate[1], '.')),
         Text("phone_door_1", "Door alarm phone 1", phone(0)),
         Text("phone_door_2", "Door alarm phone 2", phone(1)),
         Text("phone_door_3", "Door alarm phone 3", phone(2)),
@@ -173,30 +106,6 @@ Fields SettingsFields(const SettingsValues& values) {
 
 Field StationNumberField(std::int32_t stationNumber) {
     return Number("station_number", "Station number", std::to_string(stationNumber));
-}
-
-ClockWrite WriteStationClock(StationSession& session) {
-    using namespace ModBusDef;
-    ClockWrite clock;
-    // One reading of the PC's clock for both registers: time and date belong together.
-    const QDateTime now = QDateTime::currentDateTime();
-    clock.written = {PackClock(now.time().hour(), now.time().minute()),
-                     PackDate(now.date().day(), now.date().month())};
-    for (std::size_t i = 0; i < clock.written.size(); ++i) {
-        const auto reg = TIME_REGISTER + static_cast<std::int32_t>(i);
-        if (const auto outcome = WriteRegister(session, reg, clock.written[i]);
-            outcome.result != ReadResult::Ok) {
-            clock.result = outcome.result;
-            clock.failure = Describe(outcome);
-            return clock;
-        }
-    }
-    if (const auto outcome = ReadRegisters(session, TIME_REGISTER, clock.readBack);
-        outcome.result != ReadResult::Ok) {
-        clock.result = outcome.result;
-        clock.failure = Describe(outcome);
-    }
-    return clock;
 }
 
 } // namespace skz::cli

@@ -7,7 +7,9 @@
 #include "link/archive/ArchiveRead.h"
 #include "proto/archive/ArchiveCommands.h"
 #include "proto/modbus/ModBusDef.h"
+#include "station/settings/SettingsWrites.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -50,14 +52,14 @@ bool ReadValues(StationSession& line, SweepCallReport& report) {
 }
 
 bool SetClock(StationSession& line, SweepCallReport& report) {
-    const ClockWrite clock = WriteStationClock(line);
-    if (clock.result != ReadResult::Ok) {
-        report.outcome = OutcomeOf(clock.result);
-        report.problem = clock.failure;
+    const ClockWrite clock = WriteClock(line, QDateTime::currentDateTime(), ClockPart::TimeAndDate);
+    if (clock.outcome.result != 1) {
+        report.outcome = OutcomeOf(clock.outcome.firstFailure.result);
+        report.problem = Describe(clock.outcome.firstFailure);
         report.clock = "failed";
         return false;
     }
-    report.clock = clock.readBack == clock.written ? "set" : "reads back other than written";
+    report.clock = "set";
     return true;
 }
 

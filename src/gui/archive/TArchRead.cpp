@@ -14,8 +14,8 @@
 #include "proto/archive/ArchiveCommands.h"
 #include "proto/station/SettingsRules.h"
 #include "store/DatabaseLocation.h"
-#include "storetext/StoreErrorText.h"
 #include "ui_TArchRead.h"
+#include "windowtext/StoreErrorText.h"
 
 #include <QKeyEvent>
 #include <QTimer>
@@ -168,8 +168,8 @@ void TArchRead::EndRecording(const ArchReadSummary& summary) {
                         .arg(counts.futureDated));
         }
     } else {
-        AddLine(
-            QStringLiteral("История не сохранена: %1").arg(storetext::StoreErrorText(end.problem)));
+        AddLine(QStringLiteral("История не сохранена: %1")
+                    .arg(windowtext::StoreErrorText(end.problem)));
     }
     recording_.reset();
 }

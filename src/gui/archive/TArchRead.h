@@ -4,7 +4,7 @@
 // "TextRes.txt", clears it on the station, and shows and sets the archiving period.
 
 #include "link/archive/ArchiveSession.h"
-#include "stationread/RecordedArchiveRead.h"
+#include "station/archive/RecordedArchiveRead.h"
 
 #include <QDialog>
 #include <QTimer>

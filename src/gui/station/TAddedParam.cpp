@@ -1,5 +1,6 @@
 #include "gui/station/TAddedParam.h"
 
+#include "gui/connection/WindowSession.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/Messages.h"
 #include "gui/dialogs/WindowFailure.h"
@@ -10,12 +11,12 @@
 #include "gui/widgets/OnClick.h"
 #include "proto/station/RegisterMap.h"
 #include "proto/station/SettingsRules.h"
+#include "station/settings/SettingsWrites.h"
 #include "ui_TAddedParam.h"
 
 #include <QDate>
 #include <QKeyEvent>
 #include <QLocale>
-#include <QTime>
 #include <array>
 #include <chrono>
 
@@ -32,11 +33,6 @@ constexpr std::int32_t STATION = STATION_ADDRESS;
 const QString READ_NUMBER = QStringLiteral("Чтение номера");
 const QString STATION_NUMBER = QStringLiteral("Номер СКЗ.");
 const QString COUNTER_WRITE = QStringLiteral("Фиксация показаний счетчика");
-
-std::int32_t WriteRegister(std::int32_t reg, std::int32_t value) {
-    std::array<std::int32_t, 1> values{value};
-    return RunRequestWin(STATION, HOLDING_REG_WRITE, reg, 1, values);
-}
 
 SettingsClock& InstalledClock() {
     static SettingsClock clock;
@@ -118,23 +114,28 @@ void TAddedParam::SetNameBtClick() {
         return;
     }
     RepeatAskingEachFailure(
-        STATION_NUMBER, [&] { return WriteRegister(NAME_SKZ_REG, *number); }, OnRejected::End);
+        STATION_NUMBER,
+        [&] {
+            const RegisterWrite write{NAME_SKZ_REG, *number};
+            return WriteSettings(WindowSession(), std::span(&write, 1), RunInRequestWindow).result;
+        },
+        OnRejected::End);
 }
 
 void TAddedParam::TimeSetClick() {
     // The clock is read at each attempt: a repeat answered minutes later writes the time
     // of then.
     RepeatAskingEachFailure(QStringLiteral("Фиксация времени"), [] {
-        const QTime now = Now().time();
-        return WriteRegister(TIME_REGISTER, PackClock(now.hour(), now.minute()));
+        return WriteClock(WindowSession(), Now(), ClockPart::Time, RunInRequestWindow)
+            .outcome.result;
     });
 }
 
 void TAddedParam::DataSetClick() {
     // The date too is taken at each attempt: a repeat after midnight writes the new day.
     RepeatAskingEachFailure(QStringLiteral("Фиксация даты"), [] {
-        const QDate today = Now().date();
-        return WriteRegister(DATE_REGISTER, PackDate(today.day(), today.month()));
+        return WriteClock(WindowSession(), Now(), ClockPart::Date, RunInRequestWindow)
+            .outcome.result;
     });
 }
 
@@ -147,7 +148,9 @@ void TAddedParam::SetPhoneNum(const QString& phone, std::int32_t firstRegister) 
     // All three writes go out in every attempt; the number is set only when all three were
     // accepted.
     RepeatAskingEachFailure(QStringLiteral("Фиксация номера"), [&] {
-        return WriteTogether(PhoneWrites(firstRegister, *words), WriteRegister);
+        return WriteSettings(WindowSession(), PhoneWrites(firstRegister, *words),
+                             RunInRequestWindow)
+            .result;
     });
 }
 
@@ -201,7 +204,9 @@ void TAddedParam::SetPwrCntClick() {
         return;
     }
     const auto writes = CounterWrites(*count);
-    RepeatAskingEachFailure(COUNTER_WRITE, [&] { return WriteTogether(writes, WriteRegister); });
+    RepeatAskingEachFailure(COUNTER_WRITE, [&] {
+        return WriteSettings(WindowSession(), writes, RunInRequestWindow).result;
+    });
 }
 
 void SetSettingsClock(SettingsClock clock) {

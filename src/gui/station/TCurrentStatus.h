@@ -4,7 +4,7 @@
 // temperature, door and state; single reads on a click, the set-point, and polling every
 // 2.5 s with a short log.
 
-#include "link/station/SetPointSequence.h"
+#include "station/setpoint/SetPointSequence.h"
 #include "proto/modbus/ModBusDef.h"
 #include "proto/station/LiveFields.h"
 

@@ -58,7 +58,12 @@ ArchiveSession::ArchiveSession(StationSession& session, std::ostream& stream,
 
 ArchiveSession::~ArchiveSession() {
     if (started_ && !Ended()) {
-        End(ArchReadEnd::Cancelled);
+        // Runs while a fault unwinds too: the file's or stream's own fault must not end the
+        // program before the call is hung up.
+        try {
+            End(ArchReadEnd::Cancelled);
+        } catch (...) {
+        }
     }
 }
 

@@ -14,17 +14,23 @@ bool ConnectionCycle::Open(std::string_view port, std::string_view speed) {
 }
 
 std::int32_t ConnectionCycle::Dial(const std::function<std::int32_t()>& dial) {
+    // A dial that ends by a fault, after the number went out, may have brought the call up.
+    const bool upBefore = mayBeUp_;
+    mayBeUp_ = true;
     const std::int32_t connected = dial();
-    if (connected == 1) {
-        mayBeUp_ = true;
-    }
+    mayBeUp_ = upBefore || connected == 1;
     return connected;
 }
 
 void ConnectionCycle::HangUp() {
     if (mayBeUp_) {
-        DisconnectModem(session_);
         mayBeUp_ = false;
+        // A device that fails by throwing leaves nothing more to say to the modem; the fault
+        // must not leave End, which runs from destructors while a fault unwinds.
+        try {
+            DisconnectModem(session_);
+        } catch (...) {
+        }
     }
 }
 

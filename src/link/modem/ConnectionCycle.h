@@ -25,7 +25,8 @@ public:
     // why).
     bool Open(std::string_view port, std::string_view speed);
     // Dials with `dial` (ConnectModem, or a window around it); its result as ConnectModem
-    // gives it. On 1 the call is up.
+    // gives it. On 1 the call is up; a dial that ends by a fault may have brought it up, and
+    // the end hangs up.
     std::int32_t Dial(const std::function<std::int32_t()>& dial);
     // A dial cut short may have connected after all: the end hangs up too.
     void MayBeUp() { mayBeUp_ = true; }

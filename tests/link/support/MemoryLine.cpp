@@ -40,6 +40,9 @@ std::size_t MemoryLine::Read(std::span<Byte> into) {
 }
 
 bool MemoryLine::Write(std::span<const Byte> bytes) {
+    if (throwing_) {
+        throw std::runtime_error("the device failed");
+    }
     if (vanished_) {
         return false;
     }

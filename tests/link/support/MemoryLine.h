@@ -27,6 +27,8 @@ public:
     void OnWrite(std::function<void(std::string_view)> responder);
     // From now on every wait fails at once, as when the device is pulled out.
     void Vanish() { vanished_ = true; }
+    // From now on every write throws, as a driver that fails by an exception.
+    void ThrowOnWrite() { throwing_ = true; }
 
     const std::string& Written() const { return written_; }
     std::chrono::milliseconds Now() const { return now_; }
@@ -58,6 +60,7 @@ private:
     std::function<void(std::string_view)> responder_;
     int timedOutWaits_ = 0;
     bool vanished_ = false;
+    bool throwing_ = false;
     std::optional<bool> dtr_;
 };
 

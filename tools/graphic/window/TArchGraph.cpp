@@ -10,11 +10,11 @@
 #include "report/ArchiveFileInput.h"
 #include "report/ReportPdf.h"
 #include "report/ReportText.h"
-#include "stationreport/StationReportInput.h"
+#include "station/report/StationReportInput.h"
 #include "store/DatabaseAt.h"
 #include "store/Today.h"
-#include "storetext/StoreErrorText.h"
 #include "ui_TArchGraph.h"
+#include "windowtext/StoreErrorText.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -178,12 +178,12 @@ bool TArchGraph::OpenStation(const QString& station, std::optional<std::chrono::
         ShowLoaded(QStringLiteral("станция %1").arg(station),
                    QStringLiteral("Историю станции %1 не удалось прочитать: %2 — график "
                                   "пуст.")
-                       .arg(station, storetext::StoreErrorText(stored.error)));
+                       .arg(station, windowtext::StoreErrorText(stored.error)));
         return false;
     }
     if (!stored.stationKnown) {
         ShowLoaded(QStringLiteral("станция %1").arg(station),
-                   storetext::StoreErrorText(store::UnknownStationError(station)));
+                   windowtext::StoreErrorText(store::UnknownStationError(station)));
         return false;
     }
     const QString named =
@@ -326,12 +326,11 @@ TArchGraph::ReportInputShown(const analysis::AnalysisRequest& request) const {
     }
     const auto opened = store::OpenDatabaseAt(database_);
     if (!opened.db) {
-        return storetext::OpenErrorText(opened.error);
+        return windowtext::OpenErrorText(opened.error);
     }
-    stationreport::StationReportInput read =
-        stationreport::ReadStationReportInput(*opened.db, station_, request);
+    StationReportInput read = ReadStationReportInput(*opened.db, station_, request);
     if (read.error.Failed()) {
-        return storetext::StoreErrorText(read.error);
+        return windowtext::StoreErrorText(read.error);
     }
     return std::move(*read.input);
 }
@@ -419,7 +418,7 @@ void TArchGraph::ChooseStation() {
     if (list.error.Failed()) {
         QMessageBox::warning(this, QStringLiteral("Открыть станцию"),
                              QStringLiteral("Базу истории не удалось открыть: %1")
-                                 .arg(storetext::StoreErrorText(list.error)));
+                                 .arg(windowtext::StoreErrorText(list.error)));
         return;
     }
     TStationChooser chooser(list.stations, source, this);

@@ -1,4 +1,4 @@
-#include "stationread/RecordedArchiveRead.h"
+#include "station/archive/RecordedArchiveRead.h"
 
 #include "store/Today.h"
 

@@ -2,14 +2,14 @@
 // not hold in its own sentence, the database's words as they come, and each reason a history
 // could not be opened for, the database's or the presets reader's words after it.
 
-#include "storetext/StoreErrorText.h"
+#include "windowtext/StoreErrorText.h"
 
 #include "RowName.h"
 
 #include <gtest/gtest.h>
 #include <vector>
 
-namespace skz::storetext {
+namespace skz::windowtext {
 namespace {
 
 using store::OpenError;
@@ -156,4 +156,4 @@ INSTANTIATE_TEST_SUITE_P(
     test::RowName{});
 
 } // namespace
-} // namespace skz::storetext
+} // namespace skz::windowtext

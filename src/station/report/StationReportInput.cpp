@@ -1,9 +1,9 @@
-#include "stationreport/StationReportInput.h"
+#include "station/report/StationReportInput.h"
 
 #include "report/DatabaseInput.h"
 #include "store/ReportSpan.h"
 
-namespace skz::stationreport {
+namespace skz {
 
 StationReportInput ReadStationReportInput(store::Database& db, const QString& phone,
                                           const analysis::AnalysisRequest& request) {
@@ -29,4 +29,4 @@ StationReportInput ReadStationReportInput(store::Database& db, const QString& ph
     return read;
 }
 
-} // namespace skz::stationreport
+} // namespace skz

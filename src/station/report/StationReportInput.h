@@ -12,7 +12,7 @@
 #include <QString>
 #include <optional>
 
-namespace skz::stationreport {
+namespace skz {
 
 struct StationReportInput {
     std::optional<report::ReportInput> input; // none when the history could not be read
@@ -24,4 +24,4 @@ struct StationReportInput {
 StationReportInput ReadStationReportInput(store::Database& db, const QString& phone,
                                           const analysis::AnalysisRequest& request);
 
-} // namespace skz::stationreport
+} // namespace skz

@@ -8,11 +8,11 @@
 
 #include <QString>
 
-namespace skz::storetext {
+namespace skz::windowtext {
 
 // Why the history could not be opened, or its location names no usable database.
 QString OpenErrorText(const store::OpenError& error);
 
 QString StoreErrorText(const store::StoreError& error);
 
-} // namespace skz::storetext
+} // namespace skz::windowtext

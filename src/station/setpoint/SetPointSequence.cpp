@@ -1,4 +1,4 @@
-#include "link/station/SetPointSequence.h"
+#include "station/setpoint/SetPointSequence.h"
 
 namespace skz {
 

@@ -1,6 +1,6 @@
-#include "storetext/StoreErrorText.h"
+#include "windowtext/StoreErrorText.h"
 
-namespace skz::storetext {
+namespace skz::windowtext {
 
 QString OpenErrorText(const store::OpenError& error) {
     switch (error.fault) {
@@ -66,4 +66,4 @@ QString StoreErrorText(const store::StoreError& error) {
     return error.detail;
 }
 
-} // namespace skz::storetext
+} // namespace skz::windowtext

@@ -1,7 +1,7 @@
 // The set-point sequence with scripted steps: the order of the exchanges, when it stops, and
 // the mode the set-point is scaled for.
 
-#include "link/station/SetPointSequence.h"
+#include "station/setpoint/SetPointSequence.h"
 
 #include <gtest/gtest.h>
 #include <optional>
