@@ -60,7 +60,7 @@ std::string Describe(const ReadOutcome& outcome) {
 
 namespace {
 
-ReadOutcome OutcomeOf(const RequestOutcome& exchange, std::int32_t reg, bool write) {
+ReadOutcome OutcomeOf(const ExchangeResult& exchange, std::int32_t reg, bool write) {
     if (exchange.result == 1) {
         return {ReadResult::Ok, reg, {}, write};
     }
