@@ -280,13 +280,15 @@ struct FailureWithoutAnswer {
     AnswerFault fault;
 };
 
-class RequestFailing : public Request, public ::testing::WithParamInterface<FailureWithoutAnswer> {};
+class RequestFailing : public Request,
+                       public ::testing::WithParamInterface<FailureWithoutAnswer> {};
 
 TEST_P(RequestFailing, GivesMinusOneAndSaysWhy) {
     const auto& row = GetParam();
     port.Open();
     std::vector<std::int32_t> given(row.valuesGiven, 1);
-    const auto outcome = RunCheckedRequest(port.session(), 10, row.code, 5, row.count, given, row.drive);
+    const auto outcome =
+        RunCheckedRequest(port.session(), 10, row.code, 5, row.count, given, row.drive);
     EXPECT_EQ(outcome.result, -1);
     EXPECT_EQ(outcome.answer.fault, row.fault) << DescribeAnswerFault(outcome.answer);
     EXPECT_EQ(given, std::vector<std::int32_t>(row.valuesGiven, 1));
@@ -307,8 +309,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"silence", HOLDING_REG_READ, 1, 40, RunToEnd, AnswerFault::NoAnswer},
         {"escape", HOLDING_REG_READ, 1, 40, CancelWhileWaiting, AnswerFault::Cancelled},
         {"too long once framed", HOLDING_REG_WRITE_MP, 60, 100, RunToEnd, AnswerFault::NotSent},
-        {"more values asked than given", HOLDING_REG_READ, 41, 40, RunToEnd,
-         AnswerFault::NotSent},
+        {"more values asked than given", HOLDING_REG_READ, 41, 40, RunToEnd, AnswerFault::NotSent},
         {"unsupported function code", 7, 1, 40, RunToEnd, AnswerFault::NotSent},
     }),
     RowName{});

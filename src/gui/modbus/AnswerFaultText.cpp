@@ -45,7 +45,9 @@ QString AnswerFaultText(const AnswerCheck& check) {
     case AnswerFault::BadLrc:
         return QStringLiteral("ошибка LRC");
     case AnswerFault::OtherFunction:
-        return QStringLiteral("функция %1 вместо %2").arg(static_cast<int>(check.function)).arg(check.expected);
+        return QStringLiteral("функция %1 вместо %2")
+            .arg(static_cast<int>(check.function))
+            .arg(check.expected);
     case AnswerFault::Exception:
         return QStringLiteral("исключение %1, %2")
             .arg(check.received)

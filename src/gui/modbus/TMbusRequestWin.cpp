@@ -1,8 +1,8 @@
 #include "gui/modbus/TMbusRequestWin.h"
 
 #include "gui/connection/WindowSession.h"
-#include "gui/modbus/AnswerFaultText.h"
 #include "gui/dialogs/WindowFailure.h"
+#include "gui/modbus/AnswerFaultText.h"
 #include "ui_TMbusRequestWin.h"
 
 #include <QCloseEvent>
