@@ -230,11 +230,30 @@ TEST(LiveWindow, AFailedPollKeepsTheValuesAndLogsBothFailures) {
     });
     session.Press("CallTAREN");
 
-    EXPECT_TRUE(
-        QRegularExpression("^\\d{1,2}:\\d\\d:\\d\\d Problem  Power Error $").match(log).hasMatch())
+    EXPECT_TRUE(QRegularExpression("^\\d{1,2}:\\d\\d:\\d\\d Problem \\(нет ответа\\)  Power Error "
+                                   "\\(нет ответа\\) $")
+                    .match(log)
+                    .hasMatch())
         << log.toStdString();
     EXPECT_EQ(uout, "00,0") << "the values stay";
     EXPECT_TRUE(dialogs->shown.empty()) << "polling asks nothing";
+}
+
+TEST(LiveWindow, AStationThatRefusesThePollIsLoggedWithItsException) {
+    DialogsScript dialogs;
+    SimSession session(QuickDial({QStringLiteral("--exception"), QStringLiteral("2")}));
+    QString log;
+    WhenShown<TCurrentStatus>([&](TCurrentStatus& live) {
+        PollOnce(live);
+        log = LastLogLine(live);
+        live.reject();
+    });
+    session.Press("CallTAREN");
+
+    EXPECT_TRUE(log.endsWith(" Problem (исключение 2, недопустимый адрес данных)  Power Error "
+                             "(исключение 2, недопустимый адрес данных) "))
+        << log.toStdString();
+    EXPECT_TRUE(dialogs->shown.empty());
 }
 
 TEST(LiveWindow, AFailedClickRepeatsTwiceSilentlyThenAsks) {

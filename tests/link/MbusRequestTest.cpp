@@ -271,6 +271,61 @@ TEST_F(Request, OnlyOneRequestAtATime) {
     EXPECT_EQ(ReadBlock(), 1) << "the state is free again";
 }
 
+struct FailureWithoutAnswer {
+    const char* name;
+    std::int32_t code;
+    std::int32_t count;
+    std::size_t valuesGiven;
+    RequestDriver drive;
+    AnswerFault fault;
+};
+
+class RequestFailing : public Request,
+                       public ::testing::WithParamInterface<FailureWithoutAnswer> {};
+
+TEST_P(RequestFailing, GivesMinusOneAndSaysWhy) {
+    const auto& row = GetParam();
+    port.Open();
+    std::vector<std::int32_t> given(row.valuesGiven, 1);
+    const auto outcome =
+        RunCheckedRequest(port.session(), 10, row.code, 5, row.count, given, row.drive);
+    EXPECT_EQ(outcome.result, -1);
+    EXPECT_EQ(outcome.answer.fault, row.fault) << DescribeAnswerFault(outcome.answer);
+    EXPECT_EQ(given, std::vector<std::int32_t>(row.valuesGiven, 1));
+}
+
+// Escape once the request is on the line.
+void CancelWhileWaiting(RequestRunner& runner) {
+    while (runner.Progress() < 20) {
+        runner.Step();
+    }
+    runner.Cancel();
+    RunToEnd(runner);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, RequestFailing,
+    ::testing::ValuesIn(std::vector<FailureWithoutAnswer>{
+        {"silence", HOLDING_REG_READ, 1, 40, RunToEnd, AnswerFault::NoAnswer},
+        {"escape", HOLDING_REG_READ, 1, 40, CancelWhileWaiting, AnswerFault::Cancelled},
+        {"too long once framed", HOLDING_REG_WRITE_MP, 60, 100, RunToEnd, AnswerFault::NotSent},
+        {"more values asked than given", HOLDING_REG_READ, 41, 40, RunToEnd, AnswerFault::NotSent},
+        {"unsupported function code", 7, 1, 40, RunToEnd, AnswerFault::NotSent},
+    }),
+    RowName{});
+
+TEST_F(Request, ASecondRequestWhileOneRunsIsNotSent) {
+    port.Open();
+    RequestRunner first(port.session());
+    ASSERT_TRUE(first.Start(10, HOLDING_REG_READ, 1, 5, values));
+    const auto second = RunCheckedRequest(port.session(), 10, HOLDING_REG_READ, 31, 5, values);
+    EXPECT_EQ(second.result, -1);
+    EXPECT_EQ(second.answer.fault, AnswerFault::NotSent);
+    first.Cancel();
+    EXPECT_EQ(first.Finish(values), -1);
+    EXPECT_EQ(first.Answer().fault, AnswerFault::Cancelled);
+}
+
 // One golden answer and the request it answers.
 struct GoldenExchange {
     const char* answer; // the golden row's description

@@ -146,6 +146,39 @@ TEST_F(Exchange, AVanishedDeviceEndsTheWaitWithoutTimePassing) {
     EXPECT_EQ(port.line().Now(), 0ms);
 }
 
+struct CheckedExchange {
+    const char* name;
+    std::int32_t code;
+    std::string answer; // empty: the station keeps silent
+    std::int32_t result;
+    const char* reason;
+};
+
+class ExchangeChecked : public Exchange, public ::testing::WithParamInterface<CheckedExchange> {};
+
+TEST_P(ExchangeChecked, TheResultCarriesTheFault) {
+    const auto& row = GetParam();
+    LineAnswerer station(port.line(), {row.answer});
+    port.Open();
+    const auto outcome = CommandControlChecked(port.session(), 10, row.code, 41, 1, values);
+    EXPECT_EQ(outcome.result, row.result);
+    EXPECT_EQ(outcome.answer.Accepted(), row.result == 1);
+    EXPECT_EQ(DescribeAnswerFault(outcome.answer), row.reason);
+    EXPECT_EQ(CommandControl(port.session(), 10, row.code, 41, 1, values), row.result)
+        << "the 1/0 wrapper agrees";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, ExchangeChecked,
+    ::testing::ValuesIn(std::vector<CheckedExchange>{
+        {"valid", HOLDING_REG_READ, kPeriod600, 1, "accepted"},
+        {"silence", HOLDING_REG_READ, "", 0, "no answer"},
+        {"exception", HOLDING_REG_READ, ":0A830271\r\n", 0, "exception 2, illegal data address"},
+        {"cut off, then silence", HOLDING_REG_READ, ":0A030202", 0, "no complete frame"},
+        {"answer only is refused", ANSW_ONLY, kPeriod600, 0, "request refused, nothing sent"},
+    }),
+    RowName{});
+
 TEST_F(Exchange, InputThatArrivedBeforeTheRequestIsNotDiscarded) {
     port.line().Send(kPeriod600);
     port.Open();

@@ -104,6 +104,17 @@ INSTANTIATE_TEST_SUITE_P(Faults, AnswerFault,
                          }),
                          RowName{});
 
+TEST_F(OnTheSimulator, TheCheckedExchangeNamesTheStationsRefusal) {
+    StationSim sim({"--exception", "2"});
+    Connect(sim);
+    std::vector<std::int32_t> values(1, -1);
+    const auto refused =
+        CommandControlChecked(session, STATION_ADDRESS, HOLDING_REG_READ, 41, 1, values);
+    EXPECT_EQ(refused.result, 0);
+    EXPECT_EQ(DescribeAnswerFault(refused.answer), "exception 2, illegal data address");
+    EXPECT_EQ(values[0], -1);
+}
+
 TEST_F(OnTheSimulator, AMuteStationGivesNoAnswer) {
     StationSim sim({"--mute"});
     Connect(sim);

@@ -104,6 +104,13 @@ INSTANTIATE_TEST_SUITE_P(
                       "no check for function 7"}),
     [](const testing::TestParamInfo<RejectionCase>& info) { return info.param.name; });
 
+// The faults of an exchange that got no answer to check.
+TEST(ExchangeFault, WordsWithoutAnAnswer) {
+    EXPECT_EQ(DescribeAnswerFault({AnswerFault::NoAnswer}), "no answer");
+    EXPECT_EQ(DescribeAnswerFault({AnswerFault::Cancelled}), "cancelled");
+    EXPECT_EQ(DescribeAnswerFault({AnswerFault::NotSent}), "request refused, nothing sent");
+}
+
 // The trace checks an answer against the request sent before it.
 TEST(TraceJudgement, RejectsAnAnswerAgainstTheRequestBeforeIt) {
     const auto bytes = [](const std::string& text) {

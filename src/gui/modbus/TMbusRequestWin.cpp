@@ -2,6 +2,7 @@
 
 #include "gui/connection/WindowSession.h"
 #include "gui/dialogs/WindowFailure.h"
+#include "gui/modbus/AnswerFaultText.h"
 #include "ui_TMbusRequestWin.h"
 
 #include <QCloseEvent>
@@ -29,12 +30,20 @@ void TMbusRequestWin::PeriodTmrTimer() {
     }
     runner_.Step();
     ui_->ReqProgr->setValue(runner_.Progress());
+    ShowFault();
+}
+
+void TMbusRequestWin::ShowFault() {
+    if (runner_.Ended() && !runner_.Answer().Accepted()) {
+        ui_->ReqFault->setText(AnswerFaultText(runner_.Answer()));
+    }
 }
 
 void TMbusRequestWin::keyPressEvent(QKeyEvent* event) {
     // Escape cancels the exchange; the next tick closes the window.
     if (event->key() == Qt::Key_Escape) {
         runner_.Cancel();
+        ShowFault();
     }
     event->accept();
 }
@@ -44,6 +53,7 @@ void TMbusRequestWin::closeEvent(QCloseEvent* event) {
     // the exchange has let go of the port.
     if (!runner_.Ended()) {
         runner_.Cancel();
+        ShowFault();
         event->ignore();
         return;
     }
@@ -59,10 +69,16 @@ void RunInRequestWindow(RequestRunner& runner) {
     }
 }
 
+ExchangeResult RunCheckedRequestWin(std::int32_t device, std::int32_t functionCode,
+                                    std::int32_t registerAddress, std::int32_t count,
+                                    ValueArray values) {
+    return RunCheckedRequest(WindowSession(), device, functionCode, registerAddress, count, values,
+                             RunInRequestWindow);
+}
+
 std::int32_t RunRequestWin(std::int32_t device, std::int32_t functionCode,
                            std::int32_t registerAddress, std::int32_t count, ValueArray values) {
-    return RunRequest(WindowSession(), device, functionCode, registerAddress, count, values,
-                      RunInRequestWindow);
+    return RunCheckedRequestWin(device, functionCode, registerAddress, count, values).result;
 }
 
 } // namespace skz

@@ -2,7 +2,8 @@
 
 // The request window: a small modal window with a progress bar that runs one Modbus
 // exchange with the station, step by step on its 5 ms timer, and can be cancelled with
-// Escape. Every exchange of the feature windows goes through RunRequestWin.
+// Escape; when the exchange fails it says why under the bar. Every exchange of the feature
+// windows goes through RunRequestWin or RunCheckedRequestWin.
 
 #include "link/modbus/MbusRequest.h"
 
@@ -29,6 +30,8 @@ protected:
 
 private:
     void PeriodTmrTimer();
+    // Once the exchange has failed, why, in ReqFault.
+    void ShowFault();
 
     std::unique_ptr<Ui::TMbusRequestWin> ui_;
     RequestRunner& runner_;
@@ -39,8 +42,14 @@ private:
 // cancelled with Escape).
 void RunInRequestWindow(RequestRunner& runner);
 
-// 1 valid answer (reads fill values[0 .. count-1]), 0 answer rejected, -1 no answer,
-// cancelled, nothing sent, or another request still running.
+// One exchange in the request window: 1 valid answer (reads fill values[0 .. count-1]), 0
+// answer rejected, -1 no answer, cancelled, nothing sent, or another request still running;
+// with why it failed when it did.
+ExchangeResult RunCheckedRequestWin(std::int32_t device, std::int32_t functionCode,
+                                    std::int32_t registerAddress, std::int32_t count,
+                                    ValueArray values);
+
+// RunCheckedRequestWin's result alone.
 std::int32_t RunRequestWin(std::int32_t device, std::int32_t functionCode,
                            std::int32_t registerAddress, std::int32_t count, ValueArray values);
 

@@ -4,6 +4,7 @@
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/Messages.h"
 #include "gui/dialogs/WindowFailure.h"
+#include "gui/modbus/AnswerFaultText.h"
 #include "gui/modbus/TMbusRequestWin.h"
 #include "gui/station/RepeatRules.h"
 #include "gui/widgets/KeySafety.h"
@@ -52,6 +53,15 @@ void Colour(QLabel* label, bool red) {
 
 QString FieldText(const LiveField& field, std::span<const std::int32_t> words) {
     return QString::fromStdString(LiveFieldText(field, words, DecimalSeparator()));
+}
+
+// A block read's fixed log text; when the read failed, why after it: " Problem (нет ответа) ".
+QString BlockLog(std::string_view fixed, bool read, const ExchangeResult& exchange) {
+    QString text = QString::fromUtf8(fixed);
+    if (!read) {
+        text += QStringLiteral("(%1) ").arg(AnswerFaultText(exchange.answer));
+    }
+    return text;
 }
 
 } // namespace
@@ -118,22 +128,25 @@ void TCurrentStatus::ScanDataTmrTimer() {
     if (ui_->ScanRun->isChecked()) {
         AddLogLine({});
     }
-    const BlockRead read = [this](std::int32_t reg, std::span<std::int32_t> values) {
-        return PollRequest(reg, values);
+    // Each block is one exchange: the last one's fault is the block's.
+    ExchangeResult last;
+    const BlockRead read = [this, &last](std::int32_t reg, std::span<std::int32_t> values) {
+        last = PollRequest(reg, values);
+        return last.result;
     };
     const ModuleBlock module = ReadModuleBlock(read);
     if (const auto& values = module.values) {
         ShowValuesIn(MODUL_1_STATUS, *values);
         ApplyStatusWord((*values)[0]);
     }
-    AppendToLog(QString::fromUtf8(module.Log()));
+    AppendToLog(BlockLog(module.Log(), module.values.has_value(), last));
     const PowerBlock power = ReadPowerBlock(read);
     if (const auto& values = power.values) {
         ShowValuesIn(POWER_VOLTAG, *values);
         Colour(ui_->Label5, power.MainsLow());
         ShowDoor(power.DoorOpen());
     }
-    AppendToLog(QString::fromUtf8(power.Log()));
+    AppendToLog(BlockLog(power.Log(), power.values.has_value(), last));
     if (ui_->ScanRun->isChecked()) {
         ScanDataTmr.start();
     } else {
@@ -141,9 +154,9 @@ void TCurrentStatus::ScanDataTmrTimer() {
     }
 }
 
-std::int32_t TCurrentStatus::PollRequest(std::int32_t reg, std::span<std::int32_t> values) {
+ExchangeResult TCurrentStatus::PollRequest(std::int32_t reg, std::span<std::int32_t> values) {
     ScanDataTmr.stop();
-    const auto result = RunRequestWin(STATION, HOLDING_REG_READ, reg, POLL_COUNT, values);
+    const auto result = RunCheckedRequestWin(STATION, HOLDING_REG_READ, reg, POLL_COUNT, values);
     ScanDataTmr.start();
     return result;
 }

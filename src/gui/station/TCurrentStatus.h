@@ -2,8 +2,9 @@
 
 // The live parameters window: the station's output, potential, mains, battery, energy,
 // temperature, door and state; single reads on a click, the set-point, and polling every
-// 2.5 s with a short log.
+// 2.5 s with a short log that says why a read failed.
 
+#include "link/modbus/Exchange.h"
 #include "station/setpoint/SetPointSequence.h"
 #include "proto/modbus/ModBusDef.h"
 #include "proto/station/LiveFields.h"
@@ -52,7 +53,7 @@ private:
     void ScanRunChange(bool ticked);
     void ScanDataTmrTimer();
     // One request of a polling tick, with the timer off around it.
-    std::int32_t PollRequest(std::int32_t reg, std::span<std::int32_t> values);
+    ExchangeResult PollRequest(std::int32_t reg, std::span<std::int32_t> values);
     void ReadSingleValue(const SingleRead& read);
     // Shows every live value that a block read from `firstRegister` holds.
     void ShowValuesIn(std::int32_t firstRegister, std::span<const std::int32_t> block);

@@ -1,9 +1,5 @@
 #include "link/modbus/MbusRequest.h"
 
-#include "proto/modbus/MasterAnsw.h"
-#include "proto/modbus/MasterReq.h"
-#include "proto/modbus/Message.h"
-
 #include <algorithm>
 
 namespace skz {
@@ -13,7 +9,8 @@ namespace {
 using namespace RequestStatus;
 using ModBusDef::ANSW_ONLY;
 
-// The receive step gives up after this many empty reads in a row (about 2 s of silence).
+// The receive step gives up at the empty read after this many in a row (about 2 s of
+// silence).
 constexpr std::int32_t TIMEOUT_READS =
     ModBusDef::TIMEWAIT / static_cast<std::int32_t>(PERIOD_TMR.count());
 constexpr std::int32_t PROGRESS_AFTER_SEND = 10;
@@ -42,47 +39,52 @@ std::span<std::int32_t> FirstValues(RequestState& state, std::int32_t count) {
 } // namespace
 
 RequestRunner::~RequestRunner() {
-    if (holding_) {
-        session_.requestTaken_ = false;
+    if (state_ != nullptr) {
+        session_.GiveBackRequest();
     }
 }
 
 bool RequestRunner::Start(std::int32_t device, std::int32_t functionCode,
                           std::int32_t registerAddress, std::int32_t count,
                           std::span<const std::int32_t> values) {
-    if (holding_ || session_.requestTaken_ || count < 0 || count > MAX_REQUEST_VALUES) {
+    if (state_ != nullptr) {
         return false;
     }
     const auto needed = IsSingleWrite(functionCode) ? 1 : static_cast<std::size_t>(count);
-    if ((IsRead(functionCode) || IsMultipleWrite(functionCode) || IsSingleWrite(functionCode)) &&
-        needed > values.size()) {
+    const bool passes =
+        count >= 0 && count <= MAX_REQUEST_VALUES &&
+        (!(IsRead(functionCode) || IsMultipleWrite(functionCode) || IsSingleWrite(functionCode)) ||
+         needed <= values.size());
+    state_ = passes ? session_.TakeRequest() : nullptr;
+    if (state_ == nullptr) {
+        answer_ = {AnswerFault::NotSent};
         return false;
     }
-    session_.requestTaken_ = true;
-    holding_ = true;
     cancelled_ = false;
     progress_ = 0;
-    answer_ = {};
-    state_.StatusReq = BUILD;
-    state_.TypeReq = 0;
-    state_.DeviceRq = device;
-    state_.CommandRq = functionCode;
-    state_.ValAdrRq = registerAddress;
-    state_.ValCntRq = count;
+    answer_ = {AnswerFault::NoAnswer};
+    line_.reset();
+    auto& state = *state_;
+    state.StatusReq = BUILD;
+    state.TypeReq = 0;
+    state.DeviceRq = device;
+    state.CommandRq = functionCode;
+    state.ValAdrRq = registerAddress;
+    state.ValCntRq = count;
     if (IsSingleWrite(functionCode)) {
-        state_.ValRq[0] = values[0];
+        state.ValRq[0] = values[0];
     } else if (IsMultipleWrite(functionCode)) {
-        std::copy_n(values.begin(), count, state_.ValRq.begin());
+        std::copy_n(values.begin(), count, state.ValRq.begin());
     }
     return true;
 }
 
 void RequestRunner::Step() {
-    if (!holding_) {
+    if (state_ == nullptr) {
         return;
     }
     try {
-        switch (state_.StatusReq) {
+        switch (state_->StatusReq) {
         case BUILD:
             Build();
             break;
@@ -102,136 +104,114 @@ void RequestRunner::Step() {
             break;
         }
     } catch (...) {
-        state_.StatusReq = FAILED;
+        state_->StatusReq = FAILED;
     }
 }
 
 void RequestRunner::Cancel() {
-    if (holding_ && !Ended()) {
+    if (!Ended()) {
         cancelled_ = true;
-        state_.StatusReq = FAILED;
+        answer_ = {AnswerFault::Cancelled};
+        state_->StatusReq = FAILED;
     }
 }
 
 bool RequestRunner::Ended() const {
-    return !holding_ || state_.StatusReq < BUILD || state_.StatusReq > CHECK;
+    return state_ == nullptr || state_->StatusReq < BUILD || state_->StatusReq > CHECK;
 }
 
 std::int32_t RequestRunner::Finish(ValueArray values) {
-    if (!holding_) {
+    if (state_ == nullptr) {
         return -1;
     }
+    auto& state = *state_;
     std::int32_t result = -1;
-    if (state_.StatusReq == DONE) {
-        result = state_.TypeReq;
+    if (state.StatusReq == DONE) {
+        result = state.TypeReq;
         // A rejected read must not hand the caller the values of an earlier exchange.
-        if (result == 1 && IsRead(state_.CommandRq)) {
-            const auto received = FirstValues(state_, state_.ValCntRq);
+        if (result == 1 && IsRead(state.CommandRq)) {
+            const auto received = FirstValues(state, state.ValCntRq);
             std::copy_n(received.begin(), std::min(received.size(), values.size()), values.begin());
         }
     }
-    holding_ = false;
-    session_.requestTaken_ = false;
+    state_ = nullptr;
+    session_.GiveBackRequest();
     return result;
 }
 
 void RequestRunner::Build() {
-    const auto code = state_.CommandRq;
+    auto& state = *state_;
+    const auto code = state.CommandRq;
     if (code == ModBusDef::HOLDING_REG_READ || code == ModBusDef::INPUT_REG_READ) {
         // Whatever is left of an earlier exchange must not be taken for this answer.
-        while (session_.GetOneByte(state_.MsgAscii[0]) != 0) {
+        while (session_.GetOneByte(state.MsgAscii[0]) != 0) {
         }
     }
-    state_.LenthRq = 0;
-    if (code >= 0 && code <= 0xFF) {
-        const auto used = IsSingleWrite(code) ? 1 : state_.ValCntRq;
-        state_.LenthRq =
-            BuildRequest(state_.Msg, static_cast<Byte>(code), static_cast<Byte>(state_.DeviceRq),
-                         state_.ValAdrRq, state_.ValCntRq, FirstValues(state_, used));
-    }
-    state_.StatusReq = SEND;
+    const auto used = IsSingleWrite(code) ? 1 : state.ValCntRq;
+    // The request framed, ready for the send step: the characters to send, 0 for none.
+    state.LenthRq = FrameRequest(state.Msg, state.MsgAscii, code, state.DeviceRq, state.ValAdrRq,
+                                 state.ValCntRq, FirstValues(state, used));
+    state.StatusReq = SEND;
 }
 
 void RequestRunner::Send() {
-    auto& length = state_.LenthRq;
-    std::int32_t characters = 0;
-    if (length >= 1) {
-        state_.Msg[static_cast<std::size_t>(length)] = LRC(state_.Msg, length);
-        ++length;
-        // A request that does not fit the ASCII buffer once framed is not sent at all.
-        characters = ConvertMessag(state_.Msg, state_.MsgAscii, length);
-    }
-    length = characters;
-    if (characters > 0) {
-        for (std::int32_t i = 0; i < characters; ++i) {
-            session_.PutOneByte(state_.MsgAscii[static_cast<std::size_t>(i)]);
-        }
-        state_.StatusReq = PREPARE;
+    auto& state = *state_;
+    if (state.LenthRq > 0) {
+        SendRequest(session_, state.MsgAscii, state.LenthRq);
+        state.StatusReq = PREPARE;
+    } else if (state.CommandRq == ANSW_ONLY) {
+        state.StatusReq = PREPARE;
     } else {
-        state_.StatusReq = state_.CommandRq == ANSW_ONLY ? PREPARE : FAILED;
+        answer_ = {AnswerFault::NotSent};
+        state.StatusReq = FAILED;
     }
     progress_ = PROGRESS_AFTER_SEND;
 }
 
 void RequestRunner::Prepare() {
-    state_.MsgAscii.fill(0);
-    state_.LenthRq = 0;
-    state_.CntErr = 0;
+    auto& state = *state_;
+    state.MsgAscii.fill(0);
+    state.LenthRq = 0;
+    state.CntErr = 0;
+    // A full buffer without CR LF is checked like any answer, and so rejected.
+    line_.emplace(state.MsgAscii, static_cast<std::int32_t>(state.MsgAscii.size()),
+                  TIMEOUT_READS + 1, EmptyReads::InARow);
     progress_ = PROGRESS_AFTER_PREPARE;
-    state_.StatusReq = RECEIVE;
+    state.StatusReq = RECEIVE;
 }
 
 void RequestRunner::Receive() {
-    auto& position = state_.LenthRq;
+    auto& state = *state_;
     while (true) {
-        Byte byte = 0;
-        if (session_.GetOneByte(byte) == 0) {
-            // An empty read ends the tick, so that the window handles its messages (Escape)
-            // between any two waits; the silence is counted across ticks.
-            if (++state_.CntErr > TIMEOUT_READS) {
-                state_.StatusReq = FAILED;
-                return;
-            }
-            Advance();
+        const bool arrived = line_->ReadOne(session_);
+        state.LenthRq = line_->Position();
+        state.CntErr = line_->EmptyReadsCounted();
+        if (line_->End() == LineEnd::Silent) {
+            state.StatusReq = FAILED;
             return;
         }
-        state_.MsgAscii[static_cast<std::size_t>(position)] = byte;
-        if (TestEndAscii(state_.MsgAscii, position) == 1) {
-            state_.StatusReq = CHECK;
-        }
-        state_.CntErr = 0;
-        ++position;
         Advance();
-        // A full buffer without CR LF is checked like any answer, and so rejected.
-        if (position >= static_cast<std::int32_t>(state_.MsgAscii.size())) {
-            state_.StatusReq = CHECK;
+        if (line_->End() != LineEnd::Open) {
+            state.StatusReq = CHECK;
+            return;
         }
-        // Characters after the CR LF stay buffered for the next exchange; the tick never
-        // waits for a character that has not arrived yet.
-        if (state_.StatusReq != RECEIVE || !session_.SerialPort ||
-            session_.SerialPort->WaitingData() == 0) {
+        // An empty read ends the tick, so that the window handles its messages (Escape)
+        // between any two waits; the silence is counted across ticks. Characters after the
+        // CR LF stay buffered for the next exchange; the tick never waits for a character
+        // that has not arrived yet.
+        BlockSerial* port = session_.Port();
+        if (!arrived || port == nullptr || port->WaitingData() == 0) {
             return;
         }
     }
 }
 
 void RequestRunner::Check() {
-    auto& decoded = state_.LenthRq;
-    state_.TypeReq = 0;
-    answer_ = {AnswerFault::NoFrame};
-    const auto code = state_.CommandRq;
-    if (decoded > 0) {
-        decoded = ConvertString(state_.MsgAscii, state_.Msg);
-        if (code < 0 || code > 0xFF) {
-            answer_ = {AnswerFault::Unsupported, 0, 0, code};
-        } else {
-            answer_ = CheckDecodedAnswer(state_.MsgAscii, state_.Msg, decoded,
-                                         static_cast<Byte>(code), state_.ValAdrRq, state_.ValCntRq,
-                                         FirstValues(state_, state_.ValCntRq));
-        }
-        state_.TypeReq = answer_.Accepted() ? 1 : 0;
-    }
-    state_.StatusReq = DONE;
+    auto& state = *state_;
+    answer_ = CheckAnswerLine(state.MsgAscii, state.Msg, state.CommandRq, state.ValAdrRq,
+                              state.ValCntRq, FirstValues(state, state.ValCntRq));
+    state.TypeReq = answer_.Accepted() ? 1 : 0;
+    state.StatusReq = DONE;
 }
 
 void RequestRunner::Advance() {
@@ -247,13 +227,13 @@ void RunToEnd(RequestRunner& runner) {
     }
 }
 
-RequestOutcome RunCheckedRequest(StationSession& session, std::int32_t device,
+ExchangeResult RunCheckedRequest(StationSession& session, std::int32_t device,
                                  std::int32_t functionCode, std::int32_t registerAddress,
                                  std::int32_t count, ValueArray values,
                                  const RequestDriver& drive) {
     RequestRunner runner(session);
     if (!runner.Start(device, functionCode, registerAddress, count, values)) {
-        return {-1, {}};
+        return {-1, runner.Answer()};
     }
     drive(runner);
     const auto answer = runner.Answer();

@@ -5,14 +5,16 @@
 // messages (repaint, Escape) between the steps. Function code ANSW_ONLY sends nothing and
 // only waits for a register answer that the station sends by itself.
 
+#include "link/modbus/Exchange.h"
+#include "link/serial/ReceiveLine.h"
 #include "link/session/StationSession.h"
 #include "proto/modbus/AnswerFault.h"
 #include "proto/modbus/ModBusDef.h"
 
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 
 namespace skz {
@@ -32,7 +34,8 @@ public:
 
     // Takes the session's request state for one exchange. False, with the state and the
     // port left alone, when another exchange holds it, or when the request cannot pass through the
-    // buffers (a count outside 0..MAX_REQUEST_VALUES or beyond the values given).
+    // buffers (a count outside 0..MAX_REQUEST_VALUES or beyond the values given); Answer()
+    // then says NotSent.
     bool Start(std::int32_t device, std::int32_t functionCode, std::int32_t registerAddress,
                std::int32_t count, std::span<const std::int32_t> values);
 
@@ -40,7 +43,7 @@ public:
     // already arrived, up to and including the first CR LF; a read that brings nothing
     // ends the tick (the time-out is the 201st empty read in a row, over as many ticks).
     void Step();
-    // Escape: the next tick ends the exchange with -1.
+    // Escape: the next tick ends the exchange with -1 (Cancelled).
     void Cancel();
 
     // The exchange is over (done, failed or cancelled): the window closes on this tick. A
@@ -49,7 +52,8 @@ public:
     bool Cancelled() const { return cancelled_; }
     // The position of the progress bar, 0..100.
     std::int32_t Progress() const { return progress_; }
-    // Why the answer was rejected; accepted while no answer has been checked.
+    // Why the exchange failed: the answer's rejection once it is checked; before that
+    // NoAnswer, or Cancelled, or NotSent when the request was refused.
     const AnswerCheck& Answer() const { return answer_; }
 
     // 1 valid answer, 0 answer rejected, -1 no answer, cancelled or nothing sent. Reads copy
@@ -66,11 +70,13 @@ private:
     void Advance();
 
     StationSession& session_;
-    RequestState& state_ = session_.ReqState;
-    bool holding_ = false;
+    // The session's request state while this runner holds it.
+    RequestState* state_ = nullptr;
     bool cancelled_ = false;
     std::int32_t progress_ = 0;
-    AnswerCheck answer_;
+    AnswerCheck answer_{AnswerFault::NotSent};
+    // The answer being received, from the prepare step on.
+    std::optional<LineReceiver> line_;
 };
 
 // Steps a started runner to the end of its exchange, each tick straight after the one before.
@@ -79,13 +85,8 @@ void RunToEnd(RequestRunner& runner);
 // Runs a started exchange to its end: RunToEnd, or the request window.
 using RequestDriver = std::function<void(RequestRunner&)>;
 
-struct RequestOutcome {
-    std::int32_t result = -1; // as RunRequest
-    AnswerCheck answer;       // with result 0: why the answer was rejected
-};
-
-// One exchange, and why its answer was rejected when it was.
-RequestOutcome RunCheckedRequest(StationSession& session, std::int32_t device,
+// One exchange: the result as RunRequest gives it, and why it failed when it did.
+ExchangeResult RunCheckedRequest(StationSession& session, std::int32_t device,
                                  std::int32_t functionCode, std::int32_t registerAddress,
                                  std::int32_t count, ValueArray values,
                                  const RequestDriver& drive = RunToEnd);

@@ -32,8 +32,7 @@ struct RequestState {
     std::int32_t CommandRq = 0;
     std::int32_t ValAdrRq = 0;
     std::int32_t ValCntRq = 0;
-    // The request's length, then the characters sent, then the receive position, then
-    // the number of bytes decoded.
+    // The characters of the framed request to send, then the receive position.
     std::int32_t LenthRq = 0;
     // Reads in a row that brought no byte.
     std::int32_t CntErr = 0;

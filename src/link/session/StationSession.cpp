@@ -40,6 +40,22 @@ std::int32_t StationSession::GetOneByte(Byte& byte) {
     }
 }
 
+BlockSerial* StationSession::Port() const {
+    return SerialPort.get();
+}
+
+RequestState* StationSession::TakeRequest() {
+    if (requestTaken_) {
+        return nullptr;
+    }
+    requestTaken_ = true;
+    return &ReqState;
+}
+
+void StationSession::GiveBackRequest() {
+    requestTaken_ = false;
+}
+
 void StationSession::NotePeriodOfCall(std::int32_t seconds) {
     if (SerialPort) {
         periodOfCall_ = seconds;

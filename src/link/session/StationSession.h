@@ -17,8 +17,6 @@
 
 namespace skz {
 
-class RequestRunner;
-
 class StationSession {
 public:
     StationSession() = default;
@@ -33,6 +31,12 @@ public:
     // Closes the port; what was known of its call is forgotten.
     void ClosePort();
     bool PortOpen() const { return SerialPort != nullptr; }
+    // The open port, nullptr when none.
+    BlockSerial* Port() const;
+    // The session's request state for one exchange; nullptr while another exchange holds
+    // it. The exchange gives it back with GiveBackRequest.
+    RequestState* TakeRequest();
+    void GiveBackRequest();
 
     const PortOpenFailure& LastPortOpenFailure() const { return openFailure_; }
     // The device the last OpenPort opened or tried to open ("/dev/ttyS0" for "COM1").
@@ -68,8 +72,6 @@ public:
     bool ArchiveMayStillStream() const { return archiveStreaming_; }
 
 private:
-    friend class RequestRunner;
-
     PortOpenFailure openFailure_;
     std::optional<std::int32_t> periodOfCall_;
     bool archiveStreaming_ = false;

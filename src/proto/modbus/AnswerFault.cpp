@@ -55,6 +55,12 @@ std::string DescribeAnswerFault(const AnswerCheck& check) {
         return "count " + std::to_string(check.expected) + " cannot be answered";
     case AnswerFault::Unsupported:
         return "no check for function " + std::to_string(check.expected);
+    case AnswerFault::NoAnswer:
+        return "no answer";
+    case AnswerFault::Cancelled:
+        return "cancelled";
+    case AnswerFault::NotSent:
+        return "request refused, nothing sent";
     }
     return "rejected";
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-// Why an answer was rejected. The answer checks give one of these; the 1/0 parsers are thin
-// wrappers that keep only "accepted or not", and skzctl and the traffic trace put the reason
-// into words.
+// Why an exchange failed: no answer, cancelled, nothing sent, or why its answer was rejected.
+// The answer checks give the rejections; the 1/0 parsers are thin wrappers that keep only
+// "accepted or not". skzctl and the traffic trace put the reason into English words, the
+// windows into Russian ones.
 
 #include "proto/modbus/ModBusDef.h"
 
@@ -24,6 +25,9 @@ enum class AnswerFault : std::uint8_t {
     Echo,            // a write's echo names another address
     CountOutOfRange, // a count asked that no answer can carry, or more than the values given
     Unsupported,     // a function code this master has no check for
+    NoAnswer,        // no answer came before the silence ended the wait
+    Cancelled,       // the exchange was cancelled before its answer
+    NotSent,         // the request was refused before anything was sent
 };
 
 struct AnswerCheck {
@@ -43,7 +47,7 @@ struct AnswerCheck {
 std::string_view ExceptionMeaning(std::int32_t code);
 
 // The reason in words, for messages and the trace: "bad LRC", "exception 2, illegal data
-// address", "byte count 8, expected 10". "accepted" for an accepted answer.
+// address", "byte count 8, expected 10", "no answer". "accepted" for an accepted answer.
 std::string DescribeAnswerFault(const AnswerCheck& check);
 
 } // namespace skz

@@ -26,7 +26,7 @@ ReadOutcome InTurn(StationSession& session, std::initializer_list<Read> reads) {
     return {};
 }
 
-ReadOutcome OutcomeOf(const RequestOutcome& exchange, std::int32_t reg, bool write) {
+ReadOutcome OutcomeOf(const ExchangeResult& exchange, std::int32_t reg, bool write) {
     if (exchange.result == 1) {
         return {ReadResult::Ok, reg, {}, write};
     }
