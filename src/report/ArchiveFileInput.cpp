@@ -4,13 +4,15 @@
 #include "report/ArchiveFileBytes.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
 namespace skz::report {
 
 std::variant<ReportInput, ArchiveFileError>
-ReadArchiveFileInput(const QString& path, std::chrono::year_month_day readDate) {
+ReadArchiveFileInput(const QString& path,
+                     std::optional<std::chrono::year_month_day> statedReadDay) {
     const ArchiveFileBytes read = ReadArchiveFileBytes(path);
     if (read.fault != ArchiveFileFault::None) {
         return ArchiveFileError{read.fault, path, read.reason};
@@ -20,7 +22,7 @@ ReadArchiveFileInput(const QString& path, std::chrono::year_month_day readDate) 
     if (text.records.empty()) {
         return ArchiveFileError{ArchiveFileFault::None, path, {}};
     }
-    const auto times = AssignYears(text.records, readDate);
+    const auto times = AssignYears(text.records, ArchiveFileReadTime(path, statedReadDay).day);
 
     ReportInput input;
     input.records = analysis::RecordsOf(text.records, times);
@@ -45,11 +47,20 @@ QString ArchiveFileErrorText(const ArchiveFileError& error) {
     return QStringLiteral("В файле %1 нет записей архива").arg(error.path);
 }
 
-std::chrono::year_month_day FileWrittenDay(const QString& path) {
-    const QDate date = QFileInfo(path).lastModified().date();
-    return std::chrono::year_month_day{std::chrono::year{date.year()},
-                                       std::chrono::month{static_cast<unsigned>(date.month())},
-                                       std::chrono::day{static_cast<unsigned>(date.day())}};
+ArchiveReadTime ArchiveFileReadTime(const QString& path,
+                                    std::optional<std::chrono::year_month_day> statedDay) {
+    using namespace std::chrono;
+    if (statedDay) {
+        const QDate day(static_cast<int>(statedDay->year()),
+                        static_cast<int>(static_cast<unsigned>(statedDay->month())),
+                        static_cast<int>(static_cast<unsigned>(statedDay->day())));
+        return {*statedDay, day.startOfDay().toSecsSinceEpoch()};
+    }
+    const QDateTime written = QFileInfo(path).lastModified();
+    const QDate day = written.date();
+    return {year{day.year()} / month{static_cast<unsigned>(day.month())} /
+                std::chrono::day{static_cast<unsigned>(day.day())},
+            written.toSecsSinceEpoch()};
 }
 
 } // namespace skz::report

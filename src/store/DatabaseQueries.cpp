@@ -1,5 +1,6 @@
 #include "store/DatabaseQueries.h"
 
+#include "proto/text/CalendarDay.h"
 #include "store/RecordColumns.h"
 
 #include <QSqlError>
@@ -85,7 +86,7 @@ StationRecords ReadStationRecords(Database& db, const QString& station,
     const qint64 start =
         from ? StoredTime(local_seconds{*from}) : std::numeric_limits<qint64>::min();
     const qint64 end =
-        to ? StoredTime(local_seconds{*to + days{1}}) : std::numeric_limits<qint64>::max();
+        to ? StoredTime(local_seconds{EndAfterLastDay(*to)}) : std::numeric_limits<qint64>::max();
     StationRecords result;
     QSqlQuery query(db.Sql());
     query.setForwardOnly(true);

@@ -75,8 +75,27 @@ TEST(CommandLine, ImportTakesItsFileAsAnOperand) {
     ASSERT_EQ(parsed.error, "");
     EXPECT_EQ(parsed.invocation.command, Command::Import);
     EXPECT_EQ(parsed.invocation.operands, Args{"Text Res.txt"});
-    EXPECT_EQ(IsoDay(parsed.invocation.Value("read-date")),
+    EXPECT_EQ(DayOption(parsed.invocation, "read-date"),
               std::chrono::year{2026} / std::chrono::February / 28);
+}
+
+TEST(CommandLine, EveryCommandTakesItsDaysInEitherForm) {
+    using namespace std::chrono;
+    struct Row {
+        Args args;
+        const char* option;
+    };
+    for (const Row& row : {
+             Row{{"import", "a.txt", "--phone", "1", "--read-date", "10.03.2025"}, "read-date"},
+             Row{{"report", "--file", "a", "--pdf", "r", "--read-date", "10.03.2025"}, "read-date"},
+             Row{{"history", "--phone", "1", "--from", "10.03.2025", "--csv", "x"}, "from"},
+             Row{{"history", "--phone", "1", "--to", "2025-03-10", "--csv", "x"}, "to"},
+         }) {
+        const auto parsed = ParseCommandLine(row.args);
+        ASSERT_EQ(parsed.error, "") << row.args.front() << " --" << row.option;
+        EXPECT_EQ(DayOption(parsed.invocation, row.option), 2025y / March / 10)
+            << row.args.front() << " --" << row.option;
+    }
 }
 
 TEST(CommandLine, SetTakesItsWordsNegativeNumbersIncludedAndUssdNeedsNoPhone) {
@@ -197,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
          "unexpected argument \"b.txt\" after the command import"},
         {"import read date that does not exist",
          {"import", "a.txt", "--phone", "1", "--read-date", "2026-02-30"},
-         "--read-date needs a day written YYYY-MM-DD, not \"2026-02-30\""},
+         "--read-date needs a date (2025-03-10 or 10.03.2025), not \"2026-02-30\""},
         {"history export without a phone",
          {"history", "--csv", "x.csv"},
          "history needs --phone to export or name a station"},
@@ -206,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
          "--csv and --textres: one export at a time"},
         {"history from in another form",
          {"history", "--phone", "1", "--from", "1.1.2026", "--csv", "x"},
-         "--from needs a day written YYYY-MM-DD, not \"1.1.2026\""},
+         "--from needs a date (2025-03-10 or 10.03.2025), not \"1.1.2026\""},
         {"archive no store with a database",
          {"archive", "--port", "p", "--phone", "1", "--no-store", "--db", "h.sqlite"},
          "--no-store and --db: the one leaves the database alone, the other names it"},

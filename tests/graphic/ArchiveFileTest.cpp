@@ -54,7 +54,8 @@ TEST_F(ArchiveFileTest, ARealFileWithDamagedLines) {
     EXPECT_EQ(loaded.series.times.front(), local_days{year{2025} / December / 20});
     EXPECT_EQ(StatusText(loaded, "TextRes.txt"),
               "Записей: 504. Пропущено нераспознанных строк: 2. Год в архиве не записан: "
-              "присвоен по порядку записей, считая назад от текущего, — 2025–2026 гг.");
+              "присвоен по порядку записей, считая назад от дня чтения файла (10.01.2026), — "
+              "2025–2026 гг.");
 }
 
 struct NoRecordsCase {

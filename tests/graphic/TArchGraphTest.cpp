@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -167,6 +168,32 @@ private slots:
         // A file that cannot be written says why.
         QVERIFY(!window->ExportCsv(Path("no-such-folder/empty.csv"), error));
         QVERIFY(!error.isEmpty());
+    }
+
+    void aStatedReadDayDatesTheFileAndItsReportUntilAnotherFileIsOpened() {
+        QVERIFY(test::WriteFile(Path("kept.txt"), test::SampleArchiveText(ThreeWeeks())));
+        {
+            QFile kept(Path("kept.txt"));
+            QVERIFY(kept.open(QIODevice::ReadWrite));
+            QVERIFY(kept.setFileTime(QDateTime(QDate(2025, 1, 10), QTime(9, 0)),
+                                     QFileDevice::FileModificationTime));
+        }
+        TArchGraph window(Path("kept.txt"), 2024y / January / 10);
+        QCOMPARE(window.Archive().times.front(), local_seconds{local_days{2023y / December / 20}});
+        QVERIFY2(window.StatusLine().endsWith(
+                     "считая назад от дня чтения файла (10.01.2024), — 2023–2024 гг."),
+                 qPrintable(window.StatusLine()));
+        const auto input = window.ReportInputShown(window.ReportRequest(analysis::DefaultBand()));
+        QVERIFY(std::holds_alternative<report::ReportInput>(input));
+        QCOMPARE(std::get<report::ReportInput>(input).records.front().time,
+                 analysis::TimeOf(local_days{2023y / December / 20}));
+
+        // Opened again without a day: the day it was last written.
+        window.OpenFile(Path("kept.txt"));
+        QCOMPARE(window.Archive().times.front(), local_seconds{local_days{2024y / December / 20}});
+        QVERIFY2(window.StatusLine().endsWith(
+                     "считая назад от дня чтения файла (10.01.2025), — 2024–2025 гг."),
+                 qPrintable(window.StatusLine()));
     }
 
     void keysZoomAndPan() {

@@ -1,10 +1,12 @@
 #include "graphic/ArchiveFile.h"
 
 #include "report/ArchiveFileBytes.h"
+#include "report/ArchiveFileInput.h"
 
 namespace skz::graphic {
 
-LoadedArchive LoadArchiveFile(const QString& path, std::chrono::year_month_day today) {
+LoadedArchive LoadArchiveFile(const QString& path,
+                              std::optional<std::chrono::year_month_day> statedReadDay) {
     LoadedArchive loaded;
     const report::ArchiveFileBytes read = report::ReadArchiveFileBytes(path);
     switch (read.fault) {
@@ -21,9 +23,10 @@ LoadedArchive LoadArchiveFile(const QString& path, std::chrono::year_month_day t
         break;
     }
     loaded.state = FileState::Read;
+    loaded.readDay = report::ArchiveFileReadTime(path, statedReadDay).day;
     loaded.series = MakeArchiveSeries(
         std::string_view(read.bytes.constData(), static_cast<std::size_t>(read.bytes.size())),
-        today);
+        loaded.readDay);
     return loaded;
 }
 

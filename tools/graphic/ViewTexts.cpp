@@ -24,9 +24,18 @@ QString LongTimeFormat() {
     return format.trimmed();
 }
 
+// The user's short date.
+QString DayText(std::chrono::year_month_day day) {
+    return QLocale().toString(QDate(static_cast<int>(day.year()),
+                                    static_cast<int>(static_cast<unsigned>(day.month())),
+                                    static_cast<int>(static_cast<unsigned>(day.day()))),
+                              QLocale::ShortFormat);
+}
+
 } // namespace
 
-QString YearNote(const ArchiveSeries& series) {
+QString YearNote(const LoadedArchive& loaded) {
+    const ArchiveSeries& series = loaded.series;
     if (series.Empty()) {
         return {};
     }
@@ -35,8 +44,8 @@ QString YearNote(const ArchiveSeries& series) {
     const QString years = first == last ? QStringLiteral("%1 г.").arg(last)
                                         : QStringLiteral("%1–%2 гг.").arg(first).arg(last);
     return QStringLiteral("Год в архиве не записан: присвоен по порядку записей, считая назад "
-                          "от текущего, — %1")
-        .arg(years);
+                          "от дня чтения файла (%1), — %2")
+        .arg(DayText(loaded.readDay), years);
 }
 
 QString StatusText(const LoadedArchive& loaded, const QString& fileName) {
@@ -62,7 +71,7 @@ QString StatusText(const LoadedArchive& loaded, const QString& fileName) {
                skipped;
     }
     return QStringLiteral("Записей: %1.").arg(series.records.size()) + skipped + " " +
-           YearNote(series);
+           YearNote(loaded);
 }
 
 QString MeasuredText(std::int64_t hundredths) {
@@ -73,18 +82,12 @@ QString MeasuredText(std::int64_t hundredths) {
 QString DateTimeText(std::chrono::local_seconds time) {
     using namespace std::chrono;
     const auto day = floor<days>(time);
-    const year_month_day date{day};
     const hh_mm_ss clock{time - day};
-    const QLocale locale;
-    return locale.toString(QDate(static_cast<int>(date.year()),
-                                 static_cast<int>(static_cast<unsigned>(date.month())),
-                                 static_cast<int>(static_cast<unsigned>(date.day()))),
-                           QLocale::ShortFormat) +
-           " " +
-           locale.toString(QTime(static_cast<int>(clock.hours().count()),
-                                 static_cast<int>(clock.minutes().count()),
-                                 static_cast<int>(clock.seconds().count())),
-                           LongTimeFormat());
+    return DayText(year_month_day{day}) + " " +
+           QLocale().toString(QTime(static_cast<int>(clock.hours().count()),
+                                    static_cast<int>(clock.minutes().count()),
+                                    static_cast<int>(clock.seconds().count())),
+                              LongTimeFormat());
 }
 
 QString SpanCaption(double from, double to) {

@@ -10,8 +10,9 @@
 
 namespace skz::graphic {
 
-// "Годы в файле не записаны: ..." — empty when there are no records.
-QString YearNote(const ArchiveSeries& series);
+// "Год в архиве не записан: ..." with the day the years were counted back from and the years
+// they came to; empty when there are no records.
+QString YearNote(const LoadedArchive& loaded);
 
 // What was loaded from `fileName`: records, skipped lines and the year note, or why the
 // plot is empty.

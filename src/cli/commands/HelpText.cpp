@@ -149,21 +149,21 @@ and never clears.
 )";
 
 constexpr std::string_view IMPORT =
-    R"(Usage: skzctl import FILE --phone NUMBER [--read-date YYYY-MM-DD] [--db WHERE]
+    R"(Usage: skzctl import FILE --phone NUMBER [--read-date DATE] [--db WHERE]
 
 Stores the records of an archive file ("TextRes.txt" as the window or "skzctl archive"
 wrote it) in the station history under the phone number given. The years are assigned
-as the graph viewer assigns them, against the day of the read: the file's modification
-date unless --read-date says otherwise. A record already in the history counts as
-known and keeps its first values. The read is dated when the file was read: its
-modification time, or the start of --read-date. A file whose content (its SHA-256) the
-station's history already holds adds no read: "already imported" names the read that
-brought it, and the exit status is 0. Lines that are not records, and records that
-repeat a time of the file, are counted and reported.
+as the graph viewer and "report --file" assign them, against the day of the read: the
+file's modification date unless --read-date says otherwise. A record already in the
+history counts as known and keeps its first values. The read is dated when the file was
+read: its modification time, or the start of --read-date. A file whose content (its
+SHA-256) the station's history already holds adds no read: "already imported" names the
+read that brought it, and the exit status is 0. Lines that are not records, and records
+that repeat a time of the file, are counted and reported.
 
 Options:
   --phone NUMBER        the station the file was read from
-  --read-date DAY       the day the file was read (YYYY-MM-DD)
+  --read-date DATE      the day the file was read (2025-03-10 or 10.03.2025)
   --db WHERE            the history database (a SQLite file or
                         postgresql://user@host[:port]/name)
 )";
@@ -177,10 +177,10 @@ with its name, its count of records, its first and last record and its last read
 --name gives the station its name first.
 
 With --csv or --textres: writes the station's records, each once, in time order, from
-the start of --from to the end of --to (both YYYY-MM-DD, both optional). The CSV is the
-archive's one CSV form (as "archive --csv" and the graph viewer write it); the text file
-holds the lines byte for byte as the archive window writes them (the decimal separator
-of the user's locale, CR LF). FILE "-" is standard output, with the file's bytes (on
+the start of --from to the end of --to (2025-03-10 or 10.03.2025, both optional). The CSV
+is the archive's one CSV form (as "archive --csv" and the graph viewer write it); the text
+file holds the lines byte for byte as the archive window writes them (the decimal
+separator of the user's locale, CR LF). FILE "-" is standard output, with the file's bytes (on
 Windows too: no CR added before LF; a console shows the text). A station the history does
 not hold is an error (exit status 1), and so is a read of the history that breaks off.
 
@@ -345,7 +345,8 @@ Options:
   --file FILE       the archive file ("TextRes.txt" as the archive read writes it)
   --db WHERE        the station history (with --phone; default as for history)
   --read-date DATE  the day the archive was read: the records' years are counted back
-                    from it (default: the day the file was last written)
+                    from it (default: the day the file was last written, as import and
+                    the graph viewer count them)
   --from DATE       the first day of the period (default: the first record)
   --to DATE         the last day of the period (default: the last record)
   --preset NAME     the band of the potential: ohmic ("с омической составляющей",

@@ -10,6 +10,7 @@
 #include "proto/archive/ArchiveLineText.h"
 #include "proto/archive/ArchiveYears.h"
 #include "proto/text/EscapedText.h"
+#include "report/ArchiveFileInput.h"
 #include "store/DatabaseQueries.h"
 #include "store/ImportArchive.h"
 
@@ -21,10 +22,6 @@ namespace skz::cli {
 namespace {
 
 using namespace std::chrono;
-
-year_month_day DayOf(const QDate& date) {
-    return year{date.year()} / date.month() / date.day();
-}
 
 std::string TimeText(const std::optional<local_seconds>& time) {
     return time ? IsoDateTime(*time) : std::string();
@@ -71,17 +68,13 @@ int ListHistory(const Invocation& invocation, const Console& console, store::Dat
     return EXIT_DONE;
 }
 
-std::optional<local_days> DayOption(const Invocation& invocation, std::string_view name) {
-    if (!invocation.Has(name)) {
-        return std::nullopt;
-    }
-    return local_days{*IsoDay(invocation.Value(name))};
-}
-
 int ExportHistory(const Invocation& invocation, const Console& console, store::Database& db) {
-    const store::StationRecords stored =
-        store::ReadStationRecords(db, QString::fromStdString(invocation.Value("phone")),
-                                  DayOption(invocation, "from"), DayOption(invocation, "to"));
+    const auto day = [&invocation](std::string_view name) -> std::optional<local_days> {
+        const auto given = DayOption(invocation, name);
+        return given ? std::optional(local_days{*given}) : std::nullopt;
+    };
+    const store::StationRecords stored = store::ReadStationRecords(
+        db, QString::fromStdString(invocation.Value("phone")), day("from"), day("to"));
     if (stored.error.Failed()) {
         console.Error(DatabaseReadProblem(stored.error));
         return EXIT_FAILED;
@@ -119,27 +112,17 @@ int RunImport(const Invocation& invocation, const Console& console) {
         console.Error(file.error);
         return EXIT_FAILED;
     }
-    // The years are assigned against the day the file was written, unless told otherwise; the
-    // read is dated at that moment, or at the start of the day given.
-    const QDateTime written = QFileInfo(QString::fromStdString(path)).lastModified();
-    const std::optional<year_month_day> given =
-        invocation.Has("read-date") ? IsoDay(invocation.Value("read-date")) : std::nullopt;
-    const year_month_day readDay = given ? *given : DayOf(written.date());
-    const qint64 readAt = given ? QDate(static_cast<int>(given->year()),
-                                        static_cast<int>(static_cast<unsigned>(given->month())),
-                                        static_cast<int>(static_cast<unsigned>(given->day())))
-                                      .startOfDay()
-                                      .toSecsSinceEpoch()
-                                : written.toSecsSinceEpoch();
+    const report::ArchiveReadTime readTime = report::ArchiveFileReadTime(
+        QString::fromStdString(path), DayOption(invocation, "read-date"));
     const auto db = OpenDatabase(invocation, console);
     if (!db) {
         return EXIT_FAILED;
     }
-    const store::ReadInfo read{QString::fromStdString(invocation.Value("phone")),
-                               QStringLiteral("skzctl import"),
-                               QFileInfo(QString::fromStdString(path)).absoluteFilePath(), readDay};
+    const store::ReadInfo read{
+        QString::fromStdString(invocation.Value("phone")), QStringLiteral("skzctl import"),
+        QFileInfo(QString::fromStdString(path)).absoluteFilePath(), readTime.day};
     const store::ImportResult result = store::ImportArchiveText(
-        *db, read, readAt,
+        *db, read, readTime.secondsUtc,
         std::string_view(file.bytes.constData(), static_cast<std::size_t>(file.bytes.size())));
     if (result.error.Failed()) {
         console.Error("the history was not kept: " + StoreProblem(result.error));

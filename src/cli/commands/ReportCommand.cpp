@@ -62,8 +62,7 @@ InputOf(const Invocation& invocation, const ReportOptions& options, const Consol
         return DatabaseInput(options, *db);
     }
     const QString path = QString::fromStdString(options.file);
-    auto input =
-        report::ReadArchiveFileInput(path, options.readDate.value_or(report::FileWrittenDay(path)));
+    auto input = report::ReadArchiveFileInput(path, options.readDate);
     if (const auto* error = std::get_if<report::ArchiveFileError>(&input)) {
         return ArchiveFileProblem(error->fault, options.file, error->reason);
     }

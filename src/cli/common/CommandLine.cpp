@@ -3,6 +3,7 @@
 #include "cli/common/ArchiveRun.h"
 #include "cli/common/OutputFile.h"
 #include "cli/common/ReportOptions.h"
+#include "proto/text/CalendarDay.h"
 #include "proto/text/Decimal.h"
 
 #include <algorithm>
@@ -225,18 +226,16 @@ std::string CheckValues(const Invocation& invocation) {
         IsStandardOutput(invocation.Value("out"))) {
         return "--clear needs the archive in a file on the disk, not on standard output (--out -)";
     }
+    for (const auto* day : {"read-date", "from", "to"}) {
+        if (invocation.Has(day) && !TypedDay(invocation.Value(day))) {
+            return std::string("--") + day + " needs a date (2025-03-10 or 10.03.2025), not \"" +
+                   invocation.Value(day) + "\"";
+        }
+    }
     if (invocation.command == Command::Report) {
-        // The report reads its own dates, in either of two forms.
         const auto report = ParseReportOptions(invocation);
         if (const auto* error = std::get_if<std::string>(&report)) {
             return *error;
-        }
-    } else {
-        for (const auto* day : {"read-date", "from", "to"}) {
-            if (invocation.Has(day) && !IsoDay(invocation.Value(day))) {
-                return std::string("--") + day + " needs a day written YYYY-MM-DD, not \"" +
-                       invocation.Value(day) + "\"";
-            }
         }
     }
     if (invocation.Has("csv") && invocation.Has("textres")) {
@@ -278,20 +277,9 @@ std::string_view CommandName(Command command) {
     return command == Command::None ? "" : SpecOf(command).name;
 }
 
-std::optional<std::chrono::year_month_day> IsoDay(std::string_view text) {
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
-        return std::nullopt;
-    }
-    const auto year = DigitsValue(text.substr(0, 4), 9999);
-    const auto month = DigitsValue(text.substr(5, 2), 12);
-    const auto day = DigitsValue(text.substr(8, 2), 31);
-    if (!year || !month || !day) {
-        return std::nullopt;
-    }
-    const std::chrono::year_month_day date{std::chrono::year{static_cast<int>(*year)},
-                                           std::chrono::month{static_cast<unsigned>(*month)},
-                                           std::chrono::day{static_cast<unsigned>(*day)}};
-    return date.ok() ? std::optional(date) : std::nullopt;
+std::optional<std::chrono::year_month_day> DayOption(const Invocation& invocation,
+                                                     std::string_view name) {
+    return invocation.Has(name) ? TypedDay(invocation.Value(name)) : std::nullopt;
 }
 
 bool IsPlainText(std::string_view text) {

@@ -59,8 +59,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 // The name a command is given on the command line ("sync-clock").
 std::string_view CommandName(Command command);
 
-// A calendar day written YYYY-MM-DD; none for any other text or a day no calendar has.
-std::optional<std::chrono::year_month_day> IsoDay(std::string_view text);
+// The day an option gives, written 2025-03-10 or 10.03.2025 (ParseCommandLine refuses any
+// other text); none when the option is not given.
+std::optional<std::chrono::year_month_day> DayOption(const Invocation& invocation,
+                                                     std::string_view name);
 
 // A text that can go into a dial command or a file name: not empty, no control character.
 bool IsPlainText(std::string_view text);

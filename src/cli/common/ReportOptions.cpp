@@ -1,41 +1,8 @@
 #include "cli/common/ReportOptions.h"
 
-#include "proto/text/Decimal.h"
+#include "proto/text/CalendarDay.h"
 
 namespace skz::cli {
-
-namespace {
-
-std::optional<unsigned> Number(std::string_view text, std::size_t digits) {
-    if (text.size() != digits) {
-        return std::nullopt;
-    }
-    const auto value = DigitsValue(text, 9999);
-    return value ? std::optional<unsigned>(static_cast<unsigned>(*value)) : std::nullopt;
-}
-
-} // namespace
-
-std::optional<std::chrono::year_month_day> ParseDate(std::string_view text) {
-    using namespace std::chrono;
-    std::optional<unsigned> y;
-    std::optional<unsigned> m;
-    std::optional<unsigned> d;
-    if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
-        y = Number(text.substr(0, 4), 4);
-        m = Number(text.substr(5, 2), 2);
-        d = Number(text.substr(8, 2), 2);
-    } else if (text.size() == 10 && text[2] == '.' && text[5] == '.') {
-        d = Number(text.substr(0, 2), 2);
-        m = Number(text.substr(3, 2), 2);
-        y = Number(text.substr(6, 4), 4);
-    }
-    if (!y || !m || !d) {
-        return std::nullopt;
-    }
-    const year_month_day date{year{static_cast<int>(*y)}, month{*m}, day{*d}};
-    return date.ok() ? std::optional(date) : std::nullopt;
-}
 
 std::variant<ReportOptions, std::string> ParseReportOptions(const Invocation& invocation) {
     ReportOptions options;
@@ -44,36 +11,16 @@ std::variant<ReportOptions, std::string> ParseReportOptions(const Invocation& in
     if (options.file.empty() == options.phone.empty()) {
         return std::string("report needs either --file or --phone");
     }
-    if (invocation.Has("read-date")) {
-        if (!invocation.Has("file")) {
-            return std::string("--read-date goes with --file");
-        }
-        options.readDate = ParseDate(invocation.Value("read-date"));
-        if (!options.readDate) {
-            return "--read-date needs a date (2025-03-10 or 10.03.2025), not \"" +
-                   invocation.Value("read-date") + "\"";
-        }
+    if (invocation.Has("read-date") && !invocation.Has("file")) {
+        return std::string("--read-date goes with --file");
     }
+    options.readDate = DayOption(invocation, "read-date");
     // The period runs from 00:00 of its first day to 00:00 after its last.
-    struct DateOption {
-        const char* name;
-        std::optional<analysis::Time> analysis::AnalysisRequest::*bound;
-        std::int64_t after;
-    };
-    for (const DateOption option :
-         {DateOption{"from", &analysis::AnalysisRequest::from, 0},
-          DateOption{"to", &analysis::AnalysisRequest::to, analysis::SECONDS_PER_DAY}}) {
-        if (!invocation.Has(option.name)) {
-            continue;
-        }
-        const auto date = ParseDate(invocation.Value(option.name));
-        if (!date) {
-            return std::string("--") + option.name +
-                   " needs a date (2025-03-10 or 10.03.2025), not \"" +
-                   invocation.Value(option.name) + "\"";
-        }
-        options.request.*option.bound =
-            analysis::TimeOf(std::chrono::local_days{*date}) + option.after;
+    if (const auto first = DayOption(invocation, "from")) {
+        options.request.from = analysis::TimeOf(std::chrono::local_days{*first});
+    }
+    if (const auto last = DayOption(invocation, "to")) {
+        options.request.to = analysis::TimeOf(EndAfterLastDay(std::chrono::local_days{*last}));
     }
     if (options.request.from && options.request.to &&
         *options.request.from >= *options.request.to) {

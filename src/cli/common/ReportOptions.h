@@ -26,10 +26,7 @@ struct ReportOptions {
     report::CsvLocale csvLocale = report::CsvLocale::Plain;
 };
 
-// The options, or why they cannot be used.
+// The options, or why they cannot be used; the days ParseCommandLine has checked.
 std::variant<ReportOptions, std::string> ParseReportOptions(const Invocation& invocation);
-
-// 2025-03-10 or 10.03.2025.
-std::optional<std::chrono::year_month_day> ParseDate(std::string_view text);
 
 } // namespace skz::cli

@@ -7,6 +7,7 @@
 #include "graphic/window/TReportDialog.h"
 #include "graphic/window/TStationChooser.h"
 #include "graphic/window/TTrendPanel.h"
+#include "proto/text/CalendarDay.h"
 #include "report/ArchiveFileInput.h"
 #include "report/ReportPdf.h"
 #include "report/ReportText.h"
@@ -64,7 +65,8 @@ QString Swatch(const QColor& colour, const QString& text) {
 
 } // namespace
 
-TArchGraph::TArchGraph(const QString& path, QWidget* parent)
+TArchGraph::TArchGraph(const QString& path, std::optional<std::chrono::year_month_day> readDay,
+                       QWidget* parent)
     : QMainWindow(parent), ui_(std::make_unique<Ui::TArchGraph>()), status_(new QLabel) {
     ui_->setupUi(this);
     status_->setObjectName(QStringLiteral("StatusText"));
@@ -79,7 +81,7 @@ TArchGraph::TArchGraph(const QString& path, QWidget* parent)
     MakePanels();
     ConnectActions();
     connect(&follower_, &FileFollower::Changed, this, &TArchGraph::Reload);
-    OpenFile(path);
+    OpenFile(path, readDay);
 }
 
 TArchGraph::~TArchGraph() = default;
@@ -147,8 +149,9 @@ void TArchGraph::ConnectActions() {
     connect(ui_->actionHelp, &QAction::triggered, this, &TArchGraph::ShowHelp);
 }
 
-void TArchGraph::OpenFile(const QString& path) {
+void TArchGraph::OpenFile(const QString& path, std::optional<std::chrono::year_month_day> readDay) {
     path_ = path;
+    readDay_ = readDay;
     station_.clear();
     view_ = TimeView{};
     follower_.Follow(path);
@@ -159,7 +162,7 @@ void TArchGraph::Reload() {
     if (!station_.isEmpty()) {
         return;
     }
-    loaded_ = LoadArchiveFile(path_, store::Today());
+    loaded_ = LoadArchiveFile(path_, readDay_);
     const QString fileName = QFileInfo(path_).fileName();
     ShowLoaded(fileName, StatusText(loaded_, fileName));
 }
@@ -171,7 +174,7 @@ bool TArchGraph::OpenStation(const QString& station, std::optional<std::chrono::
     stationTo_ = to;
     follower_.Stop();
     view_ = TimeView{};
-    loaded_ = LoadedArchive{FileState::Read, {}};
+    loaded_ = LoadedArchive{FileState::Read, {}, {}};
     const store::StationRecords stored = store::ReadStationRecordsAt(database_, station, from, to);
     loaded_.series = MakeStationSeries(stored.records);
     if (stored.error.Failed()) {
@@ -318,7 +321,7 @@ bool TArchGraph::ExportCsv(const QString& path, QString& error) const {
 std::variant<report::ReportInput, QString>
 TArchGraph::ReportInputShown(const analysis::AnalysisRequest& request) const {
     if (station_.isEmpty()) {
-        auto input = report::ReadArchiveFileInput(path_, store::Today());
+        auto input = report::ReadArchiveFileInput(path_, readDay_);
         if (const auto* failure = std::get_if<report::ArchiveFileError>(&input)) {
             return report::ArchiveFileErrorText(*failure);
         }
@@ -348,7 +351,7 @@ analysis::AnalysisRequest TArchGraph::ReportRequest(const analysis::Band& band) 
     if (!series.Empty() && view_.To() < series.x.back()) {
         request.to = analysis::TimeOf(TimeOfPlotX(view_.To()));
     } else if (!station_.isEmpty() && stationTo_) {
-        request.to = analysis::TimeOf(local_seconds{*stationTo_ + days{1}});
+        request.to = analysis::TimeOf(EndAfterLastDay(*stationTo_));
     }
     return request;
 }

@@ -35,11 +35,17 @@ class TArchGraph : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit TArchGraph(const QString& path, QWidget* parent = nullptr);
+    // `readDay`: the day the user states `path` was read (OpenFile).
+    explicit TArchGraph(const QString& path,
+                        std::optional<std::chrono::year_month_day> readDay = std::nullopt,
+                        QWidget* parent = nullptr);
     ~TArchGraph() override;
 
-    // Shows `path` and follows it from now on; the whole archive is shown.
-    void OpenFile(const QString& path);
+    // Shows `path` and follows it from now on; the whole archive is shown. The records' years
+    // are counted back from `readDay`, the day the user states the file was read, else from
+    // the day the file was last written.
+    void OpenFile(const QString& path,
+                  std::optional<std::chrono::year_month_day> readDay = std::nullopt);
     // The station history "Открыть станцию…" lists.
     void SetDatabase(const store::LocationChoice& where) { database_ = where; }
     // Shows the station's records from the history, from the start of day `from` to the end
@@ -99,7 +105,8 @@ private:
     QLabel* status_;
     std::vector<TTrendPanel*> panels_;
     QString path_;
-    QString station_; // shown instead of a file when not empty
+    std::optional<std::chrono::year_month_day> readDay_; // the day stated for path_
+    QString station_;                                    // shown instead of a file when not empty
     // The station's days shown; none for an open end.
     std::optional<std::chrono::local_days> stationFrom_;
     std::optional<std::chrono::local_days> stationTo_;
