@@ -34,6 +34,14 @@ std::string LineAt(hours fromToday) {
     return line;
 }
 
+// The reads of one station's calls into a history of its own.
+struct OneStation {
+    QTemporaryDir folder;
+    DatabaseRecordStore store{store::ParseDatabaseLocation(folder.filePath("history.sqlite"))};
+    std::vector<StationEntry> stations = {{1, "North", "0501", "", "9600", false, ""}};
+    CallReads reads{stations, store, [](const StationEntry&) { return std::string(); }};
+};
+
 struct TwoCallsCase {
     const char* name;
     std::vector<hours> firstCall;
@@ -47,11 +55,9 @@ class AStationCalledTwice : public testing::TestWithParam<TwoCallsCase> {};
 
 TEST_P(AStationCalledTwice, HasItsSecondReadJudgedByThatReadAlone) {
     const TwoCallsCase& row = GetParam();
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    DatabaseRecordStore store(store::ParseDatabaseLocation(folder.filePath("history.sqlite")));
-    const std::vector<StationEntry> stations = {{1, "North", "0501", "", "9600", false, ""}};
-    CallReads reads(stations, store, [](const StationEntry&) { return std::string(); });
+    OneStation station;
+    ASSERT_TRUE(station.folder.isValid());
+    CallReads& reads = station.reads;
 
     reads.Begin(0);
     for (const auto at : row.firstCall) {
@@ -101,13 +107,10 @@ INSTANTIATE_TEST_SUITE_P(
     test::RowName{});
 
 TEST(CallReads, TakeRecordsOnlyOfACallBegun) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    DatabaseRecordStore store(store::ParseDatabaseLocation(folder.filePath("history.sqlite")));
-    const std::vector<StationEntry> stations = {{1, "North", "0501", "", "9600", false, ""}};
-    CallReads reads(stations, store, [](const StationEntry&) { return std::string(); });
-    reads.Add(0, LineAt(hours{-24}));
-    EXPECT_FALSE(reads.Finish(0, 1, 0).has_value());
+    OneStation station;
+    ASSERT_TRUE(station.folder.isValid());
+    station.reads.Add(0, LineAt(hours{-24}));
+    EXPECT_FALSE(station.reads.Finish(0, 1, 0).has_value());
 }
 
 } // namespace
