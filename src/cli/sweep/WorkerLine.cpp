@@ -2,6 +2,7 @@
 
 #include "proto/text/Decimal.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <type_traits>
@@ -84,6 +85,8 @@ std::string DoneLine(const CallDone& done) {
         if constexpr (std::is_same_v<std::decay_t<decltype(field)>, std::string>) {
             fields.push_back(field);
         } else {
+            static_assert(std::is_integral_v<std::decay_t<decltype(field)>>,
+                          "a done line carries text and whole numbers only");
             fields.push_back(std::to_string(field));
         }
     });
