@@ -46,6 +46,12 @@ bool ReadRecorder::Finish() {
     return writer_->Finish(limits_.finishWait);
 }
 
+ReadTakenIn ReadRecorder::FinishRead(std::int32_t received, std::int32_t rejected) {
+    CountRejected(rejected);
+    const bool kept = Finish();
+    return JudgeTakenIn(kept, Problem(), Counts(), received);
+}
+
 StoreError ReadRecorder::Problem() const {
     return writer_->Problem();
 }

@@ -10,11 +10,13 @@
 
 #include "proto/archive/ArchiveYears.h"
 #include "store/DatabaseLocation.h"
+#include "store/ReadTakenIn.h"
 #include "store/RecordWriter.h"
 #include "store/StoreError.h"
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -45,6 +47,9 @@ public:
     void SetArchivePeriod(int seconds);
     // Commits what waits, and returns; false when the history was not kept.
     bool Finish();
+    // The end of a read that received `received` records and refused `rejected`: counts
+    // those, commits what waits, and tells what the history took in of the read.
+    ReadTakenIn FinishRead(std::int32_t received, std::int32_t rejected);
 
     // Why the history was not kept; no fault while it is.
     StoreError Problem() const;

@@ -1242,6 +1242,20 @@ TEST_F(Sweep, AnArchiveIsClearedAfterAllOfItWasStored) {
     EXPECT_TRUE(sim.Received().ends_with("history\r\nhistory --cleare\r\n" + kHangUp));
 }
 
+TEST_F(Sweep, AnArchiveWithATimeRepeatedInTheReadIsNotCleared) {
+    // A period of 0: every record of the archive carries the same time, stored once.
+    StationSim sim({"--records", "3", "--set", "41=0", "--dial-delay-ms", "20"});
+    Write("stations.csv", "name,phone\nSame,0501\n");
+    const Result run = Skz(SweepArgs({&sim}, {"--archive", "--clear"}));
+    EXPECT_EQ(run.status, 1) << run.err;
+    const SweepRows rows(run.out);
+    ASSERT_EQ(rows.rows.size(), 1u) << run.out;
+    EXPECT_EQ(rows.Cell(0, "records_new"), "1");
+    EXPECT_EQ(rows.Cell(0, "read_end"), "full");
+    EXPECT_EQ(rows.Cell(0, "clear"), "not cleared: not every record was stored");
+    EXPECT_EQ(Occurrences(sim.Received(), "history --cleare"), 0u);
+}
+
 TEST_F(Sweep, RowsAreAppendedOnlyUnderTheirOwnHeader) {
     StationSim sim({"--dial-delay-ms", "20"});
     Write("stations.csv", "name,phone\nNorth,0501\n");

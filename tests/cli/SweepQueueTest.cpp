@@ -1,5 +1,7 @@
 #include "cli/sweep/SweepQueue.h"
 
+#include "cli/sweep/SweepCall.h"
+
 #include <gtest/gtest.h>
 #include <optional>
 #include <vector>
@@ -25,7 +27,7 @@ TEST(SweepQueue, EachModemTakesTheNextStationInTheFilesOrder) {
     EXPECT_EQ(queue.Take(1, milliseconds{0}), std::nullopt);
     for (std::size_t station = 0; station < 3; ++station) {
         EXPECT_FALSE(queue.Done());
-        queue.Finished(station, false, milliseconds{5});
+        queue.Finished(station, OUTCOME_OK, true, milliseconds{5});
         EXPECT_EQ(queue.Attempts(station), 1);
     }
     EXPECT_TRUE(queue.Done());
@@ -44,7 +46,7 @@ TEST(SweepQueue, APinnedStationWaitsForItsModemAndAModemOfTheFileCallsOnlyItsOwn
 TEST(SweepQueue, ARetryFallsDueLaterOnAnyModemUntilTheRetriesAreSpent) {
     auto queue = Queue({{}, {}}, {{"a", true}, {"b", true}}, 1);
     EXPECT_EQ(queue.Take(0, milliseconds{0}), Taken(0));
-    queue.Finished(0, true, milliseconds{100});
+    queue.Finished(0, OUTCOME_NO_ANSWER, true, milliseconds{100});
     EXPECT_TRUE(queue.Waiting(0));
     // Not yet due: the other station goes first.
     EXPECT_EQ(queue.Take(0, milliseconds{200}), Taken(1));
@@ -52,9 +54,9 @@ TEST(SweepQueue, ARetryFallsDueLaterOnAnyModemUntilTheRetriesAreSpent) {
     EXPECT_EQ(queue.NextDue(), milliseconds{1100});
     EXPECT_EQ(queue.Take(1, milliseconds{1100}), Taken(0));
     EXPECT_EQ(queue.Attempts(0), 2);
-    queue.Finished(0, true, milliseconds{1500});
+    queue.Finished(0, OUTCOME_NO_ANSWER, true, milliseconds{1500});
     EXPECT_FALSE(queue.Waiting(0)) << "one retry given, one made";
-    queue.Finished(1, false, milliseconds{1500});
+    queue.Finished(1, OUTCOME_OK, true, milliseconds{1500});
     EXPECT_TRUE(queue.Done());
 }
 
@@ -67,10 +69,10 @@ TEST(SweepQueue, AStationPutBackIsNoAttemptAndALostModemStrandsItsPinnedStations
     EXPECT_EQ(queue.Take(0, milliseconds{0}), std::nullopt);
     EXPECT_EQ(queue.Take(1, milliseconds{0}), Taken(0));
     EXPECT_EQ(queue.Take(1, milliseconds{0}), Taken(2));
-    queue.Finished(0, true, milliseconds{0});
+    queue.Finished(0, OUTCOME_NO_CONNECTION, true, milliseconds{0});
     EXPECT_TRUE(queue.Waiting(0));
     EXPECT_EQ(queue.ModemLost(1), (std::vector<std::size_t>{0}));
-    queue.Finished(2, true, milliseconds{0});
+    queue.Finished(2, OUTCOME_NO_CONNECTION, true, milliseconds{0});
     EXPECT_FALSE(queue.Waiting(2)) << "no modem left to call it again";
     EXPECT_TRUE(queue.Done());
 }

@@ -1,7 +1,9 @@
 #include "RowName.h"
+#include "cli/sweep/RetryRule.h"
 #include "cli/sweep/SweepCall.h"
 #include "cli/sweep/WorkerLine.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -36,6 +38,100 @@ INSTANTIATE_TEST_SUITE_P(WorkerLine, WorkerMessages,
                              {"one empty field", {""}},
                          }),
                          test::RowName{});
+
+struct DoneCase {
+    const char* name;
+    CallDone done;
+};
+
+class DoneLines : public testing::TestWithParam<DoneCase> {};
+
+TEST_P(DoneLines, AreReadBackAsTheWorkerWroteThem) {
+    const CallDone& sent = GetParam().done;
+    const std::string line = DoneLine(sent);
+    ASSERT_TRUE(line.ends_with('\n'));
+    EXPECT_EQ(line.find('\n'), line.size() - 1) << "one line a message";
+    const auto fields = WorkerFields(std::string_view(line).substr(0, line.size() - 1));
+    const auto read = ParseDone(fields);
+    ASSERT_TRUE(read.has_value()) << line;
+    EXPECT_EQ(read->station, sent.station);
+    const SweepCallReport& got = read->report;
+    const SweepCallReport& want = sent.report;
+    EXPECT_EQ(got.outcome, want.outcome);
+    EXPECT_EQ(got.problem, want.problem);
+    EXPECT_EQ(got.durationMs, want.durationMs);
+    EXPECT_EQ(got.records, want.records);
+    EXPECT_EQ(got.rejected, want.rejected);
+    EXPECT_EQ(got.clock, want.clock);
+    EXPECT_EQ(got.clear, want.clear);
+    EXPECT_EQ(got.readEnd, want.readEnd);
+    EXPECT_EQ(got.values, want.values);
+}
+
+SweepCallReport Report(std::string problem, std::vector<std::string> values) {
+    SweepCallReport report;
+    report.outcome = std::string(OUTCOME_OK);
+    report.problem = std::move(problem);
+    report.durationMs = 41'234;
+    report.records = 50;
+    report.rejected = 2;
+    report.clock = "set";
+    report.clear = "cleared";
+    report.readEnd = "full";
+    report.values = std::move(values);
+    return report;
+}
+
+INSTANTIATE_TEST_SUITE_P(WorkerLine, DoneLines,
+                         testing::ValuesIn(std::vector<DoneCase>{
+                             {"every field and the values",
+                              {"3", Report("", {"17", "48.00", "1.50"})}},
+                             {"no values", {"0", Report("", {})}},
+                             {"a problem with a tab, line breaks and a backslash",
+                              {"12", Report("cannot open \"a\tb\":\r\nno such file \\x\\", {"7"})}},
+                             {"non ASCII text in a problem and a value",
+                              {"1", Report("порт занят", {"Станция №1", "–"})}},
+                             {"empty text fields between numbers",
+                              {"5",
+                               [] {
+                                   SweepCallReport report;
+                                   report.outcome = std::string(OUTCOME_NO_CONNECTION);
+                                   report.problem = "BUSY";
+                                   return report;
+                               }()}},
+                             {"the largest figures",
+                              {"4",
+                               [] {
+                                   SweepCallReport report = Report("", {});
+                                   report.durationMs = INT64_MAX;
+                                   report.records = INT32_MAX;
+                                   report.rejected = INT32_MAX;
+                                   return report;
+                               }()}},
+                         }),
+                         test::RowName{});
+
+struct NotDoneCase {
+    const char* name;
+    std::vector<std::string> fields;
+};
+
+class NotDoneLines : public testing::TestWithParam<NotDoneCase> {};
+
+TEST_P(NotDoneLines, AreNoCallsEnd) {
+    EXPECT_FALSE(ParseDone(GetParam().fields).has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WorkerLine, NotDoneLines,
+    testing::ValuesIn(std::vector<NotDoneCase>{
+        {"another message", {"record", "3", "ok", "", "1", "2", "3", "", "", ""}},
+        {"a field short", {"done", "3", "ok", "", "1", "2", "3", "", ""}},
+        {"a duration that is no number", {"done", "3", "ok", "", "1.5", "2", "3", "", "", ""}},
+        {"a record count beyond its type",
+         {"done", "3", "ok", "", "1", "2147483648", "3", "", "", ""}},
+    }),
+    test::RowName{});
 
 struct FileNameCase {
     const char* name;

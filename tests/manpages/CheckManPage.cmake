@@ -3,6 +3,7 @@
 # The manual page and the program's --help name the same long options; for a program with
 # commands (a "Commands:" list in its help) the page also names every command, and each
 # command's own help ("<program> help <command>") is taken in as well.
+# Both give the same numeric defaults.
 cmake_minimum_required(VERSION 3.25)
 
 file(READ ${PAGE} page)
@@ -52,3 +53,18 @@ foreach(option ${page_options})
         message(SEND_ERROR "${PAGE} names ${option}, which the help does not")
     endif()
 endforeach()
+
+# The page gives the same numeric defaults as the help, in the help's order: "(default 180)",
+# "12 h by default".
+function(numeric_defaults text out)
+    string(REGEX REPLACE "[ \n]+" " " text "${text}")
+    string(REGEX MATCHALL "\\(default [0-9]+\\)?|[0-9]+ h by default" found "${text}")
+    set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+numeric_defaults("${every_help}" help_defaults)
+numeric_defaults("${page}" page_defaults)
+if(NOT help_defaults STREQUAL page_defaults)
+    list(JOIN page_defaults ", " page_list)
+    list(JOIN help_defaults ", " help_list)
+    message(SEND_ERROR "${PAGE} gives the defaults ${page_list}; the help gives ${help_list}")
+endif()

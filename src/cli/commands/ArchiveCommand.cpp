@@ -161,11 +161,10 @@ std::string ClearRefusal(const ArchReadSummary& summary, bool csvWritten,
     if (!csvWritten) {
         return "the CSV could not be written";
     }
-    if (!history.kept) {
-        return "the history was not kept";
-    }
-    if (history.notStored > 0) {
-        return std::to_string(history.notStored) + " records of the file are not in the history";
+    if (!history.AllStored()) {
+        return history.kept ? std::to_string(history.notStored) +
+                                  " records of the file are not in the history"
+                            : "the history was not kept";
     }
     return {};
 }

@@ -1,8 +1,18 @@
 #include "cli/commands/HelpText.h"
 
+#include "cli/common/ArchiveRun.h"
+#include "cli/common/Console.h"
+#include "cli/sweep/SweepDefaults.h"
+
+#include <string>
+#include <utility>
+
 namespace skz::cli {
 
 namespace {
+
+// The texts name each option's default by its place, {retries}, and take its value from
+// where the program takes it.
 
 constexpr std::string_view PROGRAM = R"(Usage: skzctl [global options] <command> [command options]
 
@@ -30,7 +40,7 @@ Commands:
 Global options:
   --port NAME     the modem's port: "COMn" (resolved through [PORTS] of Preset.ini in
                   the working folder, as the windows do) or a device path
-  --speed N       line speed in bits per second (default 9600)
+  --speed N       line speed in bits per second (default {speed})
   --phone NUMBER  the station's phone number, dialled as it stands
   --trace FILE    append a decoded trace of every byte on the line to FILE (without it,
                   [TRACE] File= of Preset.ini chooses, as for the windows)
@@ -251,10 +261,10 @@ Options:
   --stations FILE      the list of stations
   --queue NAME         take the stations from the shared queue NAME (PostgreSQL only)
   --collector NAME     this machine's name in the queue (default: the host name)
-  --lease SECONDS      how long a claim holds without renewal (default 180)
+  --lease SECONDS      how long a claim holds without renewal (default {lease})
   --new-round-after HOURS
                        a sweep that finds the last round ended opens a new one only this
-                       long after that round opened (default 12)
+                       long after that round opened (default {new-round-after})
   --out FILE           the CSV the rows are appended to (a header row when the file is
                        new; a file whose header names other columns is refused, exit
                        status 2); without it the rows go to standard output
@@ -269,12 +279,12 @@ Options:
                        then wait for the station's own end (the 11 record waits)
   --end-after-silence SECONDS
                        end each archive read at the first silence of SECONDS once a
-                       record has come (default 2; 0: the 11 record waits); a read
+                       record has come (default {end-after-silence}; 0: the 11 record waits); a read
                        without a record still waits the 11. What a station had not
                        sent comes with its next call, each record stored once
-  --retries N          calls again after the first (default 2)
+  --retries N          calls again after the first (default {retries})
   --retry-after SECONDS
-                       the wait before a station is called again (default 300)
+                       the wait before a station is called again (default {retry-after})
   --lock FILE          the lock that keeps a second sweep on this machine from
                        starting (default /run/lock/skzctl-sweep.lock; on Windows
                        the mutex Global\skzctl-sweep, one for every account); the
@@ -299,7 +309,7 @@ constexpr std::string_view QUEUE =
 A queue shares a fleet's stations among the sweeps of several machines through one
 PostgreSQL history ("sweep --queue NAME" on each machine). A round is one pass over the
 queue's list: the first sweep that finds no open round opens one (unless the last round
-opened less than its --new-round-after ago, 12 h by default: one round a night however
+opened less than its --new-round-after ago, {new-round-after} h by default: one round a night however
 many sweeps start); every sweep then claims the next station no one holds, calls it, and
 keeps the call's outcome in the round; a station that was busy or silent waits its
 --retry-after and goes back to any machine. The round closes when every station is done
@@ -413,10 +423,36 @@ Options:
                 every 50 bytes or so
 )";
 
+// The text with every default written in for its place.
+std::string WithDefaults(std::string_view text) {
+    const std::pair<std::string_view, std::string> defaults[] = {
+        {"{speed}", std::string(DEFAULT_SPEED)},
+        {"{retries}", std::to_string(DEFAULT_RETRIES)},
+        {"{retry-after}", std::to_string(DEFAULT_RETRY_AFTER.count())},
+        {"{lease}", std::to_string(DEFAULT_LEASE.count())},
+        {"{new-round-after}", std::to_string(DEFAULT_NEW_ROUND_AFTER.count())},
+        {"{end-after-silence}", std::string(DEFAULT_SWEEP_SILENCE_SECONDS)},
+    };
+    std::string filled(text);
+    for (const auto& [place, value] : defaults) {
+        for (auto at = filled.find(place); at != std::string::npos;
+             at = filled.find(place, at + value.size())) {
+            filled.replace(at, place.size(), value);
+        }
+    }
+    return filled;
+}
+
+// TEXT with its defaults written in, made once.
+template <const std::string_view& TEXT> std::string_view Filled() {
+    static const std::string filled = WithDefaults(TEXT);
+    return filled;
+}
+
 } // namespace
 
 std::string_view ProgramHelp() {
-    return PROGRAM;
+    return Filled<PROGRAM>();
 }
 
 std::string_view CommandHelp(Command command) {
@@ -433,7 +469,7 @@ std::string_view CommandHelp(Command command) {
         return SYNC_CLOCK;
     case Command::Sweep:
     case Command::SweepWorker:
-        return SWEEP;
+        return Filled<SWEEP>();
     case Command::Import:
         return IMPORT;
     case Command::History:
@@ -445,11 +481,11 @@ std::string_view CommandHelp(Command command) {
     case Command::Ussd:
         return USSD;
     case Command::Queue:
-        return QUEUE;
+        return Filled<QUEUE>();
     case Command::None:
         break;
     }
-    return PROGRAM;
+    return ProgramHelp();
 }
 
 } // namespace skz::cli

@@ -1,6 +1,5 @@
 #include "cli/sweep/DatabaseRecordStore.h"
 
-#include "cli/common/DatabaseAccess.h"
 #include "store/ReadRecorder.h"
 #include "store/Today.h"
 
@@ -14,13 +13,9 @@ public:
         : recorder_(where, std::move(info)) {}
 
     void Add(std::string_view fileLine) override { recorder_.AddFileLine(fileLine); }
-    void CountRejected(std::int32_t count) override { recorder_.CountRejected(count); }
-    bool Finish() override { return recorder_.Finish(); }
-    StoredCounts Counts() const override {
-        const store::ReadCounts counts = recorder_.Counts();
-        return {counts.received, counts.newRecords, counts.known, counts.futureDated};
+    store::ReadTakenIn Finish(std::int32_t received, std::int32_t rejected) override {
+        return recorder_.FinishRead(received, rejected);
     }
-    std::string Problem() const override { return StoreProblem(recorder_.Problem()); }
 
 private:
     store::ReadRecorder recorder_;

@@ -3,9 +3,10 @@
 // Where the sweep puts the archive records its calls bring: the station history. Each call
 // that reads an archive gets a read of its own; its records go in as they arrive, are
 // committed at least once a second and at the end by the history's own writer thread, and the read
-// says how many were new to the history and how many it already knew.
+// says what the history took in of it.
 
 #include "cli/sweep/StationsFile.h"
+#include "store/ReadTakenIn.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,25 +15,14 @@
 
 namespace skz::cli {
 
-struct StoredCounts {
-    std::int32_t received = 0;
-    std::int32_t newRecords = 0;
-    std::int32_t known = 0;
-    // Records that would be dated after the day after the read: not stored.
-    std::int32_t futureDated = 0;
-};
-
 class StoredRead {
 public:
     virtual ~StoredRead() = default;
     // A record's line as written to "TextRes.txt", without its line end.
     virtual void Add(std::string_view fileLine) = 0;
-    virtual void CountRejected(std::int32_t count) = 0;
-    // Commits the rest; false when the records were not all kept.
-    virtual bool Finish() = 0;
-    virtual StoredCounts Counts() const = 0;
-    // Why the records were not kept; empty while they are.
-    virtual std::string Problem() const = 0;
+    // Commits the rest, counting `rejected` records the read refused, and tells what the
+    // history took in of the read, which received `received` records.
+    virtual store::ReadTakenIn Finish(std::int32_t received, std::int32_t rejected) = 0;
 };
 
 class RecordStore {

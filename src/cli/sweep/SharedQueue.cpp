@@ -82,7 +82,8 @@ std::optional<std::size_t> SharedQueue::Take(std::size_t modem, Time now) {
     return station;
 }
 
-void SharedQueue::Finished(std::size_t station, const SweepResult& result, bool retry, Time now) {
+void SharedQueue::Finished(std::size_t station, const SweepResult& result, bool mayRetry,
+                           Time now) {
     const auto found = held_.find(station);
     if (found == held_.end()) {
         return;
@@ -90,13 +91,12 @@ void SharedQueue::Finished(std::size_t station, const SweepResult& result, bool 
     const Held held = found->second;
     held_.erase(found);
     QueueCallEnd end;
-    const bool stopped = result.outcome == OUTCOME_STOPPED;
-    if (stopped || (retry && held.attempt <= settings_.rules.retries)) {
-        // A call broken off by a stop leaves the station to the next sweep, at once.
-        end.state = ROUND_WAITING;
-        end.retryAfterMs = stopped ? 0 : settings_.rules.retryAfter.count();
-    } else {
+    const NextCall next = AfterCall(settings_.rules, result.outcome, held.attempt, mayRetry);
+    if (next == NextCall::None) {
         end.state = result.outcome == OUTCOME_OK ? ROUND_DONE : ROUND_FAILED;
+    } else {
+        end.state = ROUND_WAITING;
+        end.retryAfterMs = next == NextCall::Later ? settings_.rules.retryAfter.count() : 0;
     }
     end.attempt = held.attempt;
     end.claimedMs = held.claimedMs;
@@ -119,7 +119,7 @@ void SharedQueue::Finished(std::size_t station, const SweepResult& result, bool 
     if (!stored) {
         Report(db_.Problem());
     }
-    if (end.state == ROUND_WAITING && !stopped) {
+    if (next == NextCall::Later) {
         waitingAgain_.insert(station);
     }
     Look(now);

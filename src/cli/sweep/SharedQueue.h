@@ -9,6 +9,7 @@
 
 #include "cli/common/Console.h"
 #include "cli/sweep/QueueDb.h"
+#include "cli/sweep/SweepDefaults.h"
 #include "cli/sweep/SweepPool.h"
 
 #include <QElapsedTimer>
@@ -20,7 +21,7 @@ namespace skz::cli {
 struct SharedQueueSettings {
     std::int64_t round = 0;
     std::string collector;
-    std::chrono::milliseconds lease{std::chrono::minutes(3)};
+    std::chrono::milliseconds lease{DEFAULT_LEASE};
     SweepRules rules;
     std::vector<std::string> modems; // the pool's ports, by the pool's modem index
 };
@@ -40,7 +41,7 @@ public:
     std::vector<StationEntry> Entries() const;
 
     std::optional<std::size_t> Take(std::size_t modem, Time now) override;
-    void Finished(std::size_t station, const SweepResult& result, bool retry, Time now) override;
+    void Finished(std::size_t station, const SweepResult& result, bool mayRetry, Time now) override;
     void PutBack(std::size_t station) override;
     std::vector<std::size_t> ModemLost(std::size_t modem) override;
     bool Done() const override;

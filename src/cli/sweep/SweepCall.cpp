@@ -106,10 +106,6 @@ void ReadArchive(StationSession& line, const SweepCallOptions& options, const st
 
 } // namespace
 
-bool WorthRetrying(std::string_view outcome) {
-    return outcome == OUTCOME_NO_CONNECTION || outcome == OUTCOME_NO_ANSWER;
-}
-
 std::string ArchiveFileName(std::string_view phone) {
     std::string name;
     for (const char c : phone) {

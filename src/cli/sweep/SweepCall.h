@@ -29,10 +29,6 @@ inline constexpr std::string_view OUTCOME_STOPPED = "stopped";
 // leaves the modem out and the station waits for another.
 inline constexpr std::string_view OUTCOME_PORT_FAILED = "port-failed";
 
-// Whether the outcome is worth calling again later: the line was busy, the call did not
-// connect, or the station went silent (the call broke off).
-bool WorthRetrying(std::string_view outcome);
-
 struct SweepCallOptions {
     std::string port;
     bool archive = false;

@@ -12,6 +12,7 @@
 #include "cli/sweep/StationsFile.h"
 #include "cli/sweep/SweepCall.h"
 #include "cli/sweep/SweepCommands.h"
+#include "cli/sweep/SweepDefaults.h"
 #include "cli/sweep/SweepLock.h"
 #include "cli/sweep/SweepPool.h"
 #include "proto/text/Decimal.h"
@@ -387,12 +388,19 @@ bool ReadStationsFile(const std::string& path, const Invocation& invocation,
     return true;
 }
 
+// The whole number of the option `name`, checked with the command line; `fallback` when it
+// is not given.
+std::uint64_t WholeOption(const Invocation& invocation, const char* name, std::uint64_t fallback) {
+    constexpr std::uint64_t HIGHEST = 1'000'000;
+    return invocation.Has(name) ? DigitsValue(invocation.Value(name), HIGHEST).value_or(fallback)
+                                : fallback;
+}
+
 SweepRules RulesOf(const Invocation& invocation) {
     SweepRules rules;
-    rules.retries =
-        static_cast<int>(DigitsValue(invocation.Value("retries", "2"), 1'000'000).value_or(2));
-    rules.retryAfter = std::chrono::seconds(
-        DigitsValue(invocation.Value("retry-after", "300"), 1'000'000).value_or(300));
+    rules.retries = static_cast<int>(WholeOption(invocation, "retries", DEFAULT_RETRIES));
+    rules.retryAfter =
+        std::chrono::seconds(WholeOption(invocation, "retry-after", DEFAULT_RETRY_AFTER.count()));
     return rules;
 }
 
@@ -408,11 +416,10 @@ RoundOfQueue JoinQueue(QueueDb& db, const Invocation& invocation, const SweepRul
     const std::string name = invocation.Value("queue");
     SharedQueueSettings settings;
     settings.collector = invocation.Value("collector", DefaultCollector());
-    settings.lease = std::chrono::seconds(
-        DigitsValue(invocation.Value("lease", "180"), 1'000'000).value_or(180));
+    settings.lease = std::chrono::seconds(WholeOption(invocation, "lease", DEFAULT_LEASE.count()));
     settings.rules = rules;
     const auto newRoundAfter = std::chrono::hours(
-        DigitsValue(invocation.Value("new-round-after", "12"), 1'000'000).value_or(12));
+        WholeOption(invocation, "new-round-after", DEFAULT_NEW_ROUND_AFTER.count()));
     const RoundChoice round = db.JoinRound(name, settings.collector, newRoundAfter);
     if (round.round == 0) {
         if (round.ended) {

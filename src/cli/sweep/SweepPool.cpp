@@ -1,6 +1,9 @@
 #include "cli/sweep/SweepPool.h"
 
+#include "cli/common/DatabaseAccess.h"
 #include "cli/common/StopSignals.h"
+#include "cli/sweep/CallReads.h"
+#include "cli/sweep/RetryRule.h"
 #include "cli/sweep/SweepCall.h"
 #include "cli/sweep/WorkerLine.h"
 #include "cli/sweep/WorkerProcess.h"
@@ -14,7 +17,6 @@
 #include <QProcess>
 #include <QTimer>
 #include <algorithm>
-#include <map>
 #include <memory>
 
 namespace skz::cli {
@@ -23,10 +25,9 @@ namespace {
 
 constexpr int STOP_POLL_MS = 50;
 constexpr std::size_t MAX_WORKER_LINE = std::size_t{64} * 1024;
-constexpr std::size_t DONE_FIELDS = 10; // "done" up to the read's end; the values follow
 
-std::int64_t Number(const std::string& text) {
-    return static_cast<std::int64_t>(DigitsValue(text, INT32_MAX).value_or(0));
+std::int32_t Count(const std::string& text) {
+    return static_cast<std::int32_t>(DigitsValue(text, INT32_MAX).value_or(0));
 }
 
 struct Worker {
@@ -63,8 +64,9 @@ public:
     std::optional<std::size_t> Take(std::size_t modem, Time now) override {
         return queue_.Take(modem, now);
     }
-    void Finished(std::size_t station, const SweepResult&, bool retry, Time now) override {
-        queue_.Finished(station, retry, now);
+    void Finished(std::size_t station, const SweepResult& result, bool mayRetry,
+                  Time now) override {
+        queue_.Finished(station, result.outcome, mayRetry, now);
     }
     void PutBack(std::size_t station) override { queue_.PutBack(station); }
     std::vector<std::size_t> ModemLost(std::size_t modem) override {
@@ -87,10 +89,12 @@ public:
             RecordStore& store, const Console& console, const SweepPool::Timestamp& timestamp,
             std::vector<SweepResult>& results, const SweepPool::CallEnded& onCallEnded,
             PoolQueue* shared)
-        : stations_(stations), settings_(settings), store_(store), console_(console),
-          timestamp_(timestamp), results_(results), onCallEnded_(onCallEnded),
+        : stations_(stations), settings_(settings), console_(console), timestamp_(timestamp),
+          results_(results), onCallEnded_(onCallEnded),
           ownQueue_(shared ? nullptr : std::make_unique<FileQueue>(stations, settings)),
-          queue_(shared ? *shared : *ownQueue_) {}
+          queue_(shared ? *shared : *ownQueue_),
+          reads_(stations, store,
+                 [this](const StationEntry& station) { return ArchiveFile(station); }) {}
 
     void Run() {
         if (stations_.empty()) {
@@ -173,6 +177,7 @@ private:
                 result.modem = worker.port;
                 result.attempts = queue_.Attempts(*station);
                 ++calls;
+                reads_.Begin(*station);
                 Send(worker, {"call", std::to_string(*station), stations_[*station].phone,
                               stations_[*station].speed});
             }
@@ -241,25 +246,16 @@ private:
             return;
         }
         const std::size_t station = *worker.calling;
-        const SweepResult& result = results_[station];
         if (fields[0] == "record" && fields.size() == 3) {
-            ReadOf(station).Add(fields[2]);
+            reads_.Add(station, fields[2]);
         } else if (fields[0] == "stored?" && fields.size() == 4) {
-            const bool allStored = FinishRead(station, fields[3]) && !stopping_ &&
-                                   result.recordsNew + result.recordsKnown == Number(fields[2]);
+            // Judged by this call's read alone, never by the station's earlier calls.
+            const bool allStored =
+                FinishRead(station, Count(fields[2]), Count(fields[3])) && !stopping_;
             Send(worker, {allStored ? "clear" : "keep", fields[1]});
-        } else if (fields[0] == "done" && fields.size() >= DONE_FIELDS) {
-            CallDone(index, fields);
+        } else if (const auto done = ParseDone(fields)) {
+            EndCall(index, done->report);
         }
-    }
-
-    // The history's read of the station's call in progress, begun with its first record.
-    StoredRead& ReadOf(std::size_t station) {
-        auto& read = reads_[station];
-        if (!read) {
-            read = store_.BeginRead(stations_[station], ArchiveFile(stations_[station]));
-        }
-        return *read;
     }
 
     std::string ArchiveFile(const StationEntry& station) const {
@@ -272,40 +268,37 @@ private:
             .toStdString();
     }
 
-    // Commits the rest of the call's records and counts them into the station's result;
-    // false when they were not all kept.
-    bool FinishRead(std::size_t station, const std::string& rejected) {
-        const auto found = reads_.find(station);
-        if (found == reads_.end()) {
-            return true;
+    // Commits the rest of the call's read, which received `received` records, and counts
+    // what the history took in into the station's result; true when every record of the
+    // read is stored. False, counting nothing, when the read was finished already.
+    bool FinishRead(std::size_t station, std::int32_t received, std::int32_t rejected) {
+        const auto takenIn = reads_.Finish(station, received, rejected);
+        if (!takenIn) {
+            return false;
         }
-        StoredRead& read = *found->second;
-        read.CountRejected(static_cast<std::int32_t>(Number(rejected)));
-        const bool kept = read.Finish();
-        const StoredCounts counts = read.Counts();
+        const store::ReadCounts& counts = takenIn->counts;
         SweepResult& result = results_[station];
         result.recordsNew += counts.newRecords;
         result.recordsKnown += counts.known;
-        if (!kept) {
+        if (!takenIn->kept) {
             result.storeFailures += std::max(1, counts.received - counts.newRecords - counts.known);
             console_.Error(stations_[station].name +
-                           ": the history was not kept: " + read.Problem());
+                           ": the history was not kept: " + StoreProblem(takenIn->problem));
         } else if (counts.futureDated > 0) {
             result.storeFailures += counts.futureDated;
             console_.Error(stations_[station].name + ": " + std::to_string(counts.futureDated) +
                            " records would be dated after tomorrow (the station's clock?) and "
                            "were not stored");
         }
-        reads_.erase(found);
-        return kept;
+        return takenIn->AllStored();
     }
 
-    void CallDone(std::size_t index, const std::vector<std::string>& fields) {
+    void EndCall(std::size_t index, const SweepCallReport& report) {
         Worker& worker = workers_[index];
         const std::size_t station = *worker.calling;
         worker.calling.reset();
         SweepResult& result = results_[station];
-        if (fields[2] == OUTCOME_PORT_FAILED) {
+        if (report.outcome == OUTCOME_PORT_FAILED) {
             // The port failed since the sweep began (a modem unplugged): the station waits
             // for another modem, and this call does not count.
             queue_.PutBack(station);
@@ -315,21 +308,21 @@ private:
                 result.timestamp.clear();
                 result.modem.clear();
             }
-            LeaveOut(index, fields[3]);
+            reads_.Finish(station, 0, 0);
+            LeaveOut(index, report.problem);
             return;
         }
         result.called = true;
-        result.outcome = fields[2];
-        result.problem = fields[3];
-        result.durationMs = Number(fields[4]);
-        result.rejected += static_cast<std::int32_t>(Number(fields[6]));
-        FinishRead(station, fields[6]);
-        result.clock = fields[7];
-        result.clear = fields[8];
-        result.readEnd = fields[9];
-        result.values.assign(fields.begin() + DONE_FIELDS, fields.end());
-        const bool retry = !stopping_ && WorthRetrying(result.outcome);
-        queue_.Finished(station, result, retry, Now());
+        result.outcome = report.outcome;
+        result.problem = report.problem;
+        result.durationMs = report.durationMs;
+        result.rejected += report.rejected;
+        FinishRead(station, report.records, report.rejected);
+        result.clock = report.clock;
+        result.clear = report.clear;
+        result.readEnd = report.readEnd;
+        result.values = report.values;
+        queue_.Finished(station, result, !stopping_, Now());
         const bool again = queue_.Waiting(station);
         onCallEnded_(station, result,
                      again ? std::optional(settings_.rules.retryAfter) : std::nullopt);
@@ -374,7 +367,7 @@ private:
             result.called = true;
             result.outcome = OUTCOME_NO_ANSWER;
             result.problem = "the worker for " + worker.port + " ended during the call";
-            FinishRead(station, "0");
+            FinishRead(station, 0, 0);
             queue_.Finished(station, result, false, Now());
             onCallEnded_(station, result, std::nullopt);
         }
@@ -390,7 +383,6 @@ private:
 
     const std::vector<StationEntry>& stations_;
     const PoolSettings& settings_;
-    RecordStore& store_;
     const Console& console_;
     const SweepPool::Timestamp& timestamp_;
     std::vector<SweepResult>& results_;
@@ -403,7 +395,7 @@ private:
     QTimer dueTimer_;
     QTimer stopPoll_;
     bool stopping_ = false;
-    std::map<std::size_t, std::unique_ptr<StoredRead>> reads_;
+    CallReads reads_;
 };
 
 } // namespace

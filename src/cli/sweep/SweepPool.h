@@ -53,8 +53,10 @@ public:
     using Time = SweepQueue::Time;
     virtual ~PoolQueue() = default;
     virtual std::optional<std::size_t> Take(std::size_t modem, Time now) = 0;
-    // The call ended with `result`; `retry` when its outcome is worth another call later.
-    virtual void Finished(std::size_t station, const SweepResult& result, bool retry, Time now) = 0;
+    // The call ended with `result`; the queue asks the retry rule (RetryRule.h) what follows,
+    // with `mayRetry` false when the sweep is stopping or the call's end is unknown.
+    virtual void Finished(std::size_t station, const SweepResult& result, bool mayRetry,
+                          Time now) = 0;
     virtual void PutBack(std::size_t station) = 0;
     virtual std::vector<std::size_t> ModemLost(std::size_t modem) = 0;
     virtual bool Done() const = 0;

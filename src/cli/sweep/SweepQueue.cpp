@@ -41,9 +41,11 @@ std::optional<std::size_t> SweepQueue::Take(std::size_t modem, Time now) {
     return std::nullopt;
 }
 
-void SweepQueue::Finished(std::size_t station, bool retry, Time now) {
+void SweepQueue::Finished(std::size_t station, std::string_view outcome, bool mayRetry, Time now) {
     Entry& entry = stations_[station];
-    if (retry && entry.attempts <= rules_.retries && AnyModemMayCall(entry)) {
+    // A stop ends this sweep: the stations file's next sweep calls every station anew.
+    if (AfterCall(rules_, outcome, entry.attempts, mayRetry) == NextCall::Later &&
+        AnyModemMayCall(entry)) {
         entry.state = State::Waiting;
         entry.due = now + rules_.retryAfter;
     } else {

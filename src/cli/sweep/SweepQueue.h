@@ -2,23 +2,20 @@
 
 // Which station each modem of a sweep's pool calls next. Every modem works through the
 // stations in the file's order on its own, one call at a time: it takes the first station
-// that is waiting, due, and not pinned to another modem. A station whose call was busy,
-// unanswered or broken off waits `retryAfter` and is then due again on any free modem
-// that may call it, until it has had 1 + `retries` calls. Time is handed in, so the queue
-// runs on any clock.
+// that is waiting, due, and not pinned to another modem. A station that the retry rule
+// (RetryRule.h) calls again is due again on any free modem that may call it. Time is handed
+// in, so the queue runs on any clock.
+
+#include "cli/sweep/RetryRule.h"
 
 #include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace skz::cli {
-
-struct SweepRules {
-    int retries = 2;
-    std::chrono::milliseconds retryAfter{std::chrono::seconds(300)};
-};
 
 // A modem of the pool: its port, and whether it takes stations not pinned to a modem (a
 // port named only in the stations file serves its own stations only).
@@ -42,8 +39,8 @@ public:
     // The station `modem` should call now, counted as an attempt; none when nothing is
     // due for it.
     std::optional<std::size_t> Take(std::size_t modem, Time now);
-    // The call ended; `retry` when its outcome is worth another call later.
-    void Finished(std::size_t station, bool retry, Time now);
+    // The call ended in `outcome`; `mayRetry`: as the retry rule takes it.
+    void Finished(std::size_t station, std::string_view outcome, bool mayRetry, Time now);
     // The call never happened (its modem failed first): the attempt is not counted and the
     // station waits for a modem again, due at once.
     void PutBack(std::size_t station);

@@ -62,20 +62,9 @@ int RunSweepWorker(const Invocation& invocation, const Console& console) {
             return std::getline(std::cin, answer) &&
                    WorkerFields(answer) == std::vector<std::string>{"clear", station};
         };
-        const SweepCallReport report =
-            RunSweepCall(options, fields[2], fields[3], onRecord, mayClear);
-        std::vector<std::string> done = {"done",
-                                         station,
-                                         report.outcome,
-                                         report.problem,
-                                         std::to_string(report.durationMs),
-                                         std::to_string(report.records),
-                                         std::to_string(report.rejected),
-                                         report.clock,
-                                         report.clear,
-                                         report.readEnd};
-        done.insert(done.end(), report.values.begin(), report.values.end());
-        send(done);
+        const CallDone done = {station,
+                               RunSweepCall(options, fields[2], fields[3], onRecord, mayClear)};
+        console.out << DoneLine(done) << std::flush;
     }
     return AfterStop(EXIT_DONE);
 }

@@ -12,8 +12,11 @@
 //   record <station> <file line>       one archive record as it arrived
 //   stored? <station> <records> <rejected>
 //                                      may the archive be cleared: were these all stored?
-//   done <station> <outcome> ...       the call has ended (see SweepCall.h)
+//   done <station> <outcome> ...       the call has ended: CallDone, below
 
+#include "cli/sweep/SweepCall.h"
+
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,5 +27,18 @@ namespace skz::cli {
 std::string WorkerLine(const std::vector<std::string>& fields);
 // The fields of a line without its LF.
 std::vector<std::string> WorkerFields(std::string_view line);
+
+// The end of a call, as its worker writes it and the sweep reads it back: "done", the
+// station, the report's fields in one order that both sides take from one list, and the
+// values last.
+struct CallDone {
+    std::string station;
+    SweepCallReport report;
+};
+
+// The done line, ending in LF.
+std::string DoneLine(const CallDone& done);
+// The call's end that a line's fields carry; none when they are not a done line.
+std::optional<CallDone> ParseDone(const std::vector<std::string>& fields);
 
 } // namespace skz::cli

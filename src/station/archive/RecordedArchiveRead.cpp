@@ -3,7 +3,6 @@
 #include "store/Today.h"
 
 #include <QFileInfo>
-#include <algorithm>
 
 namespace skz {
 
@@ -31,18 +30,7 @@ ArchiveSession::RecordHandler RecordedArchiveRead::Keeping(ArchiveSession::Recor
 }
 
 RecordedReadEnd RecordedArchiveRead::Finish(const ArchReadSummary& summary) {
-    recorder_.CountRejected(summary.rejected);
-    RecordedReadEnd end;
-    end.kept = recorder_.Finish();
-    if (!end.kept) {
-        end.problem = recorder_.Problem();
-        end.notStored = summary.records;
-        return end;
-    }
-    end.counts = recorder_.Counts();
-    end.notStored =
-        std::max<std::int32_t>(0, summary.records - end.counts.newRecords - end.counts.known);
-    return end;
+    return recorder_.FinishRead(summary.records, summary.rejected);
 }
 
 } // namespace skz

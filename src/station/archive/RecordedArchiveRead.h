@@ -7,6 +7,7 @@
 
 #include "link/archive/ArchiveSession.h"
 #include "store/ReadRecorder.h"
+#include "store/ReadTakenIn.h"
 
 #include <QString>
 #include <cstdint>
@@ -15,14 +16,8 @@
 
 namespace skz {
 
-struct RecordedReadEnd {
-    bool kept = false;
-    store::StoreError problem; // why the history was not kept; no fault when it was
-    store::ReadCounts counts;
-    // Records of the file that the history does not hold (a date no calendar has, a time
-    // repeated, a date after tomorrow); all of them when the history was not kept.
-    std::int32_t notStored = 0;
-};
+// What the history took in of the read, judged by the read's own figures (ReadTakenIn.h).
+using RecordedReadEnd = store::ReadTakenIn;
 
 class RecordedArchiveRead {
 public:
