@@ -55,7 +55,9 @@ void HangUp(skz::ConnectionCycle& cycle) {
         cycle.End();
         return;
     }
-    HangUp(cycle);
+    hangingUpHere = true;
+    cycle.End();
+    hangingUpHere = false;
 }
 
 // The phone of station `index`, as the benchmark's stations file gives it.
