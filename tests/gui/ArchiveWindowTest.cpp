@@ -89,7 +89,7 @@ TEST(ArchiveWindow, AReadAtLineSpeedKeepsEveryRecordAndEndsAfterTheSilence) {
     const auto sent = session.sim.Received();
     EXPECT_EQ(Occurrences(sent, "history\r\n"), 1u);
     EXPECT_EQ(sent.find(":0A0600"), std::string::npos) << "No writes no period";
-    EXPECT_EQ(WindowSession().SerialPort, nullptr);
+    EXPECT_EQ(WindowSession().Port(), nullptr);
 }
 
 const QString kStillStreaming = QStringLiteral("Станция ещё передаёт архив: ждём 2 с тишины.");
@@ -159,7 +159,7 @@ TEST(ArchiveWindow, AfterAnEarlyEndTheRestOfTheStreamIsDroppedBeforeTheNextComma
     const auto sent = session.sim.Received();
     EXPECT_EQ(Occurrences(sent, "history\r\n"), 2u) << "one per read, none from the ignored click";
     EXPECT_EQ(sent.find("history --cleare"), std::string::npos);
-    EXPECT_EQ(WindowSession().SerialPort, nullptr);
+    EXPECT_EQ(WindowSession().Port(), nullptr);
 }
 
 TEST(ArchiveWindow, ClosingDuringAReadEndsItFirstAndKeepsTheRecords) {
@@ -183,7 +183,7 @@ TEST(ArchiveWindow, ClosingDuringAReadEndsItFirstAndKeepsTheRecords) {
     EXPECT_EQ(session.work.Read("TextRes.txt"), SimulatorRecords(0, records, 2000).file);
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_EQ(dialogs->shown[0].text, "Записать ?");
-    EXPECT_EQ(WindowSession().SerialPort, nullptr);
+    EXPECT_EQ(WindowSession().Port(), nullptr);
 }
 
 struct PeriodRow {

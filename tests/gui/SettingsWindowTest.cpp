@@ -97,7 +97,7 @@ TEST(SettingsWindow, WritesAndReadsTheStationsSettings) {
         EXPECT_EQ(asked.caption, "Чтение номера");
         EXPECT_EQ(asked.text, "Прочитать сохраненный номер?");
     }
-    EXPECT_EQ(WindowSession().SerialPort, nullptr);
+    EXPECT_EQ(WindowSession().Port(), nullptr);
 
     const auto sent = session.sim.Received();
     EXPECT_TRUE(Has(sent, HOLDING_REG_WRITE, 43, 0x3801));

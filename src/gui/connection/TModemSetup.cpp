@@ -58,7 +58,7 @@ TModemSetup::TModemSetup() : ui_(std::make_unique<Ui::TModemSetup>()) {
     NoDefaultButtons(*this);
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
-    SetTraceProblemHandler(ReportTraceProblem);
+    WindowSession().UseTrace({{}, ReportTraceProblem});
     connect(ui_->ConnType, &QComboBox::currentIndexChanged, this, &TModemSetup::ConnTypeChange);
     connect(ui_->CallTAREN, &QPushButton::clicked, this, &TModemSetup::CallTARENClick);
     connect(ui_->ArchStart, &QPushButton::clicked, this, &TModemSetup::ArchStartClick);
@@ -157,7 +157,7 @@ void TModemSetup::RunConnectionCycle(NumberCheck check,
         cycle.Dial([this] { return RunConnectWin(ui_->PhoneNum->currentText()); });
     if (connected <= 0) {
         UserDialogs().Inform(Messages::APP_CAPTION, Messages::NOT_CONNECTED,
-                             ConnectFailureDetail(connected, WindowSession().LastDial,
+                             ConnectFailureDetail(connected, WindowSession().LastDial(),
                                                   WindowSession().LastPortDevice()));
     } else {
         showMinimized();

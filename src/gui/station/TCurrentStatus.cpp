@@ -174,7 +174,9 @@ void TCurrentStatus::ShowValuesIn(std::int32_t firstRegister, std::span<const st
 
 void TCurrentStatus::StatusOutClick() {
     ClickInProgress click(clickInProgress_);
-    ReadStationStatus(StatusSteps(), WindowSession().ModeCntrVar);
+    std::int32_t mode = WindowSession().ModeCntrVar();
+    ReadStationStatus(StatusSteps(), mode);
+    WindowSession().NoteModeCntrVar(mode);
 }
 
 StationStatusSteps TCurrentStatus::StatusSteps() {
@@ -218,7 +220,7 @@ std::optional<double> TCurrentStatus::OnScreen(ElectrodeInput input) {
 }
 
 void TCurrentStatus::TaskSetChange(int position) {
-    ui_->TaskDig->setText(TwoDecimals(SliderSetPoint(position, WindowSession().ModeCntrVar)));
+    ui_->TaskDig->setText(TwoDecimals(SliderSetPoint(position, WindowSession().ModeCntrVar())));
 }
 
 void TCurrentStatus::TaskTrsmClick() {
@@ -241,14 +243,16 @@ void TCurrentStatus::TaskTrsmClick() {
             return RunRequestWin(STATION, HOLDING_REG_WRITE, MODUL_1_TASK, 1, values);
         });
     };
-    SendSetPoint(steps, WindowSession().ModeCntrVar);
+    std::int32_t mode = WindowSession().ModeCntrVar();
+    SendSetPoint(steps, mode);
+    WindowSession().NoteModeCntrVar(mode);
 }
 
 void TCurrentStatus::ApplyStatusWord(std::int32_t status) {
     const StatusTexts texts = DecodeStatusWord(static_cast<std::uint16_t>(status));
     ShowStatusTexts(texts);
     if (texts.modeCntrVar) {
-        WindowSession().ModeCntrVar = *texts.modeCntrVar;
+        WindowSession().NoteModeCntrVar(*texts.modeCntrVar);
     }
 }
 
@@ -285,7 +289,7 @@ std::optional<double> TCurrentStatus::NumberIn(const QLineEdit* edit) {
 }
 
 void RunScanParam(QWidget* /*owner*/) {
-    WindowSession().ModeCntrVar = 0;
+    WindowSession().NoteModeCntrVar(0);
     // An error inside the window ends it; the caller hangs up as after a close.
     RunTellingFailure([] {
         TCurrentStatus window;

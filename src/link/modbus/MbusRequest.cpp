@@ -43,14 +43,14 @@ std::span<std::int32_t> FirstValues(RequestState& state, std::int32_t count) {
 
 RequestRunner::~RequestRunner() {
     if (holding_) {
-        session_.requestTaken_ = false;
+        session_.GiveBackRequest();
     }
 }
 
 bool RequestRunner::Start(std::int32_t device, std::int32_t functionCode,
                           std::int32_t registerAddress, std::int32_t count,
                           std::span<const std::int32_t> values) {
-    if (holding_ || session_.requestTaken_ || count < 0 || count > MAX_REQUEST_VALUES) {
+    if (holding_ || count < 0 || count > MAX_REQUEST_VALUES) {
         return false;
     }
     const auto needed = IsSingleWrite(functionCode) ? 1 : static_cast<std::size_t>(count);
@@ -58,21 +58,24 @@ bool RequestRunner::Start(std::int32_t device, std::int32_t functionCode,
         needed > values.size()) {
         return false;
     }
-    session_.requestTaken_ = true;
+    state_ = session_.TakeRequest();
+    if (state_ == nullptr) {
+        return false;
+    }
     holding_ = true;
     cancelled_ = false;
     progress_ = 0;
     answer_ = {};
-    state_.StatusReq = BUILD;
-    state_.TypeReq = 0;
-    state_.DeviceRq = device;
-    state_.CommandRq = functionCode;
-    state_.ValAdrRq = registerAddress;
-    state_.ValCntRq = count;
+    state_->StatusReq = BUILD;
+    state_->TypeReq = 0;
+    state_->DeviceRq = device;
+    state_->CommandRq = functionCode;
+    state_->ValAdrRq = registerAddress;
+    state_->ValCntRq = count;
     if (IsSingleWrite(functionCode)) {
-        state_.ValRq[0] = values[0];
+        state_->ValRq[0] = values[0];
     } else if (IsMultipleWrite(functionCode)) {
-        std::copy_n(values.begin(), count, state_.ValRq.begin());
+        std::copy_n(values.begin(), count, state_->ValRq.begin());
     }
     return true;
 }
@@ -82,7 +85,7 @@ void RequestRunner::Step() {
         return;
     }
     try {
-        switch (state_.StatusReq) {
+        switch (state_->StatusReq) {
         case BUILD:
             Build();
             break;
@@ -102,19 +105,19 @@ void RequestRunner::Step() {
             break;
         }
     } catch (...) {
-        state_.StatusReq = FAILED;
+        state_->StatusReq = FAILED;
     }
 }
 
 void RequestRunner::Cancel() {
     if (holding_ && !Ended()) {
         cancelled_ = true;
-        state_.StatusReq = FAILED;
+        state_->StatusReq = FAILED;
     }
 }
 
 bool RequestRunner::Ended() const {
-    return !holding_ || state_.StatusReq < BUILD || state_.StatusReq > CHECK;
+    return !holding_ || state_->StatusReq < BUILD || state_->StatusReq > CHECK;
 }
 
 std::int32_t RequestRunner::Finish(ValueArray values) {
@@ -122,116 +125,116 @@ std::int32_t RequestRunner::Finish(ValueArray values) {
         return -1;
     }
     std::int32_t result = -1;
-    if (state_.StatusReq == DONE) {
-        result = state_.TypeReq;
+    if (state_->StatusReq == DONE) {
+        result = state_->TypeReq;
         // A rejected read must not hand the caller the values of an earlier exchange.
-        if (result == 1 && IsRead(state_.CommandRq)) {
-            const auto received = FirstValues(state_, state_.ValCntRq);
+        if (result == 1 && IsRead(state_->CommandRq)) {
+            const auto received = FirstValues(*state_, state_->ValCntRq);
             std::copy_n(received.begin(), std::min(received.size(), values.size()), values.begin());
         }
     }
     holding_ = false;
-    session_.requestTaken_ = false;
+    session_.GiveBackRequest();
     return result;
 }
 
 void RequestRunner::Build() {
-    const auto code = state_.CommandRq;
+    const auto code = state_->CommandRq;
     if (code == ModBusDef::HOLDING_REG_READ || code == ModBusDef::INPUT_REG_READ) {
         // Whatever is left of an earlier exchange must not be taken for this answer.
-        while (session_.GetOneByte(state_.MsgAscii[0]) != 0) {
+        while (session_.GetOneByte(state_->MsgAscii[0]) != 0) {
         }
     }
-    state_.LenthRq = 0;
+    state_->LenthRq = 0;
     if (code >= 0 && code <= 0xFF) {
-        const auto used = IsSingleWrite(code) ? 1 : state_.ValCntRq;
-        state_.LenthRq =
-            BuildRequest(state_.Msg, static_cast<Byte>(code), static_cast<Byte>(state_.DeviceRq),
-                         state_.ValAdrRq, state_.ValCntRq, FirstValues(state_, used));
+        const auto used = IsSingleWrite(code) ? 1 : state_->ValCntRq;
+        state_->LenthRq =
+            BuildRequest(state_->Msg, static_cast<Byte>(code), static_cast<Byte>(state_->DeviceRq),
+                         state_->ValAdrRq, state_->ValCntRq, FirstValues(*state_, used));
     }
-    state_.StatusReq = SEND;
+    state_->StatusReq = SEND;
 }
 
 void RequestRunner::Send() {
-    auto& length = state_.LenthRq;
+    auto& length = state_->LenthRq;
     std::int32_t characters = 0;
     if (length >= 1) {
-        state_.Msg[static_cast<std::size_t>(length)] = LRC(state_.Msg, length);
+        state_->Msg[static_cast<std::size_t>(length)] = LRC(state_->Msg, length);
         ++length;
         // A request that does not fit the ASCII buffer once framed is not sent at all.
-        characters = ConvertMessag(state_.Msg, state_.MsgAscii, length);
+        characters = ConvertMessag(state_->Msg, state_->MsgAscii, length);
     }
     length = characters;
     if (characters > 0) {
         for (std::int32_t i = 0; i < characters; ++i) {
-            session_.PutOneByte(state_.MsgAscii[static_cast<std::size_t>(i)]);
+            session_.PutOneByte(state_->MsgAscii[static_cast<std::size_t>(i)]);
         }
-        state_.StatusReq = PREPARE;
+        state_->StatusReq = PREPARE;
     } else {
-        state_.StatusReq = state_.CommandRq == ANSW_ONLY ? PREPARE : FAILED;
+        state_->StatusReq = state_->CommandRq == ANSW_ONLY ? PREPARE : FAILED;
     }
     progress_ = PROGRESS_AFTER_SEND;
 }
 
 void RequestRunner::Prepare() {
-    state_.MsgAscii.fill(0);
-    state_.LenthRq = 0;
-    state_.CntErr = 0;
+    state_->MsgAscii.fill(0);
+    state_->LenthRq = 0;
+    state_->CntErr = 0;
     progress_ = PROGRESS_AFTER_PREPARE;
-    state_.StatusReq = RECEIVE;
+    state_->StatusReq = RECEIVE;
 }
 
 void RequestRunner::Receive() {
-    auto& position = state_.LenthRq;
+    auto& position = state_->LenthRq;
     while (true) {
         Byte byte = 0;
         if (session_.GetOneByte(byte) == 0) {
             // An empty read ends the tick, so that the window handles its messages (Escape)
             // between any two waits; the silence is counted across ticks.
-            if (++state_.CntErr > TIMEOUT_READS) {
-                state_.StatusReq = FAILED;
+            if (++state_->CntErr > TIMEOUT_READS) {
+                state_->StatusReq = FAILED;
                 return;
             }
             Advance();
             return;
         }
-        state_.MsgAscii[static_cast<std::size_t>(position)] = byte;
-        if (TestEndAscii(state_.MsgAscii, position) == 1) {
-            state_.StatusReq = CHECK;
+        state_->MsgAscii[static_cast<std::size_t>(position)] = byte;
+        if (TestEndAscii(state_->MsgAscii, position) == 1) {
+            state_->StatusReq = CHECK;
         }
-        state_.CntErr = 0;
+        state_->CntErr = 0;
         ++position;
         Advance();
         // A full buffer without CR LF is checked like any answer, and so rejected.
-        if (position >= static_cast<std::int32_t>(state_.MsgAscii.size())) {
-            state_.StatusReq = CHECK;
+        if (position >= static_cast<std::int32_t>(state_->MsgAscii.size())) {
+            state_->StatusReq = CHECK;
         }
         // Characters after the CR LF stay buffered for the next exchange; the tick never
         // waits for a character that has not arrived yet.
-        if (state_.StatusReq != RECEIVE || !session_.SerialPort ||
-            session_.SerialPort->WaitingData() == 0) {
+        if (state_->StatusReq != RECEIVE || session_.Port() == nullptr ||
+            session_.Port()->WaitingData() == 0) {
             return;
         }
     }
 }
 
 void RequestRunner::Check() {
-    auto& decoded = state_.LenthRq;
-    state_.TypeReq = 0;
+    auto& decoded = state_->LenthRq;
+    state_->TypeReq = 0;
     answer_ = {AnswerFault::NoFrame};
-    const auto code = state_.CommandRq;
+    const auto code = state_->CommandRq;
     if (decoded > 0) {
-        decoded = ConvertString(state_.MsgAscii, state_.Msg);
+        decoded = ConvertString(state_->MsgAscii, state_->Msg);
         if (code < 0 || code > 0xFF) {
             answer_ = {AnswerFault::Unsupported, 0, 0, code};
         } else {
-            answer_ = CheckDecodedAnswer(state_.MsgAscii, state_.Msg, decoded,
-                                         static_cast<Byte>(code), state_.ValAdrRq, state_.ValCntRq,
-                                         FirstValues(state_, state_.ValCntRq));
+            answer_ = CheckDecodedAnswer(state_->MsgAscii, state_->Msg, decoded,
+                                         static_cast<Byte>(code), state_->ValAdrRq,
+                                         state_->ValCntRq, FirstValues(*state_, state_->ValCntRq));
         }
-        state_.TypeReq = answer_.Accepted() ? 1 : 0;
+        state_->TypeReq = answer_.Accepted() ? 1 : 0;
     }
-    state_.StatusReq = DONE;
+    state_->StatusReq = DONE;
 }
 
 void RequestRunner::Advance() {

@@ -66,7 +66,8 @@ private:
     void Advance();
 
     StationSession& session_;
-    RequestState& state_ = session_.ReqState;
+    // The session's request state while this runner holds it.
+    RequestState* state_ = nullptr;
     bool holding_ = false;
     bool cancelled_ = false;
     std::int32_t progress_ = 0;
