@@ -39,11 +39,14 @@ int RunSweepWorker(const Invocation& invocation, const Console& console) {
     };
     // The port opened once first, so that a modem that cannot be used is known before any
     // station is given to it.
-    StationSession probe;
-    UseLine(probe, options.line);
-    if (!probe.OpenPort(options.port, DEFAULT_SPEED)) {
-        send({std::string(OUTCOME_PORT_FAILED), PortProblem(probe, options.port)});
-        return EXIT_PORT;
+    {
+        // Closed again at the end of the block: each call opens the port itself.
+        StationSession probe;
+        UseLine(probe, options.line);
+        if (!probe.OpenPort(options.port, DEFAULT_SPEED)) {
+            send({std::string(OUTCOME_PORT_FAILED), PortProblem(probe, options.port)});
+            return EXIT_PORT;
+        }
     }
     send({"ready"});
     std::string line;
