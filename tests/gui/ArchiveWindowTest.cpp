@@ -119,14 +119,16 @@ TEST(ArchiveWindow, AfterAnEarlyEndTheRestOfTheStreamIsDroppedBeforeTheNextComma
         start.click();
         Find<QPushButton>(archive, "ClrArchiv").click();
         EscapeTheNextWait();
-        EXPECT_TRUE(QTest::qWaitFor([] { return StatReadArch == ARCH_IDLE; }, 10000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&archive] { return archive.ReadState() == ARCH_IDLE; }, 10000));
         firstMemo = ArchiveMemo(archive);
 
         // The next read waits for the line to fall silent, then reads from the first record.
         start.click();
         WaitForMemo(archive, firstMemo.size() + 1 + 4, 60000);
         EscapeTheNextWait();
-        EXPECT_TRUE(QTest::qWaitFor([] { return StatReadArch == ARCH_IDLE; }, 10000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&archive] { return archive.ReadState() == ARCH_IDLE; }, 10000));
         secondMemo = ArchiveMemo(archive).mid(firstMemo.size());
         secondFile = session.work.Read("TextRes.txt");
 
@@ -308,7 +310,8 @@ TEST(ArchiveWindow, RejectedRecordsAreCountedBeforeFinish) {
     QStringList memo;
     WhenShown<TArchRead>([&](TArchRead& archive) {
         Find<QPushButton>(archive, "StartRead").click();
-        EXPECT_TRUE(QTest::qWaitFor([] { return StatReadArch == ARCH_IDLE; }, 30000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&archive] { return archive.ReadState() == ARCH_IDLE; }, 30000));
         memo = ArchiveMemo(archive);
         archive.reject();
     });

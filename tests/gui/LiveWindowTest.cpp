@@ -326,7 +326,7 @@ TEST_P(SetPoint, ScalingAndLimits) {
         for (const auto& item : mode.cases) {
             taskDig.setText(item.typed);
             Find<QPushButton>(live, "TaskTrsm").click();
-            results.emplace_back(TaskValue, taskDig.text());
+            results.emplace_back(live.LastTaskValue(), taskDig.text());
         }
         Find<QSlider>(live, "TaskSet").setValue(25);
         slider = taskDig.text();

@@ -36,10 +36,10 @@ TEST(RequestWindow, EscapeCancelsAndASecondRequestMeanwhileIsRefused) {
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return Find<QProgressBar>(window, "ReqProgr").value() >= 20; }, 5000));
         std::vector<std::int32_t> other(5, -7);
-        second = RunRequestWin(10, HOLDING_REG_READ, 31, 5, other);
+        second = RunRequestWin(WindowSession(), 10, HOLDING_REG_READ, 31, 5, other);
         QTest::keyClick(&window, Qt::Key_Escape);
     });
-    EXPECT_EQ(RunRequestWin(10, HOLDING_REG_READ, 1, 5, values), -1);
+    EXPECT_EQ(RunRequestWin(WindowSession(), 10, HOLDING_REG_READ, 1, 5, values), -1);
     EXPECT_EQ(second, -1);
     EXPECT_EQ(values, std::vector<std::int32_t>(5, -7));
     EXPECT_EQ(caption, "MbusRequestWin");

@@ -1,6 +1,5 @@
 #include "gui/modbus/TMbusRequestWin.h"
 
-#include "gui/connection/WindowSession.h"
 #include "gui/dialogs/WindowFailure.h"
 #include "ui_TMbusRequestWin.h"
 
@@ -59,9 +58,9 @@ void RunInRequestWindow(RequestRunner& runner) {
     }
 }
 
-std::int32_t RunRequestWin(std::int32_t device, std::int32_t functionCode,
+std::int32_t RunRequestWin(StationSession& session, std::int32_t device, std::int32_t functionCode,
                            std::int32_t registerAddress, std::int32_t count, ValueArray values) {
-    return RunRequest(WindowSession(), device, functionCode, registerAddress, count, values,
+    return RunRequest(session, device, functionCode, registerAddress, count, values,
                       RunInRequestWindow);
 }
 

@@ -1,5 +1,6 @@
 #include "gui/station/TAddedParam.h"
 
+#include "gui/connection/WindowSession.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/Messages.h"
 #include "gui/dialogs/WindowFailure.h"
@@ -35,7 +36,7 @@ const QString COUNTER_WRITE = QStringLiteral("Фиксация показани�
 
 std::int32_t WriteRegister(std::int32_t reg, std::int32_t value) {
     std::array<std::int32_t, 1> values{value};
-    return RunRequestWin(STATION, HOLDING_REG_WRITE, reg, 1, values);
+    return RunRequestWin(WindowSession(), STATION, HOLDING_REG_WRITE, reg, 1, values);
 }
 
 SettingsClock& InstalledClock() {
@@ -103,7 +104,7 @@ void TAddedParam::RefrDataTimer() {
 void TAddedParam::NameTXtClick() {
     std::array<std::int32_t, 1> values{};
     const auto result = RepeatAskingEachFailure(READ_NUMBER, [&] {
-        return RunRequestWin(STATION, HOLDING_REG_READ, NAME_SKZ_REG, 1, values);
+        return RunRequestWin(WindowSession(), STATION, HOLDING_REG_READ, NAME_SKZ_REG, 1, values);
     });
     if (result == 1) {
         ui_->NameTXt->setText(QString::number(values[0]));
@@ -154,7 +155,8 @@ void TAddedParam::SetPhoneNum(const QString& phone, std::int32_t firstRegister) 
 std::optional<QString> TAddedParam::ReadPhoneNumber(std::int32_t firstRegister) {
     std::array<std::int32_t, PHONE_REGISTERS> values{};
     const auto result = RepeatAskingEachFailure(READ_NUMBER, [&] {
-        return RunRequestWin(STATION, HOLDING_REG_READ, firstRegister, PHONE_REGISTERS, values);
+        return RunRequestWin(WindowSession(), STATION, HOLDING_REG_READ, firstRegister,
+                             PHONE_REGISTERS, values);
     });
     if (result != 1) {
         return std::nullopt;
@@ -174,7 +176,8 @@ void TAddedParam::PhoneClick(QLineEdit* edit, std::int32_t firstRegister) {
 void TAddedParam::PoutClick() {
     std::array<std::int32_t, 1> values{};
     const auto result = RepeatAfterThreeFailures(QStringLiteral("Чтение потенциала Э-С."), [&] {
-        return RunRequestWin(STATION, HOLDING_REG_READ, INTERNAL_PROT_ES, 1, values);
+        return RunRequestWin(WindowSession(), STATION, HOLDING_REG_READ, INTERNAL_PROT_ES, 1,
+                             values);
     });
     if (result == 1) {
         ui_->Pout->setText(Hundredths(ApplyPotentialSign(values[0])));
@@ -184,7 +187,7 @@ void TAddedParam::PoutClick() {
 void TAddedParam::PwrCntValClick() {
     std::array<std::int32_t, 2> values{};
     const auto result = RepeatAskingEachFailure(QStringLiteral("Чтение счетчика"), [&] {
-        return RunRequestWin(STATION, HOLDING_REG_READ, PWR_COUNT_L, 2, values);
+        return RunRequestWin(WindowSession(), STATION, HOLDING_REG_READ, PWR_COUNT_L, 2, values);
     });
     if (result == 1) {
         ui_->PwrCntVal->setText(QString::number(EnergyWholeKwh(values[0], values[1])));

@@ -1,6 +1,5 @@
 #include "gui/station/TCurrentStatus.h"
 
-#include "gui/connection/WindowSession.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/Messages.h"
 #include "gui/dialogs/WindowFailure.h"
@@ -56,7 +55,8 @@ QString FieldText(const LiveField& field, std::span<const std::int32_t> words) {
 
 } // namespace
 
-TCurrentStatus::TCurrentStatus() : ui_(std::make_unique<Ui::TCurrentStatus>()) {
+TCurrentStatus::TCurrentStatus(StationSession& session)
+    : session_(session), ui_(std::make_unique<Ui::TCurrentStatus>()) {
     ui_->setupUi(this);
     NoDefaultButtons(*this);
     ScanDataTmr.setObjectName(QStringLiteral("ScanDataTmr"));
@@ -143,7 +143,7 @@ void TCurrentStatus::ScanDataTmrTimer() {
 
 std::int32_t TCurrentStatus::PollRequest(std::int32_t reg, std::span<std::int32_t> values) {
     ScanDataTmr.stop();
-    const auto result = RunRequestWin(STATION, HOLDING_REG_READ, reg, POLL_COUNT, values);
+    const auto result = RunRequestWin(session_, STATION, HOLDING_REG_READ, reg, POLL_COUNT, values);
     ScanDataTmr.start();
     return result;
 }
@@ -153,7 +153,7 @@ void TCurrentStatus::ReadSingleValue(const SingleRead& read) {
     const LiveField& field = LiveFieldOf(read.value);
     std::array<std::int32_t, 5> values{};
     const auto result = RepeatAfterThreeFailures(read.caption, [&] {
-        return RunRequestWin(STATION, HOLDING_REG_READ, field.reg, field.count, values);
+        return RunRequestWin(session_, STATION, HOLDING_REG_READ, field.reg, field.count, values);
     });
     if (result != 1) {
         return;
@@ -174,9 +174,9 @@ void TCurrentStatus::ShowValuesIn(std::int32_t firstRegister, std::span<const st
 
 void TCurrentStatus::StatusOutClick() {
     ClickInProgress click(clickInProgress_);
-    std::int32_t mode = WindowSession().ModeCntrVar();
+    std::int32_t mode = session_.ModeCntrVar();
     ReadStationStatus(StatusSteps(), mode);
-    WindowSession().NoteModeCntrVar(mode);
+    session_.NoteModeCntrVar(mode);
 }
 
 StationStatusSteps TCurrentStatus::StatusSteps() {
@@ -199,8 +199,9 @@ StationStatusSteps TCurrentStatus::StatusSteps() {
 
 std::optional<std::int32_t> TCurrentStatus::ReadRegister(const QString& caption, std::int32_t reg) {
     std::array<std::int32_t, 5> values{};
-    const auto result = RepeatAfterThreeFailures(
-        caption, [&] { return RunRequestWin(STATION, HOLDING_REG_READ, reg, 1, values); });
+    const auto result = RepeatAfterThreeFailures(caption, [&] {
+        return RunRequestWin(session_, STATION, HOLDING_REG_READ, reg, 1, values);
+    });
     if (result != 1) {
         return std::nullopt;
     }
@@ -220,7 +221,7 @@ std::optional<double> TCurrentStatus::OnScreen(ElectrodeInput input) {
 }
 
 void TCurrentStatus::TaskSetChange(int position) {
-    ui_->TaskDig->setText(TwoDecimals(SliderSetPoint(position, WindowSession().ModeCntrVar())));
+    ui_->TaskDig->setText(TwoDecimals(SliderSetPoint(position, session_.ModeCntrVar())));
 }
 
 void TCurrentStatus::TaskTrsmClick() {
@@ -234,25 +235,25 @@ void TCurrentStatus::TaskTrsmClick() {
         if (point.limitedTo) {
             ui_->TaskDig->setText(TwoDecimals(*point.limitedTo));
         }
-        TaskValue = point.taskValue;
+        taskValue_ = point.taskValue;
     };
-    steps.writeTask = [](std::int32_t taskValue) {
+    steps.writeTask = [this](std::int32_t taskValue) {
         std::array<std::int32_t, 5> values{};
         return RepeatAfterThreeFailures(QStringLiteral("Чтение напряжения."), [&] {
             values[0] = taskValue;
-            return RunRequestWin(STATION, HOLDING_REG_WRITE, MODUL_1_TASK, 1, values);
+            return RunRequestWin(session_, STATION, HOLDING_REG_WRITE, MODUL_1_TASK, 1, values);
         });
     };
-    std::int32_t mode = WindowSession().ModeCntrVar();
+    std::int32_t mode = session_.ModeCntrVar();
     SendSetPoint(steps, mode);
-    WindowSession().NoteModeCntrVar(mode);
+    session_.NoteModeCntrVar(mode);
 }
 
 void TCurrentStatus::ApplyStatusWord(std::int32_t status) {
     const StatusTexts texts = DecodeStatusWord(static_cast<std::uint16_t>(status));
     ShowStatusTexts(texts);
     if (texts.modeCntrVar) {
-        WindowSession().NoteModeCntrVar(*texts.modeCntrVar);
+        session_.NoteModeCntrVar(*texts.modeCntrVar);
     }
 }
 
@@ -288,13 +289,14 @@ std::optional<double> TCurrentStatus::NumberIn(const QLineEdit* edit) {
     return value;
 }
 
-void RunScanParam(QWidget* /*owner*/) {
-    WindowSession().NoteModeCntrVar(0);
+void RunScanParam(QWidget* /*owner*/, StationSession& session) {
+    session.NoteModeCntrVar(0);
+    TaskValue = -1;
     // An error inside the window ends it; the caller hangs up as after a close.
-    RunTellingFailure([] {
-        TCurrentStatus window;
-        TaskValue = -1;
+    RunTellingFailure([&session] {
+        TCurrentStatus window(session);
         window.exec();
+        TaskValue = window.LastTaskValue();
     });
 }
 
