@@ -108,7 +108,7 @@ void ArchiveRead(benchmark::State& state) {
             }
         });
         watch.start(1);
-        RunArchRead(nullptr, stored ? QStringLiteral("0501234567") : QString());
+        RunArchRead(nullptr, WindowSession(), stored ? QStringLiteral("0501234567") : QString());
         WindowSession().ClosePort();
         if (serverStopped) {
             server->SignalServer(SIGCONT);

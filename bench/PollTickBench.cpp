@@ -47,7 +47,7 @@ void PollingTick(benchmark::State& state) {
     test::StationSim sim({"--baud", QString::number(baud), "--dial-delay-ms", "0"});
     TModemSetup mainWindow;
     mainWindow.show();
-    TCurrentStatus live;
+    TCurrentStatus live(WindowSession());
     live.show();
     if (!WindowSession().OpenPort(sim.Link(), "115200") ||
         ConnectModem(WindowSession(), "0501234567") != 1) {
@@ -60,8 +60,8 @@ void PollingTick(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = Clock::now();
         for (const std::int32_t first : {ModBusDef::MODUL_1_STATUS, ModBusDef::POWER_VOLTAG}) {
-            failures += RunRequestWin(ModBusDef::STATION_ADDRESS, ModBusDef::HOLDING_REG_READ,
-                                      first, 5, values) == 1
+            failures += RunRequestWin(WindowSession(), ModBusDef::STATION_ADDRESS,
+                                      ModBusDef::HOLDING_REG_READ, first, 5, values) == 1
                             ? 0
                             : 1;
         }

@@ -1,6 +1,6 @@
 // The sweep's shape: one worker process a modem (skzctl sweep; shape 0) against one thread
-// a modem in one process (sweep_threads, SweepThreads.cpp; shape 1, and shape 2 with
-// skzctl's process-wide count of hang-ups under way), for 1, 16 and 64 modems, each modem an
+// a modem in one process (sweep_threads, SweepThreads.cpp; shape 1), for 1, 16 and 64
+// modems, each modem an
 // skz-station-sim of its own on a pseudo-terminal (9600 baud, a dial of 500 ms). All make
 // the same calls (dial, the live values and the station number, hang-up) over a list of
 // twenty stations a modem; the stop comes in each modem's second call. The benchmark
@@ -45,8 +45,7 @@ constexpr int STATIONS_A_MODEM = 20;
 constexpr int POLL_MS = 10;
 constexpr auto GIVE_UP = std::chrono::seconds(120);
 
-// THREADS_SHARED_HANG_UPS: threads with skzctl's process-wide count of hang-ups under way.
-enum Shape : int { PROCESSES = 0, THREADS = 1, THREADS_SHARED_HANG_UPS = 2 };
+enum Shape : int { PROCESSES = 0, THREADS = 1 };
 
 struct Modem {
     std::string log;
@@ -214,11 +213,7 @@ void StartSweep(QProcess& sweep, Shape shape, const QTemporaryDir& work,
     sweep.setStandardOutputFile(QProcess::nullDevice());
     sweep.setStandardErrorFile(QProcess::nullDevice());
     if (shape != PROCESSES) {
-        QStringList args;
-        if (shape == THREADS_SHARED_HANG_UPS) {
-            args << "--process-wide-hang-ups";
-        }
-        sweep.start(QStringLiteral(SWEEP_THREADS), args << QString::number(stations) << ports);
+        sweep.start(QStringLiteral(SWEEP_THREADS), QStringList{QString::number(stations)} << ports);
         return;
     }
     WriteStations(work.filePath("stations.csv"), stations);
@@ -323,8 +318,6 @@ BENCHMARK(SweepShape)
     ->Args({THREADS, 16})
     ->Args({PROCESSES, 64})
     ->Args({THREADS, 64})
-    ->Args({THREADS_SHARED_HANG_UPS, 16})
-    ->Args({THREADS_SHARED_HANG_UPS, 64})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);

@@ -17,6 +17,12 @@ namespace {
 
 using namespace test;
 
+LineChoice LineOn(const MemoryPort& port) {
+    LineChoice line;
+    line.device = port.Device();
+    return line;
+}
+
 TEST(StationCall, APortRefusedNamesTheDeviceTheReasonAndOnlyAGroupThatHelps) {
     QTemporaryDir folder;
     const std::string device = folder.filePath("ttyUSB0").toStdString();
@@ -24,7 +30,7 @@ TEST(StationCall, APortRefusedNamesTheDeviceTheReasonAndOnlyAGroupThatHelps) {
     MemoryPort port;
     port.line().openable = false;
     port.line().failure = {"Permission denied", true, false, {}};
-    StationCall call;
+    StationCall call(LineOn(port));
     // The device's group is the user's own: joining it would change nothing.
     EXPECT_EQ(call.Dial({device, "9600", "0501234567"}), CallResult::PortFailed);
     EXPECT_EQ(call.Problem(), "cannot open port " + device + ": Permission denied");
@@ -71,12 +77,12 @@ TEST_P(CallEnd, HangsUpOnlyACallThatMayBeUpAndAlwaysClosesThePort) {
         modem.Answer("ATD", {"\r\nBUSY\r\n"});
     }
     {
-        StationCall call;
+        StationCall call(LineOn(port));
         EXPECT_EQ(call.Dial({"COM1", "9600", "0501234567"}), row.result);
         EXPECT_EQ(call.Problem(), row.problem);
-        EXPECT_NE(call.Session().SerialPort, nullptr);
+        EXPECT_NE(call.Session().Port(), nullptr);
         call.End();
-        EXPECT_EQ(call.Session().SerialPort, nullptr);
+        EXPECT_EQ(call.Session().Port(), nullptr);
     }
     EXPECT_EQ(modem.Count("ATH") > 0, row.hungUp);
 }

@@ -1,5 +1,6 @@
 #include "cli/common/StopAwareDevice.h"
 
+#include "cli/common/StationCall.h"
 #include "link/modem/ModemCntrl.h"
 #include "link/serial/DataRead.h"
 #include "support/MemoryLine.h"
@@ -21,16 +22,13 @@ struct StoppedLine {
     StationSession session;
 
     StoppedLine() {
-        SetDeviceFactory([this] {
+        session.UseDevice([this] {
             return std::make_unique<StopAwareDevice>(std::make_unique<MemoryDevice>(line), [this] {
                 return line->Now() >= stopAt && !hangingUp;
             });
         });
     }
-    ~StoppedLine() {
-        session.ClosePort();
-        SetDeviceFactory({});
-    }
+    ~StoppedLine() { session.ClosePort(); }
 };
 
 TEST(StopAwareDevice, AStopEndsADialWithinOneSliceAndTheHangUpGetsTheLineBack) {
@@ -54,12 +52,62 @@ TEST(StopAwareDevice, WithoutAStopAWaitRunsItsCourseInSlices) {
     StoppedLine stopped;
     stopped.line->Send("x", 120ms);
     ASSERT_TRUE(stopped.session.OpenPort("COM1", "9600"));
-    ASSERT_NE(stopped.session.SerialPort, nullptr);
-    EXPECT_EQ(stopped.session.SerialPort->RecvByte(200ms), 'x');
+    ASSERT_NE(stopped.session.Port(), nullptr);
+    EXPECT_EQ(stopped.session.Port()->RecvByte(200ms), 'x');
     EXPECT_EQ(stopped.line->Now(), 120ms);
-    EXPECT_EQ(stopped.session.SerialPort->RecvByte(200ms), 0);
-    EXPECT_EQ(stopped.session.SerialPort->LastError(), BlockSerial::ErrTimeout);
+    EXPECT_EQ(stopped.session.Port()->RecvByte(200ms), 0);
+    EXPECT_EQ(stopped.session.Port()->LastError(), BlockSerial::ErrTimeout);
     EXPECT_EQ(stopped.line->Now(), 320ms);
+}
+
+// Two calls of one process on two lines, a stop asked: each call's hang-up keeps only its
+// own line's waits running.
+TEST(StopAwareDevice, AHangUpKeepsOnlyItsOwnLinesWaitsUncut) {
+    bool stopAsked = false;
+    MemoryPort lineA;
+    MemoryPort lineB;
+    ScriptedModem modemA(lineA.line());
+    ScriptedModem modemB(lineB.line());
+    AnswerLikeAWorkingModem(modemA);
+    AnswerLikeAWorkingModem(modemB);
+    const auto lineOf = [&stopAsked](const MemoryPort& port) {
+        LineChoice line;
+        line.device = port.Device();
+        line.stopAsked = [&stopAsked] { return stopAsked; };
+        return line;
+    };
+    StationCall callA(lineOf(lineA));
+    StationCall callB(lineOf(lineB));
+    ASSERT_EQ(callA.Dial({"COM1", "9600", "0501234567"}), CallResult::Connected);
+    ASSERT_EQ(callB.Dial({"COM2", "9600", "0507654321"}), CallResult::Connected);
+    stopAsked = true;
+
+    // Waits of the line that is not hanging up are cut at once; the other's run their course.
+    const auto waitOn = [](StationCall& call, MemoryPort& line) {
+        const auto before = line.line().Now();
+        call.Session().Port()->RecvByte(200ms);
+        return line.line().Now() - before;
+    };
+    {
+        const HangUpUnderway hangingUpA(callA.Session());
+        EXPECT_EQ(waitOn(callA, lineA), 200ms);
+        EXPECT_EQ(waitOn(callB, lineB), 0ms) << "A's hang-up does not keep B's waits uncut";
+        {
+            const HangUpUnderway hangingUpB(callB.Session());
+            EXPECT_EQ(waitOn(callB, lineB), 200ms);
+        }
+        EXPECT_EQ(waitOn(callA, lineA), 200ms) << "the end of B's hang-up does not end A's";
+        EXPECT_EQ(waitOn(callB, lineB), 0ms);
+    }
+    EXPECT_EQ(waitOn(callA, lineA), 0ms);
+
+    // The hang-up itself marks its line: it runs to its end under the stop.
+    callA.End();
+    EXPECT_GE(modemA.Count("ATH"), 1);
+    EXPECT_EQ(modemA.Commands().back(), "AT") << "A's hang-up ran to its end";
+    EXPECT_EQ(modemB.Count("ATH"), 0);
+    callB.End();
+    EXPECT_EQ(modemB.Commands().back(), "AT");
 }
 
 } // namespace

@@ -37,7 +37,8 @@ QStringList WindowRead(SimSession& session) {
     QStringList memo;
     WhenShown<TArchRead>([&](TArchRead& archive) {
         Find<QPushButton>(archive, "StartRead").click();
-        EXPECT_TRUE(QTest::qWaitFor([] { return StatReadArch == ARCH_IDLE; }, 60000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&archive] { return archive.ReadState() == ARCH_IDLE; }, 60000));
         memo = ArchiveMemo(archive);
         archive.reject();
     });

@@ -89,7 +89,7 @@ TEST(ArchiveWindow, AReadAtLineSpeedKeepsEveryRecordAndEndsAfterTheSilence) {
     const auto sent = session.sim.Received();
     EXPECT_EQ(Occurrences(sent, "history\r\n"), 1u);
     EXPECT_EQ(sent.find(":0A0600"), std::string::npos) << "No writes no period";
-    EXPECT_EQ(WindowSession().SerialPort, nullptr);
+    EXPECT_EQ(WindowSession().Port(), nullptr);
 }
 
 const QString kStillStreaming = QStringLiteral("Станция ещё передаёт архив: ждём 2 с тишины.");
@@ -119,14 +119,16 @@ TEST(ArchiveWindow, AfterAnEarlyEndTheRestOfTheStreamIsDroppedBeforeTheNextComma
         start.click();
         Find<QPushButton>(archive, "ClrArchiv").click();
         EscapeTheNextWait();
-        EXPECT_TRUE(QTest::qWaitFor([] { return StatReadArch == ARCH_IDLE; }, 10000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&archive] { return archive.ReadState() == ARCH_IDLE; }, 10000));
         firstMemo = ArchiveMemo(archive);
 
         // The next read waits for the line to fall silent, then reads from the first record.
         start.click();
         WaitForMemo(archive, firstMemo.size() + 1 + 4, 60000);
         EscapeTheNextWait();
-        EXPECT_TRUE(QTest::qWaitFor([] { return StatReadArch == ARCH_IDLE; }, 10000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&archive] { return archive.ReadState() == ARCH_IDLE; }, 10000));
         secondMemo = ArchiveMemo(archive).mid(firstMemo.size());
         secondFile = session.work.Read("TextRes.txt");
 
@@ -159,7 +161,7 @@ TEST(ArchiveWindow, AfterAnEarlyEndTheRestOfTheStreamIsDroppedBeforeTheNextComma
     const auto sent = session.sim.Received();
     EXPECT_EQ(Occurrences(sent, "history\r\n"), 2u) << "one per read, none from the ignored click";
     EXPECT_EQ(sent.find("history --cleare"), std::string::npos);
-    EXPECT_EQ(WindowSession().SerialPort, nullptr);
+    EXPECT_EQ(WindowSession().Port(), nullptr);
 }
 
 TEST(ArchiveWindow, ClosingDuringAReadEndsItFirstAndKeepsTheRecords) {
@@ -183,7 +185,7 @@ TEST(ArchiveWindow, ClosingDuringAReadEndsItFirstAndKeepsTheRecords) {
     EXPECT_EQ(session.work.Read("TextRes.txt"), SimulatorRecords(0, records, 2000).file);
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_EQ(dialogs->shown[0].text, "Записать ?");
-    EXPECT_EQ(WindowSession().SerialPort, nullptr);
+    EXPECT_EQ(WindowSession().Port(), nullptr);
 }
 
 struct PeriodRow {
@@ -308,7 +310,8 @@ TEST(ArchiveWindow, RejectedRecordsAreCountedBeforeFinish) {
     QStringList memo;
     WhenShown<TArchRead>([&](TArchRead& archive) {
         Find<QPushButton>(archive, "StartRead").click();
-        EXPECT_TRUE(QTest::qWaitFor([] { return StatReadArch == ARCH_IDLE; }, 30000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&archive] { return archive.ReadState() == ARCH_IDLE; }, 30000));
         memo = ArchiveMemo(archive);
         archive.reject();
     });

@@ -62,7 +62,7 @@ TEST(BalanceWindow, TheAnswerIsShownWithoutBlanksIn50ByteLines) {
                              "Команда выполнена.");
     EXPECT_TRUE(balance.requestEnabledAfter);
     EXPECT_TRUE(dialogs->shown.empty());
-    EXPECT_EQ(WindowSession().SerialPort, nullptr);
+    EXPECT_EQ(WindowSession().Port(), nullptr);
     const auto sent = session.sim.Received();
     EXPECT_EQ(sent, "AT\r\n\rAT+CUSD=1,\"*111#\",15\r\n\r") << "no dial, the code as typed";
     EXPECT_NE(session.work.Read("Preset.ini").find("USSD_balans=*111#\r\n"), std::string::npos)

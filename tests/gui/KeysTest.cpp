@@ -168,7 +168,8 @@ TEST(Keys, EscapeInTheArchiveWindowEndsARunningReadAndLeavesTheWindowOpen) {
         Find<QPushButton>(archive, "StartRead").click();
         EXPECT_TRUE(QTest::qWaitFor([&] { return text.blockCount() >= 1 + 3; }, 30000));
         QTest::keyClick(&archive, Qt::Key_Escape);
-        EXPECT_TRUE(QTest::qWaitFor([] { return StatReadArch == ARCH_IDLE; }, 10000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&archive] { return archive.ReadState() == ARCH_IDLE; }, 10000));
         openAfterEscape = archive.isVisible();
         memo = text.toPlainText().split('\n');
         CloseIfOpen(archive);

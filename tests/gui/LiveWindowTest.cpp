@@ -53,6 +53,7 @@ TEST(LiveWindow, APollingTickShowsTheStationAndTheCallEndsWithAHangUp) {
     SimSession session(QuickDial(PinnedStation()));
     std::map<std::string, QString> seen;
     bool labelRed = true;
+    std::int32_t modeOnTheCall = 0;
     WhenShown<TCurrentStatus>([&](TCurrentStatus& live) {
         EXPECT_EQ(live.windowTitle(), "Текущие параметры");
         EXPECT_EQ(Text(live, "Uout"), "00,0") << "nothing is read when the window opens";
@@ -64,6 +65,7 @@ TEST(LiveWindow, APollingTickShowsTheStationAndTheCallEndsWithAHangUp) {
         }
         seen["log"] = LastLogLine(live);
         labelRed = IsRed(Find<QLabel>(live, "Label5"));
+        modeOnTheCall = WindowSession().ModeCntrVar();
         live.reject();
     });
     session.Press("CallTAREN");
@@ -84,8 +86,9 @@ TEST(LiveWindow, APollingTickShowsTheStationAndTheCallEndsWithAHangUp) {
                     .match(seen["log"])
                     .hasMatch())
         << seen["log"].toStdString();
-    EXPECT_EQ(WindowSession().ModeCntrVar, POTENTIAL_MODE);
-    EXPECT_EQ(WindowSession().SerialPort, nullptr) << "the port is closed after the cycle";
+    EXPECT_EQ(modeOnTheCall, POTENTIAL_MODE);
+    EXPECT_EQ(WindowSession().Port(), nullptr) << "the port is closed after the cycle";
+    EXPECT_EQ(WindowSession().ModeCntrVar(), 0) << "the closed port forgets the call's mode";
 
     const auto sent = session.sim.Received();
     EXPECT_NE(sent.find("ATD0501234567\r"), std::string::npos);
@@ -201,12 +204,12 @@ TEST(LiveWindow, AStatusWordOfNoLinkKeepsTheStabilisationMode) {
     std::map<std::string, QString> seen;
     std::int32_t modeAfter = 0;
     WhenShown<TCurrentStatus>([&](TCurrentStatus& live) {
-        WindowSession().ModeCntrVar = POTENTIAL_MODE;
+        WindowSession().NoteModeCntrVar(POTENTIAL_MODE);
         PollOnce(live);
         for (const char* name : {"StatusOut", "StatMode", "ModeCntrl"}) {
             seen[name] = Text(live, name);
         }
-        modeAfter = WindowSession().ModeCntrVar;
+        modeAfter = WindowSession().ModeCntrVar();
         live.reject();
     });
     session.Press("CallTAREN");
@@ -342,7 +345,7 @@ TEST_P(SetPoint, ScalingAndLimits) {
         for (const auto& item : mode.cases) {
             taskDig.setText(item.typed);
             Find<QPushButton>(live, "TaskTrsm").click();
-            results.emplace_back(TaskValue, taskDig.text());
+            results.emplace_back(live.LastTaskValue(), taskDig.text());
         }
         Find<QSlider>(live, "TaskSet").setValue(25);
         slider = taskDig.text();

@@ -186,7 +186,7 @@ TEST(MainWindow, APortThatWillNotOpenSaysWhichDeviceAndWhy) {
     EXPECT_EQ(dialogs->shown[0].text, "Ошибка открытия порта.");
     EXPECT_TRUE(dialogs->shown[0].detail.contains("/dev/skz-no-such-modem"))
         << dialogs->shown[0].detail.toStdString();
-    EXPECT_EQ(WindowSession().SerialPort, nullptr);
+    EXPECT_EQ(WindowSession().Port(), nullptr);
 }
 
 TEST(MainWindow, ABusyStationIsNotConnectedAndThePortIsClosed) {
@@ -199,7 +199,7 @@ TEST(MainWindow, ABusyStationIsNotConnectedAndThePortIsClosed) {
     EXPECT_TRUE(detail.contains(QString::fromStdString(session.sim.Link())))
         << "the device opened: " << detail.toStdString();
     EXPECT_TRUE(detail.contains("ответил «BUSY» через ")) << detail.toStdString();
-    EXPECT_EQ(WindowSession().SerialPort, nullptr);
+    EXPECT_EQ(WindowSession().Port(), nullptr);
     const auto sent = session.sim.Received();
     EXPECT_TRUE(sent.ends_with("ATD0501234567\r")) << "no hang-up after a failed dial";
 }

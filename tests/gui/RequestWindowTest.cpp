@@ -39,10 +39,10 @@ TEST(RequestWindow, EscapeCancelsAndASecondRequestMeanwhileIsRefused) {
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return Find<QProgressBar>(window, "ReqProgr").value() >= 20; }, 5000));
         std::vector<std::int32_t> other(5, -7);
-        second = RunRequestWin(10, HOLDING_REG_READ, 31, 5, other);
+        second = RunRequestWin(WindowSession(), 10, HOLDING_REG_READ, 31, 5, other);
         QTest::keyClick(&window, Qt::Key_Escape);
     });
-    EXPECT_EQ(RunRequestWin(10, HOLDING_REG_READ, 1, 5, values), -1);
+    EXPECT_EQ(RunRequestWin(WindowSession(), 10, HOLDING_REG_READ, 1, 5, values), -1);
     EXPECT_EQ(second, -1);
     EXPECT_EQ(values, std::vector<std::int32_t>(5, -7));
     EXPECT_EQ(caption, "MbusRequestWin");
@@ -100,7 +100,7 @@ TEST_P(RequestWindowFault, SaysWhyTheExchangeFailedUnderTheBar) {
     }
     FaultsShown faults;
     std::vector<std::int32_t> values(5, -7);
-    const auto outcome = RunCheckedRequestWin(10, HOLDING_REG_READ, 1, 5, values);
+    const auto outcome = RunCheckedRequestWin(WindowSession(), 10, HOLDING_REG_READ, 1, 5, values);
     WindowSession().ClosePort();
 
     EXPECT_EQ(outcome.result, row.result);

@@ -97,7 +97,7 @@ TEST(SettingsWindow, WritesAndReadsTheStationsSettings) {
         EXPECT_EQ(asked.caption, "Чтение номера");
         EXPECT_EQ(asked.text, "Прочитать сохраненный номер?");
     }
-    EXPECT_EQ(WindowSession().SerialPort, nullptr);
+    EXPECT_EQ(WindowSession().Port(), nullptr);
 
     const auto sent = session.sim.Received();
     EXPECT_TRUE(Has(sent, HOLDING_REG_WRITE, 43, 0x3801));
@@ -249,7 +249,7 @@ TEST_P(ClockAndDate, AreTakenAtEachAttempt) {
     int readings = 0;
     SetSettingsClock([&] { return readings++ == 0 ? beforeMidnight : afterMidnight; });
     {
-        TAddedParam settings;
+        TAddedParam settings(WindowSession());
         Press(settings, row.button);
     }
     SetSettingsClock({});
@@ -277,7 +277,7 @@ TEST(SettingsWindow, ACounterWriteWithOneRegisterUnansweredWritesBothAgain) {
     LineAnswerer station(port.line(), {low, "", low, high});
     port.Open();
     {
-        TAddedParam settings;
+        TAddedParam settings(WindowSession());
         Type(settings, "PwrCntVal", "700");
         Press(settings, "SetPwrCnt");
     }
@@ -297,7 +297,7 @@ struct PhoneWrite : ::testing::Test {
     void Write(std::vector<std::string> answers) {
         LineAnswerer station(port.line(), std::move(answers));
         port.Open();
-        TAddedParam settings;
+        TAddedParam settings(WindowSession());
         settings.SetPhoneNum(QStringLiteral("0123456789"), PHONE_ALRM1_REG);
         writes = station.Lines().size();
     }

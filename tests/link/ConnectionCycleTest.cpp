@@ -40,13 +40,13 @@ TEST_P(ConnectionCycleCall, OnlyACallThatIsOrMayBeUpIsHungUpAndThePortIsAlwaysCl
         if (row.cutShort) {
             cycle.MayBeUp();
         }
-        EXPECT_NE(port.session().SerialPort, nullptr);
+        EXPECT_NE(port.session().Port(), nullptr);
         cycle.HangUp();
         cycle.HangUp();
         EXPECT_EQ(port.line().Written(), row.hungUp ? kHangUp : "") << "hung up once";
-        EXPECT_NE(port.session().SerialPort, nullptr) << "the port stays open until the end";
+        EXPECT_NE(port.session().Port(), nullptr) << "the port stays open until the end";
         cycle.End();
-        EXPECT_EQ(port.session().SerialPort, nullptr);
+        EXPECT_EQ(port.session().Port(), nullptr);
     }
     EXPECT_EQ(port.line().Written(), row.hungUp ? kHangUp : "") << "nothing more at the end";
 }
@@ -91,7 +91,7 @@ TEST(ConnectionCycle, APortThatCannotBeOpenedLeavesNothingToEnd) {
     ConnectionCycle cycle(port.session());
     EXPECT_FALSE(cycle.Open("COM1", "9600"));
     cycle.End();
-    EXPECT_EQ(port.session().SerialPort, nullptr);
+    EXPECT_EQ(port.session().Port(), nullptr);
     EXPECT_EQ(port.line().Written(), "");
 }
 

@@ -30,7 +30,7 @@ TEST_P(OpenPortSpeed, SpeedTextAndLineSettings) {
     MemoryPort port;
     EXPECT_TRUE(port.session().OpenPort("COM1", speed));
     EXPECT_EQ(port.line().configuredBaud, baud);
-    EXPECT_NE(port.session().SerialPort, nullptr);
+    EXPECT_NE(port.session().Port(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, OpenPortSpeed,
@@ -50,13 +50,13 @@ TEST(OpenPort, NothingStaysOpenWhenTheDeviceFails) {
     MemoryPort missing;
     missing.line().openable = false;
     EXPECT_FALSE(missing.session().OpenPort("COM3", "9600"));
-    EXPECT_EQ(missing.session().SerialPort, nullptr);
+    EXPECT_EQ(missing.session().Port(), nullptr);
     EXPECT_FALSE(missing.line().configuredBaud.has_value()) << "not configured after a failed open";
 
     MemoryPort refusing;
     refusing.line().configurable = false;
     EXPECT_FALSE(refusing.session().OpenPort("COM1", "115200"));
-    EXPECT_EQ(refusing.session().SerialPort, nullptr);
+    EXPECT_EQ(refusing.session().Port(), nullptr);
 }
 
 TEST(OpenPort, AFailureSaysWhichDeviceAndWhy) {
@@ -99,7 +99,7 @@ TEST(OpenPort, ClosePortReleasesIt) {
     MemoryPort port;
     port.Open();
     port.session().ClosePort();
-    EXPECT_EQ(port.session().SerialPort, nullptr);
+    EXPECT_EQ(port.session().Port(), nullptr);
     port.session().ClosePort();
 }
 

@@ -182,7 +182,7 @@ TEST_F(Request, AReceiveTickTakesEverythingWaitingUpToTheLineEnd) {
     std::vector<std::int32_t> progress;
     int receiveTicks = 0;
     while (!runner.Ended()) {
-        receiveTicks += port.session().ReqState.StatusReq == RequestStatus::RECEIVE ? 1 : 0;
+        receiveTicks += port.session().Request().StatusReq == RequestStatus::RECEIVE ? 1 : 0;
         runner.Step();
         progress.push_back(runner.Progress());
     }
@@ -199,7 +199,7 @@ TEST_F(Request, EveryEmptyReadEndsItsTickAndTheSilenceCountsAcrossTicks) {
     port.Open();
     RequestRunner runner(port.session());
     ASSERT_TRUE(runner.Start(10, HOLDING_REG_WRITE, 5, 1, values));
-    while (port.session().ReqState.StatusReq != RequestStatus::RECEIVE) {
+    while (port.session().Request().StatusReq != RequestStatus::RECEIVE) {
         runner.Step();
     }
     struct Row {
@@ -259,10 +259,10 @@ TEST_F(Request, OnlyOneRequestAtATime) {
     RequestRunner first(port.session());
     ASSERT_TRUE(first.Start(10, HOLDING_REG_READ, 1, 5, values));
     first.Step();
-    const auto running = port.session().ReqState;
+    const auto running = port.session().Request();
     EXPECT_EQ(ReadBlock(), -1);
-    EXPECT_EQ(port.session().ReqState.CommandRq, running.CommandRq);
-    EXPECT_EQ(port.session().ReqState.StatusReq, running.StatusReq);
+    EXPECT_EQ(port.session().Request().CommandRq, running.CommandRq);
+    EXPECT_EQ(port.session().Request().StatusReq, running.StatusReq);
     EXPECT_EQ(port.line().Written(), "") << "the second request must not touch the port";
     first.Cancel();
     first.Finish(values);

@@ -149,9 +149,9 @@ TEST_P(DialReport, NamesTheModemsReasonAndTheTimeWaited) {
     const auto& row = GetParam();
     modem.Answer("ATD", {row.answer});
     ConnectModem(port.session(), "123");
-    EXPECT_TRUE(port.session().LastDial.dialled);
-    EXPECT_EQ(port.session().LastDial.outcome, row.outcome);
-    EXPECT_EQ(port.session().LastDial.waited, row.waited);
+    EXPECT_TRUE(port.session().LastDial().dialled);
+    EXPECT_EQ(port.session().LastDial().outcome, row.outcome);
+    EXPECT_EQ(port.session().LastDial().waited, row.waited);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, DialReport,

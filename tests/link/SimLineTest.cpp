@@ -1,5 +1,6 @@
 // The link layer against skz-station-sim on a real pseudo-terminal.
 
+#include "GoldenFrames.h"
 #include "LineBytes.h"
 #include "RowName.h"
 #include "SimArchiveLines.h"
@@ -16,6 +17,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
@@ -176,7 +178,7 @@ TEST_P(UndecidedDial, IsAbortedAndALateConnectLeavesNoCallUp) {
     StationSim sim(row.fault);
     ASSERT_TRUE(session.OpenPort(sim.Link(), "115200"));
     // The dial as ConnectModem sends it; its 90 s of silence are not waited out here.
-    session.SerialPort->SendString("ATD777\r");
+    session.Port()->SendString("ATD777\r");
     EndUndecidedDial(session);
     session.ClosePort();
     std::vector<std::string> events;
@@ -242,10 +244,75 @@ TEST_F(OnTheSimulator, ArchiveSessionReadsTheWholeArchiveAndEndsAfterTheSilence)
     EXPECT_EQ(read.EndMemoLines(), std::vector<std::string>{"Finish."});
 }
 
+// Two sessions of one process, each in a thread of its own on its own simulator at the same
+// time: an archive read on one line, set-points and live reads on the other. Each line
+// carries exactly its own call. (Qt threads: the serial port wants one.)
+TEST(TwoSessions, RunSideBySideAndEachLineCarriesOnlyItsOwnFrames) {
+    constexpr int kRecords = 40;
+    constexpr int kRounds = 5;
+    StationSim archiveSim({"--records", QString::number(kRecords), "--set", "41=600"});
+    StationSim liveSim({"--set", "1=0xF130"});
+    QTemporaryDir folder;
+    const std::string path = folder.filePath("TextRes.txt").toStdString();
+
+    std::int32_t archiveRecords = -1;
+    std::int32_t archiveHungUp = 0;
+    std::unique_ptr<QThread> archiveCall(QThread::create([&] {
+        StationSession session;
+        if (!session.OpenPort(archiveSim.Link(), "115200") ||
+            ConnectModem(session, "0501234567") != 1) {
+            return;
+        }
+        ArchiveSession read(session, path, ",", [](const ArchRecordLines&) {});
+        if (read.Start()) {
+            while (!read.Ended()) {
+                read.Step();
+            }
+        }
+        archiveRecords = read.Summary().records;
+        archiveHungUp = DisconnectModem(session);
+    }));
+
+    std::vector<std::int32_t> liveResults;
+    std::int32_t liveHungUp = 0;
+    std::string liveFrames;
+    std::unique_ptr<QThread> liveCall(QThread::create([&] {
+        StationSession session;
+        if (!session.OpenPort(liveSim.Link(), "115200") ||
+            ConnectModem(session, "0507654321") != 1) {
+            return;
+        }
+        for (int round = 0; round < kRounds; ++round) {
+            std::vector<std::int32_t> task = {100 + round};
+            liveResults.push_back(
+                CommandControl(session, STATION_ADDRESS, HOLDING_REG_WRITE, MODUL_1_TASK, 1, task));
+            liveFrames += test::RequestFrame(HOLDING_REG_WRITE, MODUL_1_TASK, 100 + round);
+            std::vector<std::int32_t> values(5, -1);
+            liveResults.push_back(
+                RunRequest(session, STATION_ADDRESS, HOLDING_REG_READ, MODUL_1_STATUS, 5, values));
+            liveFrames += test::RequestFrame(HOLDING_REG_READ, MODUL_1_STATUS, 5);
+            liveResults.push_back(values[0] == 0xF130 ? 1 : 0);
+        }
+        liveHungUp = DisconnectModem(session);
+    }));
+    archiveCall->start();
+    liveCall->start();
+    archiveCall->wait();
+    liveCall->wait();
+
+    EXPECT_EQ(archiveRecords, kRecords);
+    EXPECT_EQ(archiveHungUp, 1);
+    EXPECT_EQ(liveResults, std::vector<std::int32_t>(3 * kRounds, 1));
+    EXPECT_EQ(liveHungUp, 1);
+    EXPECT_EQ(archiveSim.Received(),
+              test::kSetUp + "ATD0501234567\r" + "history\r\n" + test::kHangUp);
+    EXPECT_EQ(liveSim.Received(), test::kSetUp + "ATD0507654321\r" + liveFrames + test::kHangUp);
+}
+
 TEST_F(OnTheSimulator, OpenPortOnAMissingDeviceAndWithABadSpeedText) {
     StationSim sim;
     EXPECT_FALSE(session.OpenPort(sim.Link() + "-missing", "115200"));
-    EXPECT_EQ(session.SerialPort, nullptr);
+    EXPECT_EQ(session.Port(), nullptr);
     ASSERT_TRUE(session.OpenPort(sim.Link(), "fast"));
     EXPECT_EQ(ConnectModem(session, "1"), 1);
 }

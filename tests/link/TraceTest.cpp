@@ -33,14 +33,12 @@ struct Trace : ::testing::Test {
     MemoryPort port;
     std::vector<std::string> problems;
 
-    void SetUp() override {
-        SetTraceFile(file);
-        SetTraceProblemHandler([this](const std::string& problem) { problems.push_back(problem); });
-    }
-    void TearDown() override {
-        port.session().ClosePort();
-        SetTraceFile({});
-        SetTraceProblemHandler({});
+    void SetUp() override { TraceTo(file); }
+    void TearDown() override { port.session().ClosePort(); }
+
+    void TraceTo(const std::string& name) {
+        port.session().UseTrace(
+            {name, [this](const std::string& problem) { problems.push_back(problem); }});
     }
 
     // The trace's lines without their time, which every line must carry.
@@ -69,7 +67,7 @@ TEST_F(Trace, OneExchangeALineForEachDirectionWithTheFrameInWords) {
     port.Open("19200");
     std::vector<std::int32_t> values(5);
     ASSERT_EQ(RunRequest(port.session(), STATION_ADDRESS, HOLDING_REG_READ, 1, 5, values), 1);
-    port.session().SerialPort->DTR(false);
+    port.session().Port()->DTR(false);
     EXPECT_EQ(Lines(), (std::vector<std::string>{
                            kOpenCom1,
                            "-- line 19200 8N1",
@@ -88,8 +86,8 @@ TEST_F(Trace, BurstsEndAtSilenceAtACompleteLineAndAtTheirLargestSize) {
     port.line().Send("ECT 9600\r\n", 50ms);
     port.line().Send(std::string(300, 'x'), 100ms);
     port.Open();
-    port.session().SerialPort->SendString("AT\r\n\r");
-    port.session().SerialPort->SendString("ATD1\r");
+    port.session().Port()->SendString("AT\r\n\r");
+    port.session().Port()->SendString("ATD1\r");
     Byte byte = 0;
     for (int reads = 0; reads < 400; ++reads) {
         port.session().GetOneByte(byte);
@@ -144,7 +142,7 @@ TEST_F(Trace, EveryOpeningAppendsToTheFile) {
 
 TEST_F(Trace, AFileThatCannotBeWrittenIsReportedOnceAndTheSessionGoesOn) {
     file = folder.filePath("missing/trace.txt").toStdString();
-    SetTraceFile(file);
+    TraceTo(file);
     LineAnswerer station(port.line(), {":0A0302025897\r\n"});
     for (int session = 0; session < 2; ++session) {
         port.Open();
@@ -164,8 +162,22 @@ TEST_F(Trace, AFileThatCannotBeWrittenIsReportedOnceAndTheSessionGoesOn) {
     EXPECT_FALSE(QFile::exists(QString::fromStdString(file)));
 }
 
+TEST_F(Trace, AFileThatFailedIsReportedOncePerSession) {
+    file = folder.filePath("missing/trace.txt").toStdString();
+    TraceTo(file);
+    MemoryPort other;
+    other.session().UseTrace(
+        {file, [this](const std::string& problem) { problems.push_back(problem); }});
+    for (MemoryPort* line : {&port, &other, &port, &other}) {
+        line->Open();
+        line->session().PutOneByte('A');
+        line->session().ClosePort();
+    }
+    EXPECT_EQ(problems.size(), 2u) << "once for each session";
+}
+
 TEST_F(Trace, WithoutAFileSetThePresetsFileChoosesAndWithoutOneNothingIsTraced) {
-    SetTraceFile({});
+    TraceTo({});
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(folder.path()));
     port.Open();

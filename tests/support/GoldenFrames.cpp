@@ -1,5 +1,8 @@
 #include "GoldenFrames.h"
 
+#include "proto/modbus/MasterReq.h"
+#include "proto/modbus/Message.h"
+
 #include <algorithm>
 #include <fstream>
 #include <map>
@@ -48,6 +51,17 @@ AsciiBuffer AsciiOf(const std::string& text) {
     AsciiBuffer buffer{};
     std::copy_n(text.begin(), std::min(text.size(), buffer.size()), buffer.begin());
     return buffer;
+}
+
+std::string RequestFrame(std::int32_t functionCode, std::int32_t reg, std::int32_t countOrValue) {
+    FrameBuffer frame{};
+    const std::int32_t value[] = {countOrValue};
+    auto length =
+        BuildRequest(frame, static_cast<Byte>(functionCode), 10, reg, countOrValue, value);
+    frame[static_cast<std::size_t>(length)] = LRC(frame, length);
+    AsciiBuffer ascii{};
+    const auto characters = ConvertMessag(frame, ascii, length + 1);
+    return std::string(ascii.begin(), ascii.begin() + characters);
 }
 
 } // namespace skz::test

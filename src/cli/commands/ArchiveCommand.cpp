@@ -175,7 +175,7 @@ int RunArchive(const Invocation& invocation, const Console& console) {
     const std::string outPath = invocation.Value("out", ARCH_FILE_NAME);
     // Opened before the call, so that the database's own waits never fall into the read.
     const auto history = RecordingOfRead(invocation, outPath);
-    StationCall call;
+    StationCall call(LineChoiceOf(invocation, console));
     const CallResult dialled = call.Dial(TargetOf(invocation));
     if (dialled != CallResult::Connected) {
         return DialFailed(call, dialled, console);

@@ -23,7 +23,7 @@ namespace {
 template <typename Values, typename Read, typename MakeFields>
 int ReadAndPrint(const Invocation& invocation, const Console& console, Read read,
                  MakeFields fields) {
-    StationCall call;
+    StationCall call(LineChoiceOf(invocation, console));
     const CallResult dialled = call.Dial(TargetOf(invocation));
     if (dialled != CallResult::Connected) {
         return DialFailed(call, dialled, console);
@@ -67,7 +67,7 @@ int RunSettings(const Invocation& invocation, const Console& console) {
 }
 
 int RunSyncClock(const Invocation& invocation, const Console& console) {
-    StationCall call;
+    StationCall call(LineChoiceOf(invocation, console));
     const CallResult dialled = call.Dial(TargetOf(invocation));
     if (dialled != CallResult::Connected) {
         return DialFailed(call, dialled, console);

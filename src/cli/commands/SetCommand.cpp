@@ -130,7 +130,9 @@ ReadOutcome WriteSetPoint(StationSession& session, double typed, std::string& re
         return outcome.result == ReadResult::Ok ? 1 : 0;
     };
     // Until a status word names a mode, the set-point is scaled as for voltage and current.
-    SendSetPoint(steps, session.ModeCntrVar);
+    std::int32_t mode = session.ModeCntrVar();
+    SendSetPoint(steps, mode);
+    session.NoteModeCntrVar(mode);
     return outcome;
 }
 
@@ -170,7 +172,7 @@ int RunSet(const Invocation& invocation, const Console& console) {
     if (!plan.usage.empty()) {
         return Usage(console, plan.usage);
     }
-    StationCall call;
+    StationCall call(LineChoiceOf(invocation, console));
     const CallResult dialled = call.Dial(TargetOf(invocation));
     if (dialled != CallResult::Connected) {
         return DialFailed(call, dialled, console);

@@ -4,12 +4,8 @@
 #include "cli/commands/HelpText.h"
 #include "cli/common/ConsoleStreams.h"
 #include "cli/common/ExitStatus.h"
-#include "cli/common/StopAwareDevice.h"
 #include "cli/common/StopSignals.h"
 #include "cli/sweep/SweepCommands.h"
-#include "link/serial/DataRead.h"
-#include "link/serial/PortTrace.h"
-#include "link/serial/SystemSerialDevice.h"
 
 #include <QLocale>
 
@@ -67,10 +63,6 @@ int RunSkzctl(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const Console console{out, err, StandardErrorIsATerminal(),
                           QLocale::system().decimalPoint().toStdString()};
     CatchStopSignals();
-    SetDeviceFactory(
-        [] { return std::make_unique<StopAwareDevice>(MakeSystemSerialDevice(), LineWaitsCut); });
-    SetTraceFile(invocation.Value("trace"));
-    SetTraceProblemHandler([&console](const std::string& problem) { console.Error(problem); });
     // A fault that escapes a command unwinds through its call, which hangs up on the way: a
     // data call must not stay up, and billed, because the program ended.
     try {

@@ -58,6 +58,7 @@ int RunUssd(const Invocation& invocation, const Console& console) {
     }
     const std::string port = invocation.Value("port");
     StationSession session;
+    UseLine(session, LineChoiceOf(invocation, console));
     if (!session.OpenPort(port, invocation.Value("speed", DEFAULT_SPEED))) {
         console.Error(PortProblem(session, port));
         return EXIT_PORT;

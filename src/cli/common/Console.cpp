@@ -14,6 +14,13 @@ CallTarget TargetOf(const Invocation& invocation) {
             invocation.Value("phone")};
 }
 
+LineChoice LineChoiceOf(const Invocation& invocation, const Console& console) {
+    LineChoice line;
+    line.trace = {invocation.Value("trace"),
+                  [&console](const std::string& problem) { console.Error(problem); }};
+    return line;
+}
+
 int DialFailed(const StationCall& call, CallResult result, const Console& console) {
     console.Error(call.Problem());
     switch (result) {

@@ -27,6 +27,9 @@ struct Console {
 
 CallTarget TargetOf(const Invocation& invocation);
 
+// The line of this run's calls: the trace file of --trace, trace problems on standard error.
+LineChoice LineChoiceOf(const Invocation& invocation, const Console& console);
+
 // The exit status of a dial that did not connect, after reporting why.
 int DialFailed(const StationCall& call, CallResult result, const Console& console);
 

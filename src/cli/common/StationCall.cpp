@@ -1,7 +1,9 @@
 #include "cli/common/StationCall.h"
 
+#include "cli/common/StopAwareDevice.h"
 #include "cli/common/StopSignals.h"
 #include "link/modem/ModemCntrl.h"
+#include "link/serial/SystemSerialDevice.h"
 
 namespace skz::cli {
 
@@ -17,6 +19,19 @@ std::string DialOutcome(const DialReport& dial) {
 }
 
 } // namespace
+
+void UseLine(StationSession& session, const LineChoice& choice) {
+    std::function<bool()> stopAsked = choice.stopAsked;
+    if (!stopAsked) {
+        stopAsked = [] { return StopSignal() != 0; };
+    }
+    session.UseDevice([&session, device = choice.device, stopAsked] {
+        return std::make_unique<StopAwareDevice>(
+            device ? device() : MakeSystemSerialDevice(),
+            [&session, stopAsked] { return stopAsked() && !session.HangingUp(); });
+    });
+    session.UseTrace(choice.trace);
+}
 
 std::string PortNamed(const StationSession& session, const std::string& port) {
     const std::string& device = session.LastPortDevice();
@@ -45,6 +60,10 @@ std::string PortProblem(const StationSession& session, const std::string& port) 
     return text;
 }
 
+StationCall::StationCall(const LineChoice& line) {
+    UseLine(session_, line);
+}
+
 StationCall::~StationCall() {
     End();
 }
@@ -68,13 +87,11 @@ CallResult StationCall::Dial(const CallTarget& target) {
     problem_ = connected < 0 ? "the modem on " + PortNamed(session_, target.port) +
                                    " does not answer \"AT\" with \"OK\""
                              : "the call to " + target.phone + " did not connect" +
-                                   DialOutcome(session_.LastDial);
+                                   DialOutcome(session_.LastDial());
     return CallResult::NotConnected;
 }
 
 void StationCall::End() {
-    // A stop signal does not cut the hang-up short.
-    const HangingUp hangingUp;
     cycle_.End();
 }
 

@@ -5,6 +5,7 @@
 
 #include "link/modem/ConnectionCycle.h"
 
+#include <functional>
 #include <string>
 
 namespace skz::cli {
@@ -14,6 +15,20 @@ struct CallTarget {
     std::string speed; // decimal text
     std::string phone;
 };
+
+// How skzctl's sessions reach their line: the device (the system's serial port when empty),
+// inside the stop-aware device, and the trace.
+struct LineChoice {
+    DeviceFactory device;
+    TraceChoice trace;
+    // Whether a stop was asked; empty: a stop signal came (StopSignals.h).
+    std::function<bool()> stopAsked;
+};
+
+// Gives `session` skzctl's line: `choice`'s device, whose waits a stop cuts unless this
+// session is hanging up (the hang-up needs the line; another session's hang-up changes
+// nothing here), and `choice`'s trace.
+void UseLine(StationSession& session, const LineChoice& choice);
 
 enum class CallResult {
     Connected,
@@ -30,7 +45,7 @@ std::string PortNamed(const StationSession& session, const std::string& port);
 
 class StationCall {
 public:
-    StationCall() = default;
+    explicit StationCall(const LineChoice& line = {});
     // Ends the call as End does.
     ~StationCall();
     StationCall(const StationCall&) = delete;

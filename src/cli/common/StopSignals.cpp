@@ -9,8 +9,6 @@ namespace {
 
 volatile std::sig_atomic_t stopSignal = 0;
 std::atomic<bool> repeatedStopEnds{true};
-// A count, so that the end of one hang-up does not cut the waits of another still going.
-std::atomic<int> hangUps{0};
 
 static_assert(std::atomic<bool>::is_always_lock_free, "read in a signal handler");
 
@@ -30,18 +28,6 @@ void IgnoreRepeatedStops() {
 
 bool RepeatedStopEnds() {
     return repeatedStopEnds;
-}
-
-bool LineWaitsCut() {
-    return stopSignal != 0 && hangUps == 0;
-}
-
-HangingUp::HangingUp() {
-    ++hangUps;
-}
-
-HangingUp::~HangingUp() {
-    --hangUps;
 }
 
 } // namespace skz::cli

@@ -26,16 +26,4 @@ void IgnoreRepeatedStops();
 // Whether a stop after the first ends the program; safe in a signal handler.
 bool RepeatedStopEnds();
 
-// Whether waits on the line are cut short: a stop was asked and no hang-up is under way.
-bool LineWaitsCut();
-
-// The hang-up needs the line: while any of these lives, waits run their course.
-class HangingUp {
-public:
-    HangingUp();
-    ~HangingUp();
-    HangingUp(const HangingUp&) = delete;
-    HangingUp& operator=(const HangingUp&) = delete;
-};
-
 } // namespace skz::cli

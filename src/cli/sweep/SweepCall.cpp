@@ -124,7 +124,7 @@ SweepCallReport RunSweepCall(const SweepCallOptions& options, const std::string&
     timer.start();
     SweepCallReport report;
     report.outcome = OUTCOME_OK;
-    StationCall call;
+    StationCall call(options.line);
     switch (call.Dial({options.port, speed, phone})) {
     case CallResult::Connected:
         if (ReadValues(call.Session(), report) &&

@@ -6,6 +6,7 @@
 // reached the end, no record was rejected and the sweep confirms every record stored;
 // hang up.
 
+#include "cli/common/StationCall.h"
 #include "link/archive/ArchiveSession.h"
 
 #include <chrono>
@@ -39,6 +40,7 @@ struct SweepCallOptions {
     // The read ends at this silence once a record has come; none: the station's own end.
     std::optional<std::chrono::milliseconds> endAfterSilence;
     std::string decimalSeparator = ".";
+    LineChoice line;
 };
 
 struct SweepCallReport {

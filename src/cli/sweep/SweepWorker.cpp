@@ -11,7 +11,6 @@
 #include "cli/sweep/SweepCall.h"
 #include "cli/sweep/SweepCommands.h"
 #include "cli/sweep/WorkerLine.h"
-#include "link/serial/DataRead.h"
 
 #include <csignal>
 #include <iostream>
@@ -34,14 +33,20 @@ int RunSweepWorker(const Invocation& invocation, const Console& console) {
     options.clear = invocation.Has("clear");
     options.endAfterSilence = SilenceEndOf(invocation, {});
     options.decimalSeparator = console.decimalSeparator;
+    options.line = LineChoiceOf(invocation, console);
     const auto send = [&console](const std::vector<std::string>& fields) {
         console.out << WorkerLine(fields) << std::flush;
     };
     // The port opened once first, so that a modem that cannot be used is known before any
     // station is given to it.
-    if (StationSession probe; !probe.OpenPort(options.port, DEFAULT_SPEED)) {
-        send({std::string(OUTCOME_PORT_FAILED), PortProblem(probe, options.port)});
-        return EXIT_PORT;
+    {
+        // Closed again at the end of the block: each call opens the port itself.
+        StationSession probe;
+        UseLine(probe, options.line);
+        if (!probe.OpenPort(options.port, DEFAULT_SPEED)) {
+            send({std::string(OUTCOME_PORT_FAILED), PortProblem(probe, options.port)});
+            return EXIT_PORT;
+        }
     }
     send({"ready"});
     std::string line;

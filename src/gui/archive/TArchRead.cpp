@@ -1,6 +1,5 @@
 #include "gui/archive/TArchRead.h"
 
-#include "gui/connection/WindowSession.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/Messages.h"
 #include "gui/dialogs/WindowFailure.h"
@@ -39,16 +38,15 @@ const QString STILL_STREAMING = QStringLiteral("Станция ещё перед
 const QString COMMAND_GIVEN_UP = QStringLiteral("Ожидание прервано, команда не отправлена.");
 
 // One exchange of the archiving period as the repeat rule counts it: every failure asks.
-std::int32_t PeriodExchange(std::int32_t functionCode, ValueArray MReg) {
-    return CommandControl(WindowSession(), STATION, functionCode, PERIOD_ARCHREFRESH, 1, MReg) != 0
-               ? 1
-               : -1;
+std::int32_t PeriodExchange(StationSession& session, std::int32_t functionCode, ValueArray MReg) {
+    return CommandControl(session, STATION, functionCode, PERIOD_ARCHREFRESH, 1, MReg) != 0 ? 1
+                                                                                            : -1;
 }
 
 } // namespace
 
-TArchRead::TArchRead(QString station)
-    : ui_(std::make_unique<Ui::TArchRead>()), station_(std::move(station)) {
+TArchRead::TArchRead(StationSession& session, QString station)
+    : line_(session), ui_(std::make_unique<Ui::TArchRead>()), station_(std::move(station)) {
     ui_->setupUi(this);
     NoDefaultButtons(*this);
     TimerScanArch.setObjectName(QStringLiteral("TimerScanArch"));
@@ -70,7 +68,7 @@ void TArchRead::showEvent(QShowEvent* event) {
 }
 
 void TArchRead::keyPressEvent(QKeyEvent* event) {
-    if (IsEscape(*event) && StatReadArch != ARCH_IDLE) {
+    if (IsEscape(*event) && readState_ != ARCH_IDLE) {
         event->accept();
         // Inside a record wait the read ends as soon as the wait returns.
         if (waitInProgress_) {
@@ -88,11 +86,11 @@ void TArchRead::FormOnShow() {
     std::int32_t period = PERIOD_NOT_READ;
     // Every failed read asks, under its own question.
     const std::int32_t read = RepeatAskingEachFailure(
-        [&MReg] { return PeriodExchange(HOLDING_REG_READ, MReg); },
+        [this, &MReg] { return PeriodExchange(line_, HOLDING_REG_READ, MReg); },
         [] { return UserDialogs().Ask(PERIOD_CAPTION, QStringLiteral("Не прочитан. Пвторить?")); });
     if (read == 1) {
         period = MReg[0];
-        WindowSession().NotePeriodOfCall(period);
+        line_.NotePeriodOfCall(period);
     }
     ShowPeriod(period);
 }
@@ -114,17 +112,17 @@ std::int32_t TArchRead::ChosenPeriod() const {
 }
 
 void TArchRead::StartReadClick() {
-    if (StatReadArch != ARCH_IDLE) {
+    if (readState_ != ARCH_IDLE) {
         return;
     }
-    StatReadArch = ARCH_START;
+    readState_ = ARCH_START;
     TimerScanArch.start();
 }
 
 void TArchRead::TimerScanArchTimer() {
-    switch (StatReadArch) {
+    switch (readState_) {
     case ARCH_START:
-        StatReadArch = ARCH_SEND;
+        readState_ = ARCH_SEND;
         ui_->StatusOperation->setValue(ui_->StatusOperation->minimum());
         break;
     case ARCH_SEND:
@@ -146,7 +144,7 @@ void TArchRead::StartRecording() {
     }
     recording_ = std::make_unique<RecordedArchiveRead>(
         store::ChooseDatabaseLocation(), station_, QStringLiteral("skz-remote"),
-        std::string(ARCH_FILE_NAME), WindowSession().PeriodOfCall());
+        std::string(ARCH_FILE_NAME), line_.PeriodOfCall());
 }
 
 // One memo line after "Finish.": what the history took in, or why it was not kept. A
@@ -177,7 +175,7 @@ void TArchRead::EndRecording(const ArchReadSummary& summary) {
 void TArchRead::SendHistory() {
     TimerScanArch.stop();
     if (!LineQuietForCommand()) {
-        StatReadArch = ARCH_IDLE;
+        readState_ = ARCH_IDLE;
         ui_->StatusOperation->setValue(ui_->StatusOperation->maximum());
         return;
     }
@@ -188,7 +186,7 @@ void TArchRead::SendHistory() {
         AddLine(QString::fromStdString(std::string(record.memoLine)));
     };
     session_ = std::make_unique<ArchiveSession>(
-        WindowSession(), std::string(ARCH_FILE_NAME), DecimalSeparator(),
+        line_, std::string(ARCH_FILE_NAME), DecimalSeparator(),
         recording_ ? recording_->Keeping(std::move(showRecord)) : std::move(showRecord),
         RunInRequestWindow);
     if (!session_->Start()) {
@@ -198,7 +196,7 @@ void TArchRead::SendHistory() {
         session_.reset();
         recording_.reset();
         TimerScanArch.stop();
-        StatReadArch = ARCH_IDLE;
+        readState_ = ARCH_IDLE;
         if (summary.end != ArchReadEnd::FileFailed) {
             return;
         }
@@ -208,7 +206,7 @@ void TArchRead::SendHistory() {
                                   QString::fromStdString(problem.reason));
         return;
     }
-    StatReadArch = ARCH_RECEIVE;
+    readState_ = ARCH_RECEIVE;
     ui_->StatusOperation->setValue(session_->Progress());
 }
 
@@ -225,13 +223,13 @@ void TArchRead::ReceiveRecord() {
     TimerScanArch.start();
     ui_->StatusOperation->setValue(session_->Progress());
     if (session_->Ended()) {
-        StatReadArch = ARCH_END;
+        readState_ = ARCH_END;
     }
 }
 
 void TArchRead::EndRead() {
     TimerScanArch.stop();
-    StatReadArch = ARCH_IDLE;
+    readState_ = ARCH_IDLE;
     if (!session_) {
         return;
     }
@@ -254,14 +252,14 @@ void TArchRead::EndRead() {
 void TArchRead::ClrArchivClick() {
     // During a read the clear would swallow the records the station streams, and clear the
     // archive under the read.
-    if (StatReadArch != ARCH_IDLE) {
+    if (readState_ != ARCH_IDLE) {
         return;
     }
     if (!LineQuietForCommand()) {
         return;
     }
     AddLine(LongTimeNow());
-    const bool echoed = HistoryMsg(WindowSession(), CLR_ARCH) == 1;
+    const bool echoed = HistoryMsg(line_, CLR_ARCH) == 1;
     AddLine(echoed ? QStringLiteral("Очиститка истории.")
                    : QStringLiteral("Станция не подтвердила очистку истории."));
 }
@@ -278,7 +276,7 @@ void TArchRead::FormClose() {
     // A read still running ends first, with every record received in the file: nothing may
     // touch the port once the window has gone. (Inside a record wait it ends as soon as the
     // wait returns.)
-    if (!waitInProgress_ && StatReadArch != ARCH_IDLE) {
+    if (!waitInProgress_ && readState_ != ARCH_IDLE) {
         EndRead();
     }
     const std::int32_t period = ChosenPeriod();
@@ -291,18 +289,18 @@ void TArchRead::FormClose() {
     std::array<std::int32_t, 10> MReg{};
     MReg[0] = period;
     const std::int32_t written = RepeatAskingEachFailure(
-        PERIOD_CAPTION, [&MReg] { return PeriodExchange(HOLDING_REG_WRITE, MReg); });
+        PERIOD_CAPTION, [this, &MReg] { return PeriodExchange(line_, HOLDING_REG_WRITE, MReg); });
     if (written == 1) {
-        WindowSession().NotePeriodOfCall(period);
+        line_.NotePeriodOfCall(period);
     }
 }
 
 bool TArchRead::LineQuietForCommand() {
-    if (!WindowSession().ArchiveMayStillStream()) {
+    if (!line_.ArchiveMayStillStream()) {
         return true;
     }
     AddLine(STILL_STREAMING);
-    if (WaitForQuietLine(WindowSession(), RunInRequestWindow)) {
+    if (WaitForQuietLine(line_, RunInRequestWindow)) {
         return true;
     }
     AddLine(COMMAND_GIVEN_UP);
@@ -313,14 +311,14 @@ void TArchRead::AddLine(const QString& line) {
     ui_->HistoryInf->appendPlainText(line);
 }
 
-void RunArchRead(QWidget* /*main*/, const QString& station) {
+void RunArchRead(QWidget* /*main*/, StationSession& session, const QString& station) {
     StatReadArch = ARCH_IDLE;
     // An error inside the window ends it; the caller hangs up as after a close.
-    RunTellingFailure([&station] {
-        TArchRead window(station);
+    RunTellingFailure([&session, &station] {
+        TArchRead window(session, station);
         window.exec();
+        StatReadArch = window.ReadState();
     });
-    StatReadArch = ARCH_IDLE;
 }
 
 } // namespace skz

@@ -17,22 +17,28 @@ class TArchRead;
 
 namespace skz {
 
+class StationSession;
+
 // The read's state: idle, start requested, send, receive records, end requested.
 inline constexpr std::int32_t ARCH_IDLE = 255;
 inline constexpr std::int32_t ARCH_START = 0;
 inline constexpr std::int32_t ARCH_SEND = 1;
 inline constexpr std::int32_t ARCH_RECEIVE = 2;
 inline constexpr std::int32_t ARCH_END = 5;
+// The read state of the archive window run last, as it closed; set by RunArchRead.
 extern std::int32_t StatReadArch;
 
 class TArchRead : public QDialog {
     Q_OBJECT
 
 public:
-    // `station`: the number dialled, under which the read goes into the station history
-    // (none when empty).
-    explicit TArchRead(QString station = {});
+    // The archive window on `session`'s call. `station`: the number dialled, under which
+    // the read goes into the station history (none when empty).
+    explicit TArchRead(StationSession& session, QString station = {});
     ~TArchRead() override;
+
+    // The read's state (ARCH_IDLE while no read runs).
+    std::int32_t ReadState() const { return readState_; }
 
     // Every way of closing the window (its close button, Escape) comes here.
     void done(int result) override;
@@ -62,6 +68,8 @@ private:
     std::int32_t ChosenPeriod() const;
     void ShowPeriod(std::int32_t seconds);
 
+    StationSession& line_;
+    std::int32_t readState_ = ARCH_IDLE;
     std::unique_ptr<Ui::TArchRead> ui_;
     QTimer TimerScanArch{this};
     std::unique_ptr<ArchiveSession> session_;
@@ -77,6 +85,6 @@ private:
 
 // Runs the archive window modally for the station dialled; returns when the user has
 // closed it.
-void RunArchRead(QWidget* main, const QString& station = {});
+void RunArchRead(QWidget* main, StationSession& session, const QString& station = {});
 
 } // namespace skz

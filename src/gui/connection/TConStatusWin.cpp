@@ -1,6 +1,5 @@
 #include "gui/connection/TConStatusWin.h"
 
-#include "gui/connection/WindowSession.h"
 #include "gui/dialogs/WindowFailure.h"
 #include "link/modem/ModemCntrl.h"
 #include "ui_TConStatusWin.h"
@@ -18,13 +17,14 @@ using namespace std::chrono_literals;
 // The dial starts this long after the window has come up, so that it is on screen first.
 constexpr auto CON_TMR_INTERVAL = 10ms;
 
-// Handed between RunConnectWin and the window's timer.
+// Handed from RunConnectWin to the window and back.
 QString Number;
 std::int32_t ConResult = -1;
 
 } // namespace
 
-TConStatusWin::TConStatusWin() : ui_(std::make_unique<Ui::TConStatusWin>()) {
+TConStatusWin::TConStatusWin(StationSession& session, const QString& phoneNumber)
+    : session_(session), number_(phoneNumber), ui_(std::make_unique<Ui::TConStatusWin>()) {
     ui_->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -43,16 +43,17 @@ void TConStatusWin::ConTmrTimer() {
     ConTmr.stop();
     // The dial holds the thread: paint the window once before it starts.
     repaint();
-    ConResult = ConnectModem(WindowSession(), Number.toStdString());
+    result_ = ConnectModem(session_, number_.toStdString());
     accept();
 }
 
-std::int32_t RunConnectWin(const QString& phoneNumber) {
+std::int32_t RunConnectWin(StationSession& session, const QString& phoneNumber) {
     ConResult = -1;
     Number = phoneNumber;
-    const bool ran = RunTellingFailure([] {
-        TConStatusWin window;
+    const bool ran = RunTellingFailure([&session] {
+        TConStatusWin window(session, Number);
         window.exec();
+        ConResult = window.Result();
     });
     return ran ? ConResult : -1;
 }

@@ -53,12 +53,12 @@ void ReportFileError(const std::exception& error) {
 
 } // namespace
 
-TModemSetup::TModemSetup() : ui_(std::make_unique<Ui::TModemSetup>()) {
+TModemSetup::TModemSetup() : session_(WindowSession()), ui_(std::make_unique<Ui::TModemSetup>()) {
     ui_->setupUi(this);
     NoDefaultButtons(*this);
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
-    SetTraceProblemHandler(ReportTraceProblem);
+    session_.UseTrace({{}, ReportTraceProblem});
     connect(ui_->ConnType, &QComboBox::currentIndexChanged, this, &TModemSetup::ConnTypeChange);
     connect(ui_->CallTAREN, &QPushButton::clicked, this, &TModemSetup::CallTARENClick);
     connect(ui_->ArchStart, &QPushButton::clicked, this, &TModemSetup::ArchStartClick);
@@ -105,27 +105,28 @@ void TModemSetup::ConnTypeChange(int index) {
 }
 
 void TModemSetup::CallTARENClick() {
-    RunConnectionCycle(NumberCheck::Required, [this] { RunScanParam(this); });
+    RunConnectionCycle(NumberCheck::Required, [this] { RunScanParam(this, session_); });
 }
 
 void TModemSetup::ArchStartClick() {
     RunConnectionCycle(NumberCheck::Required,
-                       [this] { RunArchRead(this, ui_->PhoneNum->currentText()); });
+                       [this] { RunArchRead(this, session_, ui_->PhoneNum->currentText()); });
 }
 
 void TModemSetup::AddedSetClick() {
-    RunConnectionCycle(NumberCheck::None, [this] { RunAddedWin(ui_->PortSel->currentText()); });
+    RunConnectionCycle(NumberCheck::None,
+                       [this] { RunAddedWin(session_, ui_->PortSel->currentText()); });
 }
 
 void TModemSetup::USSDClick() {
     // The balance query needs the modem in command mode: no dialling.
-    ConnectionCycle cycle(WindowSession());
+    ConnectionCycle cycle(session_);
     if (!OpenSelectedPort(cycle)) {
         return;
     }
     try {
         const QString number = QString::fromStdString(ReadUssdNumber(PresetFile()));
-        const QString used = RunUssdWin(number);
+        const QString used = RunUssdWin(session_, number);
         WriteUssdNumber(PresetFile(), used.toStdString());
     } catch (const std::exception& error) {
         ReportFileError(error);
@@ -149,16 +150,16 @@ void TModemSetup::RunConnectionCycle(NumberCheck check,
         UserDialogs().Inform(Messages::APP_CAPTION, Messages::ENTER_PHONE_NUMBER);
         return;
     }
-    ConnectionCycle cycle(WindowSession());
+    ConnectionCycle cycle(session_);
     if (!OpenSelectedPort(cycle)) {
         return;
     }
     const std::int32_t connected =
-        cycle.Dial([this] { return RunConnectWin(ui_->PhoneNum->currentText()); });
+        cycle.Dial([this] { return RunConnectWin(session_, ui_->PhoneNum->currentText()); });
     if (connected <= 0) {
-        UserDialogs().Inform(Messages::APP_CAPTION, Messages::NOT_CONNECTED,
-                             ConnectFailureDetail(connected, WindowSession().LastDial,
-                                                  WindowSession().LastPortDevice()));
+        UserDialogs().Inform(
+            Messages::APP_CAPTION, Messages::NOT_CONNECTED,
+            ConnectFailureDetail(connected, session_.LastDial(), session_.LastPortDevice()));
     } else {
         showMinimized();
         featureWindow();
@@ -177,7 +178,7 @@ bool TModemSetup::OpenSelectedPort(ConnectionCycle& cycle) {
         return true;
     }
     UserDialogs().Inform(Messages::APP_CAPTION, Messages::PORT_OPEN_ERROR,
-                         PortFailureDetail(WindowSession().LastPortOpenFailure()));
+                         PortFailureDetail(session_.LastPortOpenFailure()));
     return false;
 }
 

@@ -15,6 +15,7 @@ class TModemSetup;
 namespace skz {
 
 class ConnectionCycle;
+class StationSession;
 
 class TModemSetup : public QWidget {
     Q_OBJECT
@@ -42,6 +43,8 @@ private:
     void RunConnectionCycle(NumberCheck check, const std::function<void()>& featureWindow);
     bool OpenSelectedPort(ConnectionCycle& cycle);
 
+    // The windows' one station line, handed to every window the main window runs.
+    StationSession& session_;
     std::unique_ptr<Ui::TModemSetup> ui_;
 };
 

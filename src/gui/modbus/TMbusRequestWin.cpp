@@ -1,6 +1,5 @@
 #include "gui/modbus/TMbusRequestWin.h"
 
-#include "gui/connection/WindowSession.h"
 #include "gui/dialogs/WindowFailure.h"
 #include "gui/modbus/AnswerFaultText.h"
 #include "ui_TMbusRequestWin.h"
@@ -69,16 +68,17 @@ void RunInRequestWindow(RequestRunner& runner) {
     }
 }
 
-ExchangeResult RunCheckedRequestWin(std::int32_t device, std::int32_t functionCode,
-                                    std::int32_t registerAddress, std::int32_t count,
-                                    ValueArray values) {
-    return RunCheckedRequest(WindowSession(), device, functionCode, registerAddress, count, values,
+ExchangeResult RunCheckedRequestWin(StationSession& session, std::int32_t device,
+                                    std::int32_t functionCode, std::int32_t registerAddress,
+                                    std::int32_t count, ValueArray values) {
+    return RunCheckedRequest(session, device, functionCode, registerAddress, count, values,
                              RunInRequestWindow);
 }
 
-std::int32_t RunRequestWin(std::int32_t device, std::int32_t functionCode,
+std::int32_t RunRequestWin(StationSession& session, std::int32_t device, std::int32_t functionCode,
                            std::int32_t registerAddress, std::int32_t count, ValueArray values) {
-    return RunCheckedRequestWin(device, functionCode, registerAddress, count, values).result;
+    return RunCheckedRequestWin(session, device, functionCode, registerAddress, count, values)
+        .result;
 }
 
 } // namespace skz

@@ -42,15 +42,15 @@ private:
 // cancelled with Escape).
 void RunInRequestWindow(RequestRunner& runner);
 
-// One exchange in the request window: 1 valid answer (reads fill values[0 .. count-1]), 0
-// answer rejected, -1 no answer, cancelled, nothing sent, or another request still running;
-// with why it failed when it did.
-ExchangeResult RunCheckedRequestWin(std::int32_t device, std::int32_t functionCode,
-                                    std::int32_t registerAddress, std::int32_t count,
-                                    ValueArray values);
+// One exchange on `session`'s line under the request window: 1 valid answer (reads fill
+// values[0 .. count-1]), 0 answer rejected, -1 no answer, cancelled, nothing sent, or another
+// request still running; with why it failed when it did.
+ExchangeResult RunCheckedRequestWin(StationSession& session, std::int32_t device,
+                                    std::int32_t functionCode, std::int32_t registerAddress,
+                                    std::int32_t count, ValueArray values);
 
 // RunCheckedRequestWin's result alone.
-std::int32_t RunRequestWin(std::int32_t device, std::int32_t functionCode,
+std::int32_t RunRequestWin(StationSession& session, std::int32_t device, std::int32_t functionCode,
                            std::int32_t registerAddress, std::int32_t count, ValueArray values);
 
 } // namespace skz

@@ -1,6 +1,5 @@
 #include "gui/modem/TUssdReq.h"
 
-#include "gui/connection/WindowSession.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/Messages.h"
 #include "gui/dialogs/WindowFailure.h"
@@ -29,10 +28,11 @@ QString Number;
 
 } // namespace
 
-TUssdReq::TUssdReq() : ui_(std::make_unique<Ui::TUssdReq>()) {
+TUssdReq::TUssdReq(StationSession& session, const QString& number)
+    : session_(session), number_(number), ui_(std::make_unique<Ui::TUssdReq>()) {
     ui_->setupUi(this);
     NoDefaultButtons(*this);
-    ui_->NumUSSD->setText(Number);
+    ui_->NumUSSD->setText(number_);
     UssdTmr.setObjectName(QStringLiteral("UssdTmr"));
     UssdTmr.setInterval(USSD_TMR_INTERVAL);
     UssdTmr.setTimerType(Qt::PreciseTimer);
@@ -56,10 +56,10 @@ void TUssdReq::SetReqClick() {
                                  .arg(MAX_USSD_CODE));
         return;
     }
-    if (!WindowSession().PortOpen()) {
+    if (!session_.PortOpen()) {
         return;
     }
-    const UssdSent sent = SendUssdRequest(WindowSession(), *request);
+    const UssdSent sent = SendUssdRequest(session_, *request);
     if (sent == UssdSent::NoModem) {
         UserDialogs().Inform(Messages::APP_CAPTION, QStringLiteral("Проверте подключение модема."));
         return;
@@ -67,11 +67,10 @@ void TUssdReq::SetReqClick() {
     if (sent != UssdSent::Accepted) {
         return;
     }
-    Number = code;
+    number_ = code;
     AddLine(QStringLiteral("ожидание ответа...  "));
-    wait_.emplace(
-        WindowSession(),
-        static_cast<std::size_t>(ui_->USSD_Res->document()->lastBlock().text().toUtf8().size()));
+    wait_.emplace(session_, static_cast<std::size_t>(
+                                ui_->USSD_Res->document()->lastBlock().text().toUtf8().size()));
     UssdTmr.start();
     waitUssd.start();
     ui_->SetReq->setEnabled(false);
@@ -81,7 +80,7 @@ void TUssdReq::SetReqClick() {
 void TUssdReq::UssdTmrTimer() {
     ++WaitCnt;
     ui_->WaitBar->setValue(WaitCnt / TICKS_PER_STEP);
-    if (!WindowSession().PortOpen() || !wait_) {
+    if (!session_.PortOpen() || !wait_) {
         return;
     }
     ShowAnswerText(wait_->Poll(0ms));
@@ -115,12 +114,13 @@ void TUssdReq::AddLine(const QString& line) {
     ui_->USSD_Res->appendPlainText(line);
 }
 
-QString RunUssdWin(const QString& number) {
+QString RunUssdWin(StationSession& session, const QString& number) {
     Number = number;
     // An error inside the window ends it; the port is closed by the caller.
-    RunTellingFailure([] {
-        TUssdReq window;
+    RunTellingFailure([&session] {
+        TUssdReq window(session, Number);
         window.exec();
+        Number = window.Number();
     });
     return Number;
 }

@@ -17,12 +17,18 @@ class TUssdReq;
 
 namespace skz {
 
+class StationSession;
+
 class TUssdReq : public QDialog {
     Q_OBJECT
 
 public:
-    TUssdReq();
+    // The balance window on `session`'s open port, with the USSD code `number` in its field.
+    TUssdReq(StationSession& session, const QString& number);
     ~TUssdReq() override;
+
+    // The code of the last request the modem accepted, else the one the window opened with.
+    const QString& Number() const { return number_; }
 
 private:
     void SetReqClick();
@@ -32,6 +38,8 @@ private:
     void ShowAnswerText(const UssdPiece& piece);
     void AddLine(const QString& line);
 
+    StationSession& session_;
+    QString number_;
     std::unique_ptr<Ui::TUssdReq> ui_;
     QTimer UssdTmr{this};
     QTimer waitUssd{this};
@@ -41,6 +49,6 @@ private:
 
 // Runs the balance window modally for the USSD code `number`; returns the code of the last
 // request the modem accepted, else `number`.
-QString RunUssdWin(const QString& number);
+QString RunUssdWin(StationSession& session, const QString& number);
 
 } // namespace skz

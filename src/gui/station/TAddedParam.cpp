@@ -1,6 +1,5 @@
 #include "gui/station/TAddedParam.h"
 
-#include "gui/connection/WindowSession.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/Messages.h"
 #include "gui/dialogs/WindowFailure.h"
@@ -50,7 +49,8 @@ void RefuseInput(const QString& caption, const QString& text) {
 
 } // namespace
 
-TAddedParam::TAddedParam() : ui_(std::make_unique<Ui::TAddedParam>()) {
+TAddedParam::TAddedParam(StationSession& session)
+    : session_(session), ui_(std::make_unique<Ui::TAddedParam>()) {
     ui_->setupUi(this);
     NoDefaultButtons(*this);
     RefrData.setObjectName(QStringLiteral("RefrData"));
@@ -99,7 +99,7 @@ void TAddedParam::RefrDataTimer() {
 void TAddedParam::NameTXtClick() {
     std::array<std::int32_t, 1> values{};
     const auto result = RepeatAskingEachFailure(READ_NUMBER, [&] {
-        return RunRequestWin(STATION, HOLDING_REG_READ, NAME_SKZ_REG, 1, values);
+        return RunRequestWin(session_, STATION, HOLDING_REG_READ, NAME_SKZ_REG, 1, values);
     });
     if (result == 1) {
         ui_->NameTXt->setText(QString::number(values[0]));
@@ -117,7 +117,7 @@ void TAddedParam::SetNameBtClick() {
         STATION_NUMBER,
         [&] {
             const RegisterWrite write{NAME_SKZ_REG, *number};
-            return WriteSettings(WindowSession(), std::span(&write, 1), RunInRequestWindow).result;
+            return WriteSettings(session_, std::span(&write, 1), RunInRequestWindow).result;
         },
         OnRejected::End);
 }
@@ -125,17 +125,15 @@ void TAddedParam::SetNameBtClick() {
 void TAddedParam::TimeSetClick() {
     // The clock is read at each attempt: a repeat answered minutes later writes the time
     // of then.
-    RepeatAskingEachFailure(QStringLiteral("Фиксация времени"), [] {
-        return WriteClock(WindowSession(), Now(), ClockPart::Time, RunInRequestWindow)
-            .outcome.result;
+    RepeatAskingEachFailure(QStringLiteral("Фиксация времени"), [this] {
+        return WriteClock(session_, Now(), ClockPart::Time, RunInRequestWindow).outcome.result;
     });
 }
 
 void TAddedParam::DataSetClick() {
     // The date too is taken at each attempt: a repeat after midnight writes the new day.
-    RepeatAskingEachFailure(QStringLiteral("Фиксация даты"), [] {
-        return WriteClock(WindowSession(), Now(), ClockPart::Date, RunInRequestWindow)
-            .outcome.result;
+    RepeatAskingEachFailure(QStringLiteral("Фиксация даты"), [this] {
+        return WriteClock(session_, Now(), ClockPart::Date, RunInRequestWindow).outcome.result;
     });
 }
 
@@ -148,8 +146,7 @@ void TAddedParam::SetPhoneNum(const QString& phone, std::int32_t firstRegister) 
     // All three writes go out in every attempt; the number is set only when all three were
     // accepted.
     RepeatAskingEachFailure(QStringLiteral("Фиксация номера"), [&] {
-        return WriteSettings(WindowSession(), PhoneWrites(firstRegister, *words),
-                             RunInRequestWindow)
+        return WriteSettings(session_, PhoneWrites(firstRegister, *words), RunInRequestWindow)
             .result;
     });
 }
@@ -157,7 +154,8 @@ void TAddedParam::SetPhoneNum(const QString& phone, std::int32_t firstRegister) 
 std::optional<QString> TAddedParam::ReadPhoneNumber(std::int32_t firstRegister) {
     std::array<std::int32_t, PHONE_REGISTERS> values{};
     const auto result = RepeatAskingEachFailure(READ_NUMBER, [&] {
-        return RunRequestWin(STATION, HOLDING_REG_READ, firstRegister, PHONE_REGISTERS, values);
+        return RunRequestWin(session_, STATION, HOLDING_REG_READ, firstRegister, PHONE_REGISTERS,
+                             values);
     });
     if (result != 1) {
         return std::nullopt;
@@ -177,7 +175,7 @@ void TAddedParam::PhoneClick(QLineEdit* edit, std::int32_t firstRegister) {
 void TAddedParam::PoutClick() {
     std::array<std::int32_t, 1> values{};
     const auto result = RepeatAfterThreeFailures(QStringLiteral("Чтение потенциала Э-С."), [&] {
-        return RunRequestWin(STATION, HOLDING_REG_READ, INTERNAL_PROT_ES, 1, values);
+        return RunRequestWin(session_, STATION, HOLDING_REG_READ, INTERNAL_PROT_ES, 1, values);
     });
     if (result == 1) {
         ui_->Pout->setText(Hundredths(ApplyPotentialSign(values[0])));
@@ -187,7 +185,7 @@ void TAddedParam::PoutClick() {
 void TAddedParam::PwrCntValClick() {
     std::array<std::int32_t, 2> values{};
     const auto result = RepeatAskingEachFailure(QStringLiteral("Чтение счетчика"), [&] {
-        return RunRequestWin(STATION, HOLDING_REG_READ, PWR_COUNT_L, 2, values);
+        return RunRequestWin(session_, STATION, HOLDING_REG_READ, PWR_COUNT_L, 2, values);
     });
     if (result == 1) {
         ui_->PwrCntVal->setText(QString::number(EnergyWholeKwh(values[0], values[1])));
@@ -204,19 +202,18 @@ void TAddedParam::SetPwrCntClick() {
         return;
     }
     const auto writes = CounterWrites(*count);
-    RepeatAskingEachFailure(COUNTER_WRITE, [&] {
-        return WriteSettings(WindowSession(), writes, RunInRequestWindow).result;
-    });
+    RepeatAskingEachFailure(
+        COUNTER_WRITE, [&] { return WriteSettings(session_, writes, RunInRequestWindow).result; });
 }
 
 void SetSettingsClock(SettingsClock clock) {
     InstalledClock() = std::move(clock);
 }
 
-std::int32_t RunAddedWin(const QString& /*portName*/) {
+std::int32_t RunAddedWin(StationSession& session, const QString& /*portName*/) {
     // An error inside the window ends it; the caller hangs up as after a close.
-    RunTellingFailure([] {
-        TAddedParam window;
+    RunTellingFailure([&session] {
+        TAddedParam window(session);
         window.exec();
     });
     return 1;

@@ -3,6 +3,8 @@
 // The additional settings window: the station number, the station's clock and date from
 // the PC, the five alarm phone numbers, the energy counter and the measured potential.
 
+#include "link/session/StationSession.h"
+
 #include <QDateTime>
 #include <QDialog>
 #include <QTimer>
@@ -23,7 +25,7 @@ class TAddedParam : public QDialog {
     Q_OBJECT
 
 public:
-    TAddedParam();
+    explicit TAddedParam(StationSession& session);
     ~TAddedParam() override;
 
     // Writes the ten digits of `phone` to the three registers from `firstRegister`.
@@ -48,6 +50,7 @@ private:
     void PwrCntValClick();
     void SetPwrCntClick();
 
+    StationSession& session_;
     std::unique_ptr<Ui::TAddedParam> ui_;
     QTimer RefrData{this};
 };
@@ -57,7 +60,7 @@ private:
 using SettingsClock = std::function<QDateTime()>;
 void SetSettingsClock(SettingsClock clock);
 
-// Runs the settings window modally; returns 1 when the user has closed it.
-std::int32_t RunAddedWin(const QString& portName);
+// Runs the settings window modally on `session`'s line; returns 1 when the user has closed it.
+std::int32_t RunAddedWin(StationSession& session, const QString& portName);
 
 } // namespace skz

@@ -1,6 +1,5 @@
 #include "gui/station/TCurrentStatus.h"
 
-#include "gui/connection/WindowSession.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/Messages.h"
 #include "gui/dialogs/WindowFailure.h"
@@ -66,7 +65,8 @@ QString BlockLog(std::string_view fixed, bool read, const ExchangeResult& exchan
 
 } // namespace
 
-TCurrentStatus::TCurrentStatus() : ui_(std::make_unique<Ui::TCurrentStatus>()) {
+TCurrentStatus::TCurrentStatus(StationSession& session)
+    : session_(session), ui_(std::make_unique<Ui::TCurrentStatus>()) {
     ui_->setupUi(this);
     NoDefaultButtons(*this);
     ScanDataTmr.setObjectName(QStringLiteral("ScanDataTmr"));
@@ -156,7 +156,8 @@ void TCurrentStatus::ScanDataTmrTimer() {
 
 ExchangeResult TCurrentStatus::PollRequest(std::int32_t reg, std::span<std::int32_t> values) {
     ScanDataTmr.stop();
-    const auto result = RunCheckedRequestWin(STATION, HOLDING_REG_READ, reg, POLL_COUNT, values);
+    const auto result =
+        RunCheckedRequestWin(session_, STATION, HOLDING_REG_READ, reg, POLL_COUNT, values);
     ScanDataTmr.start();
     return result;
 }
@@ -166,7 +167,7 @@ void TCurrentStatus::ReadSingleValue(const SingleRead& read) {
     const LiveField& field = LiveFieldOf(read.value);
     std::array<std::int32_t, 5> values{};
     const auto result = RepeatAfterThreeFailures(read.caption, [&] {
-        return RunRequestWin(STATION, HOLDING_REG_READ, field.reg, field.count, values);
+        return RunRequestWin(session_, STATION, HOLDING_REG_READ, field.reg, field.count, values);
     });
     if (result != 1) {
         return;
@@ -187,7 +188,9 @@ void TCurrentStatus::ShowValuesIn(std::int32_t firstRegister, std::span<const st
 
 void TCurrentStatus::StatusOutClick() {
     ClickInProgress click(clickInProgress_);
-    ReadStationStatus(StatusSteps(), WindowSession().ModeCntrVar);
+    std::int32_t mode = session_.ModeCntrVar();
+    ReadStationStatus(StatusSteps(), mode);
+    session_.NoteModeCntrVar(mode);
 }
 
 StationStatusSteps TCurrentStatus::StatusSteps() {
@@ -210,8 +213,9 @@ StationStatusSteps TCurrentStatus::StatusSteps() {
 
 std::optional<std::int32_t> TCurrentStatus::ReadRegister(const QString& caption, std::int32_t reg) {
     std::array<std::int32_t, 5> values{};
-    const auto result = RepeatAfterThreeFailures(
-        caption, [&] { return RunRequestWin(STATION, HOLDING_REG_READ, reg, 1, values); });
+    const auto result = RepeatAfterThreeFailures(caption, [&] {
+        return RunRequestWin(session_, STATION, HOLDING_REG_READ, reg, 1, values);
+    });
     if (result != 1) {
         return std::nullopt;
     }
@@ -231,7 +235,7 @@ std::optional<double> TCurrentStatus::OnScreen(ElectrodeInput input) {
 }
 
 void TCurrentStatus::TaskSetChange(int position) {
-    ui_->TaskDig->setText(TwoDecimals(SliderSetPoint(position, WindowSession().ModeCntrVar)));
+    ui_->TaskDig->setText(TwoDecimals(SliderSetPoint(position, session_.ModeCntrVar())));
 }
 
 void TCurrentStatus::TaskTrsmClick() {
@@ -245,23 +249,25 @@ void TCurrentStatus::TaskTrsmClick() {
         if (point.limitedTo) {
             ui_->TaskDig->setText(TwoDecimals(*point.limitedTo));
         }
-        TaskValue = point.taskValue;
+        taskValue_ = point.taskValue;
     };
-    steps.writeTask = [](std::int32_t taskValue) {
+    steps.writeTask = [this](std::int32_t taskValue) {
         std::array<std::int32_t, 5> values{};
         return RepeatAfterThreeFailures(QStringLiteral("Чтение напряжения."), [&] {
             values[0] = taskValue;
-            return RunRequestWin(STATION, HOLDING_REG_WRITE, MODUL_1_TASK, 1, values);
+            return RunRequestWin(session_, STATION, HOLDING_REG_WRITE, MODUL_1_TASK, 1, values);
         });
     };
-    SendSetPoint(steps, WindowSession().ModeCntrVar);
+    std::int32_t mode = session_.ModeCntrVar();
+    SendSetPoint(steps, mode);
+    session_.NoteModeCntrVar(mode);
 }
 
 void TCurrentStatus::ApplyStatusWord(std::int32_t status) {
     const StatusTexts texts = DecodeStatusWord(static_cast<std::uint16_t>(status));
     ShowStatusTexts(texts);
     if (texts.modeCntrVar) {
-        WindowSession().ModeCntrVar = *texts.modeCntrVar;
+        session_.NoteModeCntrVar(*texts.modeCntrVar);
     }
 }
 
@@ -297,13 +303,14 @@ std::optional<double> TCurrentStatus::NumberIn(const QLineEdit* edit) {
     return value;
 }
 
-void RunScanParam(QWidget* /*owner*/) {
-    WindowSession().ModeCntrVar = 0;
+void RunScanParam(QWidget* /*owner*/, StationSession& session) {
+    session.NoteModeCntrVar(0);
+    TaskValue = -1;
     // An error inside the window ends it; the caller hangs up as after a close.
-    RunTellingFailure([] {
-        TCurrentStatus window;
-        TaskValue = -1;
+    RunTellingFailure([&session] {
+        TCurrentStatus window(session);
         window.exec();
+        TaskValue = window.LastTaskValue();
     });
 }
 

@@ -26,15 +26,22 @@ class TCurrentStatus;
 
 namespace skz {
 
-// The last set-point put into a request; -1 until the first one after the window opened.
+class StationSession;
+
+// The last set-point put into a request by the window run last; -1 until the first one
+// after the window opened. Set by RunScanParam when the window has closed.
 extern std::int32_t TaskValue;
 
 class TCurrentStatus : public QDialog {
     Q_OBJECT
 
 public:
-    TCurrentStatus();
+    // The live window on `session`'s call.
+    explicit TCurrentStatus(StationSession& session);
     ~TCurrentStatus() override;
+
+    // The last set-point put into a request; -1 until the first one.
+    std::int32_t LastTaskValue() const { return taskValue_; }
 
 protected:
     // Escape does nothing here: the window closes from its close button only, since
@@ -77,6 +84,8 @@ private:
     // is not a number.
     std::optional<double> NumberIn(const QLineEdit* edit);
 
+    StationSession& session_;
+    std::int32_t taskValue_ = -1;
     std::unique_ptr<Ui::TCurrentStatus> ui_;
     std::vector<SingleRead> reads_;
     QTimer ScanDataTmr{this};
@@ -85,6 +94,6 @@ private:
 };
 
 // Runs the live parameters window modally; returns when the user has closed it.
-void RunScanParam(QWidget* owner);
+void RunScanParam(QWidget* owner, StationSession& session);
 
 } // namespace skz

@@ -42,20 +42,20 @@ bool HasConnectLine(std::string_view answer) {
 } // namespace
 
 void EndUndecidedDial(StationSession& session) {
-    if (!session.SerialPort) {
+    if (session.Port() == nullptr) {
         return;
     }
-    if (HasConnectLine(session.SerialPort->ATCommand({}))) {
+    if (HasConnectLine(session.Port()->ATCommand({}))) {
         DisconnectModem(session);
     }
 }
 
 std::int32_t ConnectModem(StationSession& session, std::string_view phoneNumber) {
-    session.LastDial = {};
-    if (!session.SerialPort) {
+    session.NoteDial({});
+    if (session.Port() == nullptr) {
         return -1;
     }
-    BlockSerial& port = *session.SerialPort;
+    BlockSerial& port = *session.Port();
     if (!Dialable(phoneNumber)) {
         return 0;
     }
@@ -71,9 +71,8 @@ std::int32_t ConnectModem(StationSession& session, std::string_view phoneNumber)
     const auto started = port.Now();
     const std::string answer = port.ATConnect(std::string(DIAL_PREFIX) + std::string(phoneNumber));
     const bool undecided = !port.ATResult() && port.LastError() != BlockSerial::ErrOk;
-    session.LastDial = {
-        true, undecided ? std::string() : LastLine(answer),
-        std::chrono::duration_cast<std::chrono::milliseconds>(port.Now() - started)};
+    session.NoteDial({true, undecided ? std::string() : LastLine(answer),
+                      std::chrono::duration_cast<std::chrono::milliseconds>(port.Now() - started)});
     if (port.ATResult()) {
         return 1;
     }
@@ -85,10 +84,11 @@ std::int32_t ConnectModem(StationSession& session, std::string_view phoneNumber)
 }
 
 std::int32_t DisconnectModem(StationSession& session) {
-    if (!session.SerialPort) {
+    if (session.Port() == nullptr) {
         return 0;
     }
-    BlockSerial& port = *session.SerialPort;
+    const HangUpUnderway hangingUp(session);
+    BlockSerial& port = *session.Port();
     port.SendString(STATION_NOTICE);
     port.SendString(STATION_NOTICE);
     // With DTR mode 1 the modem leaves data mode on the drop and keeps the call.

@@ -27,7 +27,7 @@ inline constexpr int MAX_COMMAND_ATTEMPTS = 6;
 // 1 connected; 0 the set-up was accepted but the call did not connect (or the phone text
 // holds a control character and nothing was sent); -1 the modem did not answer "OK" to
 // the first "AT", to a set-up command within MAX_COMMAND_ATTEMPTS, or to the readiness
-// probe. How the dial ended goes to the session's LastDial.
+// probe. How the dial ended is noted in the session (LastDial).
 std::int32_t ConnectModem(StationSession& session, std::string_view phoneNumber);
 
 // Ends a dial that is still undecided: one CR, which a modem takes as the end of a dial in
@@ -35,7 +35,8 @@ std::int32_t ConnectModem(StationSession& session, std::string_view phoneNumber)
 // once, so that no billed call stays up behind a failed connection.
 void EndUndecidedDial(StationSession& session);
 
-// 1 when the modem answers "OK" to the final "AT" after the hang-up, else 0.
+// 1 when the modem answers "OK" to the final "AT" after the hang-up, else 0. The session
+// counts as hanging up meanwhile.
 std::int32_t DisconnectModem(StationSession& session);
 
 } // namespace skz

@@ -18,7 +18,7 @@ std::optional<std::string> UssdCommand(std::string_view code) {
 }
 
 UssdSent SendUssdRequest(StationSession& session, const std::string& request) {
-    BlockSerial& port = *session.SerialPort;
+    BlockSerial& port = *session.Port();
     port.ATCommand(AT_TEST);
     if (!port.ATResult()) {
         return UssdSent::NoModem;

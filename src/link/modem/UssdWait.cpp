@@ -14,8 +14,8 @@ constexpr auto BYTE_WAIT = 200ms;
 } // namespace
 
 UssdPiece UssdWait::Poll(std::chrono::milliseconds wait) {
-    const Byte byte = session_.SerialPort->RecvByte(wait);
-    if (session_.SerialPort->LastError() != BlockSerial::ErrOk) {
+    const Byte byte = session_.Port()->RecvByte(wait);
+    if (session_.Port()->LastError() != BlockSerial::ErrOk) {
         return {};
     }
     return answer_.Take(byte);
@@ -25,10 +25,10 @@ UssdAnswer AwaitUssdAnswer(StationSession& session, std::chrono::milliseconds du
                            const std::function<bool()>& stopped,
                            const std::function<void(const UssdPiece&)>& shown) {
     UssdWait wait(session);
-    const auto deadline = session.SerialPort->Now() + duration;
+    const auto deadline = session.Port()->Now() + duration;
     while (!wait.Answer().Complete() && !stopped()) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - session.SerialPort->Now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - session.Port()->Now());
         if (left <= 0ms) {
             break;
         }

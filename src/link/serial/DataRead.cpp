@@ -2,8 +2,6 @@
 
 #include "link/serial/PortAccess.h"
 #include "link/serial/PortName.h"
-#include "link/serial/PortTrace.h"
-#include "link/serial/SystemSerialDevice.h"
 
 #include <charconv>
 
@@ -12,18 +10,6 @@ namespace skz {
 namespace {
 
 constexpr std::int32_t DEFAULT_SPEED = 9600;
-
-DeviceFactory& InstalledFactory() {
-    static DeviceFactory factory;
-    return factory;
-}
-
-std::unique_ptr<ByteDevice> MakeDevice() {
-    if (InstalledFactory()) {
-        return TracedDevice(InstalledFactory()());
-    }
-    return TracedDevice(MakeSystemSerialDevice());
-}
 
 std::int32_t ParseSpeed(std::string_view speed) {
     std::int32_t value = 0;
@@ -34,16 +20,13 @@ std::int32_t ParseSpeed(std::string_view speed) {
 
 } // namespace
 
-void SetDeviceFactory(DeviceFactory factory) {
-    InstalledFactory() = std::move(factory);
-}
-
 std::unique_ptr<BlockSerial> OpenSerialPort(std::string_view portName, std::string_view speed,
+                                            const DeviceFactory& makeDevice,
                                             PortOpenFailure& failure) {
     failure = {};
     try {
         failure.device = ResolvePortDevice(portName);
-        auto device = MakeDevice();
+        auto device = makeDevice();
         const ByteDevice& opened = *device;
         auto port = std::make_unique<BlockSerial>(std::move(device));
         port->Connect(failure.device);

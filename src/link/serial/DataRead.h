@@ -12,11 +12,8 @@
 
 namespace skz {
 
-// Makes the device that OpenSerialPort opens: a Qt serial port unless a test installs another
-// (an empty factory brings the Qt serial port back). It is put inside the traffic trace
-// when one is chosen (PortTrace.h).
+// Makes the device that OpenSerialPort opens.
 using DeviceFactory = std::function<std::unique_ptr<ByteDevice>()>;
-void SetDeviceFactory(DeviceFactory factory);
 
 // Why a port could not be opened.
 struct PortOpenFailure {
@@ -33,11 +30,12 @@ struct PortOpenFailure {
     bool inUse = false;
     std::string holder;
 };
-// Opens the named port ("COM1", or a device path) and configures it: the speed text as a
-// whole number (9600 when it is not one), 8 data bits, no parity, 1 stop bit, no flow
-// control. Empty when the device cannot be opened or configured; `failure` tells why (and
-// names the device tried in either case).
+// Opens the named port ("COM1", or a device path) on a device `makeDevice` makes, and
+// configures it: the speed text as a whole number (9600 when it is not one), 8 data bits, no
+// parity, 1 stop bit, no flow control. Empty when the device cannot be opened or configured;
+// `failure` tells why (and names the device tried in either case).
 std::unique_ptr<BlockSerial> OpenSerialPort(std::string_view portName, std::string_view speed,
+                                            const DeviceFactory& makeDevice,
                                             PortOpenFailure& failure);
 
 } // namespace skz

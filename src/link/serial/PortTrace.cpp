@@ -5,26 +5,14 @@
 
 #include <QtGlobal>
 #include <optional>
-#include <set>
 
 namespace skz {
 
 namespace {
 
-struct TraceSetting {
-    std::string file;
-    std::function<void(const std::string&)> handler;
-    std::set<std::string> failed;
-};
-
-TraceSetting& Setting() {
-    static TraceSetting setting;
-    return setting;
-}
-
-std::optional<std::string> ChosenFile() {
-    if (!Setting().file.empty()) {
-        return Setting().file;
+std::optional<std::string> ChosenFile(const TraceChoice& choice) {
+    if (!choice.file.empty()) {
+        return choice.file;
     }
     try {
         return ReadTraceFile(PRESET_FILE_NAME);
@@ -35,32 +23,28 @@ std::optional<std::string> ChosenFile() {
     }
 }
 
-void Report(const std::string& file, const std::string& problem) {
-    Setting().failed.insert(file);
-    if (Setting().handler) {
-        Setting().handler(problem);
+} // namespace
+
+void PortTrace::Choose(TraceChoice choice) {
+    choice_ = std::move(choice);
+}
+
+void PortTrace::Report(const std::string& file, const std::string& problem) {
+    failed_.insert(file);
+    if (choice_.problem) {
+        choice_.problem(problem);
     } else {
         qWarning("%s", problem.c_str());
     }
 }
 
-} // namespace
-
-void SetTraceFile(std::string file) {
-    Setting().file = std::move(file);
-}
-
-void SetTraceProblemHandler(std::function<void(const std::string&)> handler) {
-    Setting().handler = std::move(handler);
-}
-
-std::unique_ptr<ByteDevice> TracedDevice(std::unique_ptr<ByteDevice> device) {
-    const auto file = ChosenFile();
-    if (!file || Setting().failed.contains(*file)) {
+std::unique_ptr<ByteDevice> PortTrace::Around(std::unique_ptr<ByteDevice> device) {
+    const auto file = ChosenFile(choice_);
+    if (!file || failed_.contains(*file)) {
         return device;
     }
     auto log = std::make_unique<TraceLog>(
-        *file, [name = *file](const std::string& problem) { Report(name, problem); },
+        *file, [this, name = *file](const std::string& problem) { Report(name, problem); },
         &TraceLog::LocalTimeWithMilliseconds);
     if (!log->Working()) {
         return device;

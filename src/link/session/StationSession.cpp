@@ -1,47 +1,31 @@
 #include "link/session/StationSession.h"
 
+#include "link/serial/SystemSerialDevice.h"
+
 namespace skz {
 
 bool StationSession::OpenPort(std::string_view portName, std::string_view speed) {
     ClosePort();
-    SerialPort = OpenSerialPort(portName, speed, openFailure_);
+    port_ = OpenSerialPort(
+        portName, speed,
+        [this] {
+            return trace_.Around(deviceFactory_ ? deviceFactory_() : MakeSystemSerialDevice());
+        },
+        openFailure_);
     return PortOpen();
 }
 
 void StationSession::ClosePort() {
-    SerialPort.reset();
+    port_.reset();
+    // An exchange still holding the request state keeps it until it gives it back; with
+    // the port gone it reads nothing and fails.
+    if (!requestTaken_) {
+        request_ = {};
+    }
+    modeCntrVar_ = 0;
+    lastDial_ = {};
     periodOfCall_.reset();
     archiveStreaming_ = false;
-}
-
-std::int32_t StationSession::PutOneByte(Byte byte) {
-    if (!SerialPort) {
-        return -1;
-    }
-    try {
-        SerialPort->SendByte(byte);
-        return SerialPort->LastError();
-    } catch (...) {
-        return -1;
-    }
-}
-
-std::int32_t StationSession::GetOneByte(Byte& byte) {
-    byte = 0;
-    if (!SerialPort) {
-        return 0;
-    }
-    try {
-        byte = SerialPort->RecvByte(std::chrono::milliseconds{ModBusDef::WAIT_BYTE});
-        // A failed device reads as no byte: loops that end only on empty reads must end.
-        return SerialPort->LastError() == BlockSerial::ErrOk ? 1 : 0;
-    } catch (...) {
-        return -1;
-    }
-}
-
-BlockSerial* StationSession::Port() const {
-    return SerialPort.get();
 }
 
 RequestState* StationSession::TakeRequest() {
@@ -49,21 +33,47 @@ RequestState* StationSession::TakeRequest() {
         return nullptr;
     }
     requestTaken_ = true;
-    return &ReqState;
+    return &request_;
 }
 
 void StationSession::GiveBackRequest() {
     requestTaken_ = false;
 }
 
+std::int32_t StationSession::PutOneByte(Byte byte) {
+    if (!port_) {
+        return -1;
+    }
+    try {
+        port_->SendByte(byte);
+        return port_->LastError();
+    } catch (...) {
+        return -1;
+    }
+}
+
+std::int32_t StationSession::GetOneByte(Byte& byte) {
+    byte = 0;
+    if (!port_) {
+        return 0;
+    }
+    try {
+        byte = port_->RecvByte(std::chrono::milliseconds{ModBusDef::WAIT_BYTE});
+        // A failed device reads as no byte: loops that end only on empty reads must end.
+        return port_->LastError() == BlockSerial::ErrOk ? 1 : 0;
+    } catch (...) {
+        return -1;
+    }
+}
+
 void StationSession::NotePeriodOfCall(std::int32_t seconds) {
-    if (SerialPort) {
+    if (port_) {
         periodOfCall_ = seconds;
     }
 }
 
 void StationSession::NoteArchiveStillStreaming() {
-    if (SerialPort) {
+    if (port_) {
         archiveStreaming_ = true;
     }
 }

@@ -1,8 +1,6 @@
 #include "SimSession.h"
 
 #include "Windows.h"
-#include "proto/modbus/MasterReq.h"
-#include "proto/modbus/Message.h"
 
 namespace skz::test {
 
@@ -17,17 +15,6 @@ QStringList PinnedStation() {
 
 QStringList QuickDial(const QStringList& switches) {
     return QStringList{QStringLiteral("--dial-delay-ms"), QStringLiteral("0")} + switches;
-}
-
-std::string RequestFrame(std::int32_t functionCode, std::int32_t reg, std::int32_t countOrValue) {
-    FrameBuffer frame{};
-    const std::int32_t value[] = {countOrValue};
-    auto length =
-        BuildRequest(frame, static_cast<Byte>(functionCode), 10, reg, countOrValue, value);
-    frame[static_cast<std::size_t>(length)] = LRC(frame, length);
-    AsciiBuffer ascii{};
-    const auto characters = ConvertMessag(frame, ascii, length + 1);
-    return std::string(ascii.begin(), ascii.begin() + characters);
 }
 
 SimSession::SimSession(const QStringList& switches) : sim(switches) {

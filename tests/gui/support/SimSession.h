@@ -2,6 +2,7 @@
 
 // A main window in a fresh working folder whose "Preset.ini" sends COM1 to a simulator.
 
+#include "GoldenFrames.h"
 #include "LineBytes.h"
 #include "StationSim.h"
 #include "WorkFolder.h"
@@ -22,9 +23,6 @@ QStringList PinnedStation();
 
 // A simulator that dials at once, with `switches` added.
 QStringList QuickDial(const QStringList& switches = {});
-
-// The frame of a request or write as the program sends it, LRC and CR LF included.
-std::string RequestFrame(std::int32_t functionCode, std::int32_t reg, std::int32_t countOrValue);
 
 // How often `part` stands in `text` (overlaps counted).
 

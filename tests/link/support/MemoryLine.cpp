@@ -1,7 +1,5 @@
 #include "MemoryLine.h"
 
-#include "link/serial/DataRead.h"
-
 #include <stdexcept>
 
 namespace skz::test {
@@ -73,12 +71,16 @@ bool MemoryDevice::SetDtr(bool high) {
 }
 
 MemoryPort::MemoryPort(StationSession& session) : session_(session) {
-    SetDeviceFactory([line = line_] { return std::make_unique<MemoryDevice>(line); });
+    session_.UseDevice(Device());
 }
 
 MemoryPort::~MemoryPort() {
     session_.ClosePort();
-    SetDeviceFactory({});
+    session_.UseDevice({});
+}
+
+DeviceFactory MemoryPort::Device() const {
+    return [line = line_] { return std::make_unique<MemoryDevice>(line); };
 }
 
 void MemoryPort::Open(std::string_view speed) {

@@ -85,8 +85,9 @@ private:
     std::shared_ptr<MemoryLine> line_;
 };
 
-// Makes a session's OpenPort open devices on `line` for as long as it lives; the Qt serial
-// port again afterwards. The session is its own unless it is given one (the windows').
+// Makes a session's OpenPort open devices on `line` for as long as it lives; the system's
+// serial port again afterwards. The session is its own unless it is given one (the
+// windows').
 class MemoryPort {
 public:
     MemoryPort() : MemoryPort(own_) {}
@@ -97,6 +98,8 @@ public:
 
     MemoryLine& line() { return *line_; }
     StationSession& session() { return session_; }
+    // Makes devices on the line, for another session.
+    DeviceFactory Device() const;
     // OpenPort on the line, with the given speed text.
     void Open(std::string_view speed = "9600");
 
