@@ -10,6 +10,7 @@
 #include "support/ScriptedModem.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -60,28 +61,29 @@ INSTANTIATE_TEST_SUITE_P(Dials, ConnectionCycleCall,
                          }),
                          test::RowName{});
 
-TEST(ConnectionCycleEnd, ADialEndedByAFaultIsHungUpAtTheEnd) {
+// A cycle on a working modem whose port is open, ended by a fault.
+class ConnectionCycleEnd : public testing::Test {
+protected:
+    ConnectionCycleEnd() { AnswerLikeAWorkingModem(modem); }
+
     MemoryPort port;
-    ScriptedModem modem(port.line());
-    AnswerLikeAWorkingModem(modem);
-    {
-        ConnectionCycle cycle(port.session());
-        ASSERT_TRUE(cycle.Open("COM1", "9600"));
-        EXPECT_THROW(cycle.Dial([]() -> std::int32_t { throw std::runtime_error("fault"); }),
-                     std::runtime_error);
-    }
+    ScriptedModem modem{port.line()};
+    std::optional<ConnectionCycle> cycle{port.session()};
+};
+
+TEST_F(ConnectionCycleEnd, ADialEndedByAFaultIsHungUpAtTheEnd) {
+    ASSERT_TRUE(cycle->Open("COM1", "9600"));
+    EXPECT_THROW(cycle->Dial([]() -> std::int32_t { throw std::runtime_error("fault"); }),
+                 std::runtime_error);
+    cycle.reset();
     EXPECT_EQ(port.line().Written(), kHangUp) << "the call may have come up";
 }
 
-TEST(ConnectionCycleEnd, ADeviceThatThrowsWhileHangingUpLeavesEndQuietlyAndThePortClosed) {
-    MemoryPort port;
-    ScriptedModem modem(port.line());
-    AnswerLikeAWorkingModem(modem);
-    ConnectionCycle cycle(port.session());
-    ASSERT_TRUE(cycle.Open("COM1", "9600"));
-    cycle.Dial([] { return 1; });
+TEST_F(ConnectionCycleEnd, ADeviceThatThrowsWhileHangingUpLeavesEndQuietlyAndThePortClosed) {
+    ASSERT_TRUE(cycle->Open("COM1", "9600"));
+    cycle->Dial([] { return 1; });
     port.line().ThrowOnWrite();
-    EXPECT_NO_THROW(cycle.End()) << "End runs from destructors while a fault unwinds";
+    EXPECT_NO_THROW(cycle->End()) << "End runs from destructors while a fault unwinds";
     EXPECT_FALSE(port.session().PortOpen());
 }
 

@@ -5,9 +5,9 @@
 // 2.5 s with a short log that says why a read failed.
 
 #include "link/modbus/Exchange.h"
-#include "station/setpoint/SetPointSequence.h"
 #include "proto/modbus/ModBusDef.h"
 #include "proto/station/LiveFields.h"
+#include "station/setpoint/SetPointSequence.h"
 
 #include <QDialog>
 #include <QTimer>
