@@ -9,9 +9,9 @@
 //
 //   sweep_threads STATIONS PORT...
 
-#include "cli/common/StationCall.h"
 #include "cli/common/StopSignals.h"
 #include "proto/modbus/ModBusDef.h"
+#include "station/call/StationCall.h"
 #include "station/values/StationValues.h"
 
 #include <QCoreApplication>
@@ -30,8 +30,8 @@ std::string Phone(int index) {
 }
 
 void Call(const std::string& port, const std::string& phone) {
-    skz::cli::StationCall call;
-    if (call.Dial({port, "9600", phone}) != skz::cli::CallResult::Connected) {
+    skz::StationCall call;
+    if (call.Dial({port, "9600", phone}) != skz::CallResult::Connected) {
         return;
     }
     skz::LiveValues live;

@@ -25,7 +25,8 @@ TEST_P(ReadEnd, HasItsNameAndOnlyTheStationsOwnEndOfTheArchiveMayBeFollowedByACl
     summary.end = row.end;
     summary.records = 3;
     EXPECT_EQ(ReadEndName(row.end), row.endName);
-    EXPECT_EQ(ArchiveClearRefusal(summary).empty(), row.mayClear) << ArchiveClearRefusal(summary);
+    const std::string refusal = ClearRefusalText(DecideArchiveClear(summary, false, nullptr));
+    EXPECT_EQ(refusal.empty(), row.mayClear) << refusal;
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, ReadEnd,

@@ -1,7 +1,7 @@
 #include "cli/sweep/RetryRule.h"
 
 #include "RowName.h"
-#include "cli/sweep/SweepCall.h"
+#include "cli/sweep/SweepCallWords.h"
 
 #include <gtest/gtest.h>
 #include <string_view>

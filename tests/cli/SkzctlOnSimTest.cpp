@@ -30,6 +30,7 @@ namespace skz {
 namespace {
 
 using test::kHangUp;
+using test::kReadPeriod;
 using test::kSetUp;
 using test::Occurrences;
 using test::StationSim;
@@ -303,8 +304,8 @@ TEST_F(Skzctl, ArchiveWritesTheWindowsFileAndItsCsvThenClearsAfterTheWholeRead) 
 
     EXPECT_NE(run.err.find("5 records written to \"TextRes.txt\""), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("The station's archive is cleared."), std::string::npos) << run.err;
-    EXPECT_EQ(sim.Received(),
-              kSetUp + "ATD0501234567\r" + "history\r\n" + "history --cleare\r\n" + kHangUp);
+    EXPECT_EQ(sim.Received(), kSetUp + "ATD0501234567\r" + "history\r\n" + kReadPeriod +
+                                  "history --cleare\r\n" + kHangUp);
 }
 
 // "-" is standard output for the archive and for its CSV, with the bytes of the files.
@@ -363,7 +364,7 @@ TEST_F(Skzctl, ReportOfAnArchiveReadFromTheStation) {
     const Result run = Skz({"report", "--file", "TextRes.txt", "--read-date", "2026-01-10", "--pdf",
                             "report.pdf", "--html", "report.html", "--csv-dir", "out"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(sim.Received(), kSetUp + "ATD0501234567\r" + "history\r\n" + kHangUp);
+    EXPECT_EQ(sim.Received(), kSetUp + "ATD0501234567\r" + "history\r\n" + kReadPeriod + kHangUp);
 
     int inBand = 0, below = 0, above = 0, alarm = 0, off = 0;
     for (const auto& record : test::SimulatedRecords(4, kRecords, 600)) {
@@ -425,6 +426,20 @@ TEST_F(Skzctl, ArchiveEndsAtASilenceOnceRecordsCameKeepingEveryOneAndSaysSo) {
         << run.err;
     EXPECT_NE(run.err.find("History: 4 new records"), std::string::npos) << run.err;
     EXPECT_EQ(Read("TextRes.txt"), test::LinesOf(test::SimulatedRecords(1, 4, 3600), ".").file);
+}
+
+// A station that refuses the period's register still gives its archive: the history keeps
+// the records without the period, and says so.
+TEST_F(Skzctl, ArchiveWhoseStationRefusesThePeriodKeepsItsRecordsAndSaysSo) {
+    StationSim sim({"--records", "3", "--exception", "4", "--dial-delay-ms", "20"});
+    const Result run = Skz(Call(sim) << "archive");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("The archiving period was not read; the history takes the step "
+                           "between the records."),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("History: 3 new records"), std::string::npos) << run.err;
+    EXPECT_EQ(test::Occurrences(sim.Received(), kReadPeriod), 1u) << "one attempt, nobody to ask";
 }
 
 TEST_F(Skzctl, ArchiveKeepsEachRecordOnceInTheHistoryWhoseExportIsTheFile) {
@@ -1429,7 +1444,9 @@ TEST_F(Sweep, ASecondSweepIsRefusedAndAStopHangsUpEveryCallKeepingEveryRecord) {
     const SweepRows rows(Read("rows.csv"));
     ASSERT_EQ(rows.rows.size(), 2u) << "the third station was never called";
     for (std::size_t i = 0; i < 2; ++i) {
-        auto* sim = i == 0 ? &first : &second;
+        // Either modem may have taken either station: the one that dialled it served it.
+        const std::string dial = "ATD" + rows.Cell(i, "phone") + "\r";
+        auto* sim = first.Received().find(dial) != std::string::npos ? &first : &second;
         SCOPED_TRACE(rows.Cell(i, "phone"));
         EXPECT_EQ(rows.Cell(i, "outcome"), "stopped");
         EXPECT_EQ(rows.Cell(i, "clear"), "not cleared: skzctl was asked to stop");

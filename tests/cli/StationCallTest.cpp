@@ -1,6 +1,5 @@
-#include "cli/common/StationCall.h"
-
 #include "RowName.h"
+#include "cli/common/CallProblem.h"
 #include "link/serial/DataRead.h"
 #include "support/MemoryLine.h"
 #include "support/ScriptedModem.h"
@@ -33,28 +32,31 @@ TEST(StationCall, APortRefusedNamesTheDeviceTheReasonAndOnlyAGroupThatHelps) {
     StationCall call(LineOn(port));
     // The device's group is the user's own: joining it would change nothing.
     EXPECT_EQ(call.Dial({device, "9600", "0501234567"}), CallResult::PortFailed);
-    EXPECT_EQ(call.Problem(), "cannot open port " + device + ": Permission denied");
+    EXPECT_EQ(DialProblem(call.Failure()), "cannot open port " + device + ": Permission denied");
 
     // A group the user is not in (only root can give a file to it here).
     const group* dialout = ::getgrnam("dialout");
     if (::geteuid() == 0 && dialout != nullptr &&
         ::chown(device.c_str(), 0, dialout->gr_gid) == 0) {
         EXPECT_EQ(call.Dial({device, "9600", "0501234567"}), CallResult::PortFailed);
-        EXPECT_EQ(call.Problem(), "cannot open port " + device +
-                                      ": Permission denied; to use it, join the group "
-                                      "\"dialout\" that owns the device (sudo usermod -aG "
-                                      "dialout $USER, then log in again)");
+        EXPECT_EQ(DialProblem(call.Failure()),
+                  "cannot open port " + device +
+                      ": Permission denied; to use it, join the group "
+                      "\"dialout\" that owns the device (sudo usermod -aG "
+                      "dialout $USER, then log in again)");
     }
 
     port.line().failure = {"The device is already in use", false, true, "minicom, PID 4711"};
     EXPECT_EQ(call.Dial({device, "9600", "0501234567"}), CallResult::PortFailed);
-    EXPECT_EQ(call.Problem(), "cannot open port " + device +
-                                  ": The device is already in use; the port is in use by "
-                                  "another program (minicom, PID 4711)");
+    EXPECT_EQ(DialProblem(call.Failure()),
+              "cannot open port " + device +
+                  ": The device is already in use; the port is in use by "
+                  "another program (minicom, PID 4711)");
 
     port.line().failure = {"No such file or directory", false, false, {}};
     EXPECT_EQ(call.Dial({"COM1", "9600", "0501234567"}), CallResult::PortFailed);
-    EXPECT_EQ(call.Problem(), "cannot open port COM1 (/dev/ttyS0): No such file or directory");
+    EXPECT_EQ(DialProblem(call.Failure()),
+              "cannot open port COM1 (/dev/ttyS0): No such file or directory");
 }
 
 struct ModemRow {
@@ -79,7 +81,7 @@ TEST_P(CallEnd, HangsUpOnlyACallThatMayBeUpAndAlwaysClosesThePort) {
     {
         StationCall call(LineOn(port));
         EXPECT_EQ(call.Dial({"COM1", "9600", "0501234567"}), row.result);
-        EXPECT_EQ(call.Problem(), row.problem);
+        EXPECT_EQ(DialProblem(call.Failure()), row.problem);
         EXPECT_NE(call.Session().Port(), nullptr);
         call.End();
         EXPECT_EQ(call.Session().Port(), nullptr);

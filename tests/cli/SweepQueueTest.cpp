@@ -1,6 +1,6 @@
 #include "cli/sweep/SweepQueue.h"
 
-#include "cli/sweep/SweepCall.h"
+#include "cli/sweep/SweepCallWords.h"
 
 #include <gtest/gtest.h>
 #include <optional>

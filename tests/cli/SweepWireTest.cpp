@@ -1,6 +1,6 @@
 #include "RowName.h"
 #include "cli/sweep/RetryRule.h"
-#include "cli/sweep/SweepCall.h"
+#include "cli/sweep/SweepCallWords.h"
 #include "cli/sweep/WorkerLine.h"
 
 #include <cstdint>

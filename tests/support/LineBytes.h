@@ -18,6 +18,10 @@ inline const std::string kNotice{"DISCONNECT\r\n\0", 13};
 inline const std::string kHangUp =
     kNotice + kNotice + "AT\r\n\r" + "ATH\r\n\r" + "ATH\r\n0\r" + "AT\r\n\r";
 
+// The read of the archiving period (register 41) that follows a whole archive read kept in
+// the history.
+inline const std::string kReadPeriod = ":0A0300290001C9\r\n";
+
 // How many times `part` occurs in `text`, overlapping occurrences included.
 inline std::size_t Occurrences(const std::string& text, const std::string& part) {
     std::size_t count = 0;

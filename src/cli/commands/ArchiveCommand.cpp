@@ -10,9 +10,10 @@
 #include "cli/common/StopSignals.h"
 #include "link/archive/ArchiveRead.h"
 #include "link/archive/ArchiveSession.h"
-#include "proto/archive/ArchiveCommands.h"
 #include "report/ArchiveFileBytes.h"
+#include "station/archive/ArchivePeriod.h"
 #include "station/archive/RecordedArchiveRead.h"
+#include "station/archive/WholeArchiveRead.h"
 #include "store/Today.h"
 
 #include <algorithm>
@@ -99,9 +100,8 @@ std::string WriteCsv(const FileText& archive, const std::string& archiveName,
     return WriteOutput(csvPath, csv.text, console);
 }
 
-// The read kept in the station history unless --no-store; none with --no-store.
-// skzctl reads no archiving period: none is stored with the read. A read to standard output
-// keeps no file.
+// The read kept in the station history unless --no-store; none with --no-store. A read to
+// standard output keeps no file.
 std::unique_ptr<RecordedArchiveRead> RecordingOfRead(const Invocation& invocation,
                                                      const std::string& outPath) {
     if (invocation.Has("no-store")) {
@@ -120,10 +120,24 @@ std::unique_ptr<ArchiveSession> ArchiveSessionFor(StationCall& call, const std::
     if (IsStandardOutput(outPath)) {
         return std::make_unique<ArchiveSession>(call.Session(), console.out, outPath,
                                                 console.decimalSeparator, std::move(keep),
-                                                DriveWaitUntilStop);
+                                                WaitUntilStop(StopSignalled));
     }
     return std::make_unique<ArchiveSession>(call.Session(), outPath, console.decimalSeparator,
-                                            std::move(keep), DriveWaitUntilStop);
+                                            std::move(keep), WaitUntilStop(StopSignalled));
+}
+
+// The history keeps the step of the records with them, as the window's read does. Asked
+// once the station has ended its archive, when the line is quiet (nothing else is sent when
+// the file cannot be written); one attempt: nobody is there to be asked, and the archive has
+// come without it.
+void NotePeriodOfRead(StationSession& line, RecordedArchiveRead& history, const Console& console) {
+    if (const auto period = ReadArchivePeriod(line, [] { return false; })) {
+        history.NotePeriod(*period);
+        return;
+    }
+    console.err << "The archiving period was not read; the history takes the step between the "
+                   "records.\n"
+                << std::flush;
 }
 
 // Says what the history took in.
@@ -152,19 +166,16 @@ RecordedReadEnd ReportRecording(RecordedArchiveRead& history, const ArchReadSumm
     return end;
 }
 
-// Why the archive must not be cleared after this read; empty when it may be.
+// Why the archive must not be cleared after this read; empty when it may be. `history` is
+// none with --no-store.
 std::string ClearRefusal(const ArchReadSummary& summary, bool csvWritten,
-                         const RecordedReadEnd& history) {
-    if (auto refusal = ArchiveClearRefusal(summary); !refusal.empty()) {
-        return refusal;
+                         const RecordedReadEnd* history) {
+    const ClearDecision decision = DecideArchiveClear(summary, StopSignal() != 0, history);
+    if (!decision.MayClear()) {
+        return ClearRefusalText(decision);
     }
     if (!csvWritten) {
         return "the CSV could not be written";
-    }
-    if (!history.AllStored()) {
-        return history.kept ? std::to_string(history.notStored) +
-                                  " records of the file are not in the history"
-                            : "the history was not kept";
     }
     return {};
 }
@@ -194,9 +205,13 @@ int RunArchive(const Invocation& invocation, const Console& console) {
     if (silenceEnd) {
         session.EndAfterSilence(*silenceEnd);
     }
-    ReadWholeArchive(session, [&](const ArchReadSummary& summary) { progress.Show(summary); });
+    ReadWholeArchive(session, StopSignalled,
+                     [&](const ArchReadSummary& summary) { progress.Show(summary); });
     progress.Clear();
     const ArchReadSummary& summary = session.Summary();
+    if (history && summary.end == ArchReadEnd::ArchiveEnded) {
+        NotePeriodOfRead(call.Session(), *history, console);
+    }
     int status = EXIT_DONE;
     if (summary.end == ArchReadEnd::FileFailed) {
         // No "records written" line: the file is not the archive.
@@ -220,14 +235,12 @@ int RunArchive(const Invocation& invocation, const Console& console) {
         }
         console.err << "\n" << std::flush;
     }
-    // With --no-store nothing of the history stands in the clear's way.
-    RecordedReadEnd stored;
-    stored.kept = true;
+    std::optional<RecordedReadEnd> stored;
     if (history) {
         stored = ReportRecording(*history, summary, console);
-    }
-    if (!stored.kept) {
-        status = EXIT_FAILED;
+        if (!stored->kept) {
+            status = EXIT_FAILED;
+        }
     }
 
     bool csvWritten = true;
@@ -242,10 +255,11 @@ int RunArchive(const Invocation& invocation, const Console& console) {
         }
     }
     if (invocation.Has("clear")) {
-        if (const auto refusal = ClearRefusal(summary, csvWritten, stored); !refusal.empty()) {
+        if (const auto refusal = ClearRefusal(summary, csvWritten, stored ? &*stored : nullptr);
+            !refusal.empty()) {
             console.Error("the archive is not cleared: " + refusal);
             status = EXIT_FAILED;
-        } else if (HistoryMsg(call.Session(), CLR_ARCH) == 1) {
+        } else if (ClearArchive(call.Session())) {
             console.err << "The station's archive is cleared.\n" << std::flush;
         } else {
             console.Error("the station did not confirm the clear of its archive");

@@ -150,9 +150,11 @@ Options:
 
 Every record also goes into the station history as it arrives (station = the number
 dialled; committed at least once a second and at the end); a record already there
-counts as known and keeps its first values. A history that cannot be opened or
-written never stops the read: the file is still complete, the reason goes to
-standard error and the exit status is 1.
+counts as known and keeps its first values. Once the station has ended its archive,
+its archiving period (register 41) is read once and kept with the read, as the
+window keeps it; without it the history takes the step between the records. A
+history that cannot be opened or written never stops the read: the file is still
+complete, the reason goes to standard error and the exit status is 1.
 
 SIGINT or SIGTERM ends the read, keeps every record received in the files, hangs up
 and never clears.

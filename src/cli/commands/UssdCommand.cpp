@@ -3,6 +3,7 @@
 // balance window shows the answer.
 
 #include "cli/commands/Commands.h"
+#include "cli/common/CallProblem.h"
 #include "cli/common/ExitStatus.h"
 #include "cli/common/StopSignals.h"
 #include "link/modem/UssdRequest.h"
@@ -60,14 +61,14 @@ int RunUssd(const Invocation& invocation, const Console& console) {
     StationSession session;
     UseLine(session, LineChoiceOf(invocation, console));
     if (!session.OpenPort(port, invocation.Value("speed", DEFAULT_SPEED))) {
-        console.Error(PortProblem(session, port));
+        console.Error(PortProblem(port, session.LastPortOpenFailure()));
         return EXIT_PORT;
     }
     const UssdSent sent = SendUssdRequest(session, *request);
     if (sent != UssdSent::Accepted) {
         session.ClosePort();
         console.Error(sent == UssdSent::NoModem
-                          ? "the modem on " + PortNamed(session, port) +
+                          ? "the modem on " + PortNamed(port, session.LastPortDevice()) +
                                 " does not answer \"AT\" with \"OK\""
                           : "the modem did not accept the request for " + code);
         return AfterStop(EXIT_FAILED);

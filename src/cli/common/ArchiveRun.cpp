@@ -1,35 +1,8 @@
 #include "cli/common/ArchiveRun.h"
 
-#include "cli/common/StopSignals.h"
 #include "proto/text/Decimal.h"
 
 namespace skz::cli {
-
-void DriveWaitUntilStop(RequestRunner& runner) {
-    while (!runner.Ended()) {
-        if (StopSignal() != 0) {
-            runner.Cancel();
-        }
-        runner.Step();
-    }
-}
-
-void ReadWholeArchive(ArchiveSession& session,
-                      const std::function<void(const ArchReadSummary&)>& afterStep) {
-    if (!session.Start()) {
-        return;
-    }
-    while (!session.Ended()) {
-        if (StopSignal() != 0) {
-            session.Cancel();
-            return;
-        }
-        session.Step();
-        if (afterStep) {
-            afterStep(session.Summary());
-        }
-    }
-}
 
 std::string ReadEndName(ArchReadEnd end) {
     switch (end) {
@@ -60,24 +33,29 @@ std::optional<std::chrono::milliseconds> SilenceEndOf(const Invocation& invocati
     return std::chrono::seconds(seconds);
 }
 
-std::string ArchiveClearRefusal(const ArchReadSummary& summary) {
-    if (StopSignal() != 0) {
+std::string ClearRefusalText(const ClearDecision& decision) {
+    const std::string records = std::to_string(decision.records);
+    switch (decision.refusal) {
+    case ClearRefusal::StopAsked:
         return "skzctl was asked to stop";
-    }
-    switch (summary.end) {
-    case ArchReadEnd::Cancelled:
+    case ClearRefusal::ReadStopped:
         return "the read was stopped before the end of the archive";
-    case ArchReadEnd::FileFailed:
+    case ClearRefusal::FileFailed:
         return "the archive file could not be written";
-    case ArchReadEnd::SilenceEnded:
+    case ClearRefusal::SilenceEnded:
         return "the read ended at a silence, before the station's own end of the archive";
-    case ArchReadEnd::Running:
+    case ClearRefusal::NotEnded:
         return "the read has not ended";
-    case ArchReadEnd::ArchiveEnded:
+    case ClearRefusal::RecordsRejected:
+        return records + " records were rejected, so the file lacks them";
+    case ClearRefusal::HistoryNotKept:
+        return "the history was not kept";
+    case ClearRefusal::NotAllStored:
+        // The sweep's store answers only yes or no.
+        return decision.records > 0 ? records + " records of the file are not in the history"
+                                    : "not every record was stored";
+    case ClearRefusal::None:
         break;
-    }
-    if (summary.rejected > 0) {
-        return std::to_string(summary.rejected) + " records were rejected, so the file lacks them";
     }
     return {};
 }

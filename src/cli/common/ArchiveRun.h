@@ -1,26 +1,18 @@
 #pragma once
 
-// What skzctl archive and the sweep's archive read share: the record wait that a stop
-// signal cancels, and the rule for clearing the station's archive after a read.
+// What skzctl archive and the sweep's archive read share: the read's end and silence
+// options, and the words for a refused clear of the station's archive.
 
 #include "cli/common/CommandLine.h"
 #include "link/archive/ArchiveSession.h"
+#include "station/archive/ArchiveClear.h"
 
 #include <chrono>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace skz::cli {
-
-// Steps the record wait to its end; a stop signal cancels it, as Escape does in the window.
-void DriveWaitUntilStop(RequestRunner& runner);
-
-// Starts the read and steps it to its end; a stop signal cancels it. `afterStep` sees the
-// summary after every step.
-void ReadWholeArchive(ArchiveSession& session,
-                      const std::function<void(const ArchReadSummary&)>& afterStep = {});
 
 // The sweep's --end-after-silence when none is given.
 inline constexpr std::string_view DEFAULT_SWEEP_SILENCE_SECONDS = "2";
@@ -37,9 +29,8 @@ std::string ReadEndName(ArchReadEnd end);
 std::optional<std::chrono::milliseconds> SilenceEndOf(const Invocation& invocation,
                                                       std::string_view fallback);
 
-// Why the station's archive must not be cleared after this read; empty when the read
-// reached the end of the archive, every record went into the file, none was rejected and
-// no stop was asked.
-std::string ArchiveClearRefusal(const ArchReadSummary& summary);
+// Why the station's archive is not cleared, in a phrase after "not cleared: "; empty when
+// it may be.
+std::string ClearRefusalText(const ClearDecision& decision);
 
 } // namespace skz::cli

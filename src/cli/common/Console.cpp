@@ -1,5 +1,6 @@
 #include "cli/common/Console.h"
 
+#include "cli/common/CallProblem.h"
 #include "cli/common/ExitStatus.h"
 #include "cli/common/StopSignals.h"
 
@@ -16,13 +17,14 @@ CallTarget TargetOf(const Invocation& invocation) {
 
 LineChoice LineChoiceOf(const Invocation& invocation, const Console& console) {
     LineChoice line;
+    line.stopAsked = StopSignalled;
     line.trace = {invocation.Value("trace"),
                   [&console](const std::string& problem) { console.Error(problem); }};
     return line;
 }
 
 int DialFailed(const StationCall& call, CallResult result, const Console& console) {
-    console.Error(call.Problem());
+    console.Error(DialProblem(call.Failure()));
     switch (result) {
     case CallResult::PortFailed:
         return EXIT_PORT;

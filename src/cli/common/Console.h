@@ -3,7 +3,7 @@
 // Where a command's output goes, and the things every station command shares.
 
 #include "cli/common/CommandLine.h"
-#include "cli/common/StationCall.h"
+#include "station/call/StationCall.h"
 
 #include <ostream>
 #include <string>
@@ -27,7 +27,8 @@ struct Console {
 
 CallTarget TargetOf(const Invocation& invocation);
 
-// The line of this run's calls: the trace file of --trace, trace problems on standard error.
+// The line of this run's calls: the trace file of --trace, trace problems on standard error,
+// waits cut by a stop signal.
 LineChoice LineChoiceOf(const Invocation& invocation, const Console& console);
 
 // The exit status of a dial that did not connect, after reporting why.

@@ -22,6 +22,10 @@ int StopSignal() {
     return stopSignal;
 }
 
+bool StopSignalled() {
+    return StopSignal() != 0;
+}
+
 void IgnoreRepeatedStops() {
     repeatedStopEnds = false;
 }

@@ -18,6 +18,9 @@ void NoteStopSignal(int signal);
 // The signal that asked to stop; 0 while none has.
 int StopSignal();
 
+// Whether a stop signal came.
+bool StopSignalled();
+
 // A sweep's worker: a stop after the first leaves it running, so that it finishes its
 // hang-up. (The sweep passes a stop on once; a console's Ctrl+Break reaches every process
 // on the console besides.)

@@ -1,6 +1,6 @@
 #include "cli/sweep/RetryRule.h"
 
-#include "cli/sweep/SweepCall.h"
+#include "cli/sweep/SweepCallWords.h"
 
 namespace skz::cli {
 

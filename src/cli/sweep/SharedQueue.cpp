@@ -1,6 +1,6 @@
 #include "cli/sweep/SharedQueue.h"
 
-#include "cli/sweep/SweepCall.h"
+#include "cli/sweep/SweepCallWords.h"
 
 #include <QCoreApplication>
 #include <QUuid>

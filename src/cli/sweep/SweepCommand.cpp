@@ -10,7 +10,7 @@
 #include "cli/sweep/QueueDb.h"
 #include "cli/sweep/SharedQueue.h"
 #include "cli/sweep/StationsFile.h"
-#include "cli/sweep/SweepCall.h"
+#include "cli/sweep/SweepCallWords.h"
 #include "cli/sweep/SweepCommands.h"
 #include "cli/sweep/SweepDefaults.h"
 #include "cli/sweep/SweepLock.h"

@@ -4,7 +4,7 @@
 #include "cli/common/StopSignals.h"
 #include "cli/sweep/CallReads.h"
 #include "cli/sweep/RetryRule.h"
-#include "cli/sweep/SweepCall.h"
+#include "cli/sweep/SweepCallWords.h"
 #include "cli/sweep/WorkerLine.h"
 #include "cli/sweep/WorkerProcess.h"
 #include "proto/text/Decimal.h"

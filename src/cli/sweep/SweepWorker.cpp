@@ -6,9 +6,10 @@
 // opened. It ends when its input ends or a stop signal came.
 
 #include "cli/common/ArchiveRun.h"
+#include "cli/common/CallProblem.h"
 #include "cli/common/ExitStatus.h"
 #include "cli/common/StopSignals.h"
-#include "cli/sweep/SweepCall.h"
+#include "cli/sweep/SweepCallWords.h"
 #include "cli/sweep/SweepCommands.h"
 #include "cli/sweep/WorkerLine.h"
 
@@ -44,7 +45,8 @@ int RunSweepWorker(const Invocation& invocation, const Console& console) {
         StationSession probe;
         UseLine(probe, options.line);
         if (!probe.OpenPort(options.port, DEFAULT_SPEED)) {
-            send({std::string(OUTCOME_PORT_FAILED), PortProblem(probe, options.port)});
+            send({std::string(OUTCOME_PORT_FAILED),
+                  PortProblem(options.port, probe.LastPortOpenFailure())});
             return EXIT_PORT;
         }
     }
@@ -67,8 +69,8 @@ int RunSweepWorker(const Invocation& invocation, const Console& console) {
             return std::getline(std::cin, answer) &&
                    WorkerFields(answer) == std::vector<std::string>{"clear", station};
         };
-        const CallDone done = {station,
-                               RunSweepCall(options, fields[2], fields[3], onRecord, mayClear)};
+        const CallDone done = {
+            station, WordedCall(RunSweepCall(options, fields[2], fields[3], onRecord, mayClear))};
         console.out << DoneLine(done) << std::flush;
     }
     return AfterStop(EXIT_DONE);

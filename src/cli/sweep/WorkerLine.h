@@ -14,7 +14,7 @@
 //                                      may the archive be cleared: were these all stored?
 //   done <station> <outcome> ...       the call has ended: CallDone, below
 
-#include "cli/sweep/SweepCall.h"
+#include "cli/sweep/SweepCallWords.h"
 
 #include <optional>
 #include <string>

@@ -9,16 +9,16 @@
 #include "gui/widgets/LocaleText.h"
 #include "link/archive/ArchiveRead.h"
 #include "link/archive/QuietLine.h"
-#include "link/modbus/ModBusMaster.h"
 #include "proto/archive/ArchiveCommands.h"
 #include "proto/station/SettingsRules.h"
+#include "station/archive/ArchiveClear.h"
+#include "station/archive/ArchivePeriod.h"
 #include "store/DatabaseLocation.h"
 #include "ui_TArchRead.h"
 #include "windowtext/StoreErrorText.h"
 
 #include <QKeyEvent>
 #include <QTimer>
-#include <array>
 #include <chrono>
 
 namespace skz {
@@ -28,20 +28,12 @@ std::int32_t StatReadArch = ARCH_IDLE;
 namespace {
 
 using namespace std::chrono_literals;
-using namespace ModBusDef;
 
 constexpr auto TIMER_SCAN_ARCH_INTERVAL = 10ms;
-constexpr std::int32_t STATION = STATION_ADDRESS;
 
 const QString PERIOD_CAPTION = QStringLiteral("Период архивирования.");
 const QString STILL_STREAMING = QStringLiteral("Станция ещё передаёт архив: ждём 2 с тишины.");
 const QString COMMAND_GIVEN_UP = QStringLiteral("Ожидание прервано, команда не отправлена.");
-
-// One exchange of the archiving period as the repeat rule counts it: every failure asks.
-std::int32_t PeriodExchange(StationSession& session, std::int32_t functionCode, ValueArray MReg) {
-    return CommandControl(session, STATION, functionCode, PERIOD_ARCHREFRESH, 1, MReg) != 0 ? 1
-                                                                                            : -1;
-}
 
 } // namespace
 
@@ -82,17 +74,11 @@ void TArchRead::keyPressEvent(QKeyEvent* event) {
 }
 
 void TArchRead::FormOnShow() {
-    std::array<std::int32_t, 10> MReg{};
-    std::int32_t period = PERIOD_NOT_READ;
     // Every failed read asks, under its own question.
-    const std::int32_t read = RepeatAskingEachFailure(
-        [this, &MReg] { return PeriodExchange(line_, HOLDING_REG_READ, MReg); },
-        [] { return UserDialogs().Ask(PERIOD_CAPTION, QStringLiteral("Не прочитан. Пвторить?")); });
-    if (read == 1) {
-        period = MReg[0];
-        line_.NotePeriodOfCall(period);
-    }
-    ShowPeriod(period);
+    const auto period = ReadArchivePeriod(line_, [] {
+        return UserDialogs().Ask(PERIOD_CAPTION, QStringLiteral("Не прочитан. Пвторить?"));
+    });
+    ShowPeriod(period.value_or(PERIOD_NOT_READ));
 }
 
 void TArchRead::ShowPeriod(std::int32_t seconds) {
@@ -259,7 +245,7 @@ void TArchRead::ClrArchivClick() {
         return;
     }
     AddLine(LongTimeNow());
-    const bool echoed = HistoryMsg(line_, CLR_ARCH) == 1;
+    const bool echoed = ClearArchive(line_);
     AddLine(echoed ? QStringLiteral("Очиститка истории.")
                    : QStringLiteral("Станция не подтвердила очистку истории."));
 }
@@ -286,13 +272,7 @@ void TArchRead::FormClose() {
     if (!LineQuietForCommand()) {
         return;
     }
-    std::array<std::int32_t, 10> MReg{};
-    MReg[0] = period;
-    const std::int32_t written = RepeatAskingEachFailure(
-        PERIOD_CAPTION, [this, &MReg] { return PeriodExchange(line_, HOLDING_REG_WRITE, MReg); });
-    if (written == 1) {
-        line_.NotePeriodOfCall(period);
-    }
+    WriteArchivePeriod(line_, period, AskRepeatUnder(PERIOD_CAPTION));
 }
 
 bool TArchRead::LineQuietForCommand() {

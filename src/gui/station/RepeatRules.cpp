@@ -5,21 +5,17 @@
 
 namespace skz {
 
-namespace {
-
-AskRepeat AskUnder(const QString& caption) {
+AskRepeat AskRepeatUnder(const QString& caption) {
     return [caption] { return UserDialogs().Ask(caption, Messages::REPEAT_QUESTION); };
 }
 
-} // namespace
-
 std::int32_t RepeatAfterThreeFailures(const QString& caption, const StationRequest& request) {
-    return RepeatAfterThreeFailures(request, AskUnder(caption));
+    return RepeatAfterThreeFailures(request, AskRepeatUnder(caption));
 }
 
 std::int32_t RepeatAskingEachFailure(const QString& caption, const StationRequest& attempt,
                                      OnRejected rejected) {
-    return RepeatAskingEachFailure(attempt, AskUnder(caption), rejected);
+    return RepeatAskingEachFailure(attempt, AskRepeatUnder(caption), rejected);
 }
 
 } // namespace skz

@@ -9,6 +9,9 @@
 
 namespace skz {
 
+// Asks "Неудача. Пвторить ?" under `caption`.
+AskRepeat AskRepeatUnder(const QString& caption);
+
 std::int32_t RepeatAfterThreeFailures(const QString& caption, const StationRequest& request);
 
 std::int32_t RepeatAskingEachFailure(const QString& caption, const StationRequest& attempt,

@@ -32,6 +32,9 @@ public:
     // (which may be empty).
     ArchiveSession::RecordHandler Keeping(ArchiveSession::RecordHandler then);
 
+    // The archiving period, once it is known on the call.
+    void NotePeriod(std::int32_t seconds) { recorder_.SetArchivePeriod(seconds); }
+
     // Commits what waits (a bounded wait) and tells what the history took in of the read.
     RecordedReadEnd Finish(const ArchReadSummary& summary);
 

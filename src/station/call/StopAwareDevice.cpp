@@ -1,8 +1,8 @@
-#include "cli/common/StopAwareDevice.h"
+#include "station/call/StopAwareDevice.h"
 
 #include <algorithm>
 
-namespace skz::cli {
+namespace skz {
 
 StopAwareDevice::StopAwareDevice(std::unique_ptr<ByteDevice> inner, std::function<bool()> waitsCut)
     : inner_(std::move(inner)), waitsCut_(std::move(waitsCut)) {}
@@ -22,4 +22,4 @@ ByteDevice::Wait StopAwareDevice::WaitForBytes(std::chrono::milliseconds timeout
     }
 }
 
-} // namespace skz::cli
+} // namespace skz

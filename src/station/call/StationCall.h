@@ -1,14 +1,17 @@
 #pragma once
 
-// The connection cycle of the windows (ConnectionCycle), with skzctl's texts for what failed
-// and its stop signals.
+// A call to a station without a window: the windows' connection cycle (ConnectionCycle) on
+// a line whose waits a stop cuts short, and what is known of a dial that did not connect,
+// kept for the caller to word after the call has ended.
 
 #include "link/modem/ConnectionCycle.h"
+#include "link/modem/DialReport.h"
+#include "link/serial/DataRead.h"
 
 #include <functional>
 #include <string>
 
-namespace skz::cli {
+namespace skz {
 
 struct CallTarget {
     std::string port;  // "COMn" or a device path
@@ -16,32 +19,38 @@ struct CallTarget {
     std::string phone;
 };
 
-// How skzctl's sessions reach their line: the device (the system's serial port when empty),
+// How a call's session reaches its line: the device (the system's serial port when empty),
 // inside the stop-aware device, and the trace.
 struct LineChoice {
     DeviceFactory device;
     TraceChoice trace;
-    // Whether a stop was asked; empty: a stop signal came (StopSignals.h).
+    // Whether a stop was asked; empty: never.
     std::function<bool()> stopAsked;
+
+    bool StopAsked() const { return stopAsked && stopAsked(); }
 };
 
-// Gives `session` skzctl's line: `choice`'s device, whose waits a stop cuts unless this
+// Gives `session` the line of `choice`: its device, whose waits a stop cuts unless this
 // session is hanging up (the hang-up needs the line; another session's hang-up changes
-// nothing here), and `choice`'s trace.
+// nothing here), and its trace.
 void UseLine(StationSession& session, const LineChoice& choice);
 
 enum class CallResult {
     Connected,
     PortFailed,   // the port cannot be opened
     NotConnected, // the modem did not answer, or the dial did not connect
-    Stopped,      // a stop signal cut the dial short
+    Stopped,      // a stop cut the dial short
 };
 
-// Why the session's OpenPort failed for `port`, in a sentence for the user.
-std::string PortProblem(const StationSession& session, const std::string& port);
-// The port as given, with the device the session opened for it when that differs:
-// "COM1 (/dev/ttyS0)".
-std::string PortNamed(const StationSession& session, const std::string& port);
+// What is known of the last dial, for the caller's words.
+struct DialFailure {
+    CallResult result = CallResult::Connected;
+    CallTarget target;
+    std::string portDevice;      // the device the port name stood for
+    PortOpenFailure portFailure; // with PortFailed
+    bool modemSilent = false;    // with NotConnected: "AT" got no "OK"
+    DialReport dial;             // with NotConnected: how the dial itself ended
+};
 
 class StationCall {
 public:
@@ -52,8 +61,8 @@ public:
     StationCall& operator=(const StationCall&) = delete;
 
     CallResult Dial(const CallTarget& target);
-    // Why Dial failed, in a sentence for the user.
-    const std::string& Problem() const { return problem_; }
+    // What is known of the last Dial.
+    const DialFailure& Failure() const { return failure_; }
 
     // Hangs up when a call is or may be up (connected, or a dial cut short), then closes the
     // port. Does nothing the second time.
@@ -61,11 +70,13 @@ public:
 
     // The line the call is on: every exchange of the call goes through it.
     StationSession& Session() { return session_; }
+    bool StopAsked() const { return line_.StopAsked(); }
 
 private:
+    LineChoice line_;
     StationSession session_;
     ConnectionCycle cycle_{session_};
-    std::string problem_;
+    DialFailure failure_;
 };
 
-} // namespace skz::cli
+} // namespace skz

@@ -1,14 +1,14 @@
-#include "cli/common/StopAwareDevice.h"
+#include "station/call/StopAwareDevice.h"
 
-#include "cli/common/StationCall.h"
 #include "link/modem/ModemCntrl.h"
 #include "link/serial/DataRead.h"
+#include "station/call/StationCall.h"
 #include "support/MemoryLine.h"
 #include "support/ScriptedModem.h"
 
 #include <gtest/gtest.h>
 
-namespace skz::cli {
+namespace skz {
 namespace {
 
 using namespace test;
@@ -111,4 +111,4 @@ TEST(StopAwareDevice, AHangUpKeepsOnlyItsOwnLinesWaitsUncut) {
 }
 
 } // namespace
-} // namespace skz::cli
+} // namespace skz

@@ -1,16 +1,17 @@
 #pragma once
 
-// The device under skzctl's port: waits are made in short slices, so that a stop request
-// (SIGINT, SIGTERM) ends a wait within one slice (a dial waits up to 90 s of silence, and
-// the serial port's own wait goes on through a signal). A cut wait reports a failed device,
-// which ends every loop waiting on the line; the hang-up then gets the line back.
+// The device under a call made without a window: waits are made in short slices, so that a
+// stop (a signal to skzctl, a sweep's end) ends a wait within one slice (a dial waits up to
+// 90 s of silence, and the serial port's own wait goes on through a signal). A cut wait
+// reports a failed device, which ends every loop waiting on the line; the hang-up then gets
+// the line back.
 
 #include "link/serial/ByteDevice.h"
 
 #include <functional>
 #include <memory>
 
-namespace skz::cli {
+namespace skz {
 
 class StopAwareDevice final : public ByteDevice {
 public:
@@ -32,4 +33,4 @@ private:
     std::function<bool()> waitsCut_;
 };
 
-} // namespace skz::cli
+} // namespace skz
