@@ -62,13 +62,56 @@ RecordWriter::RecordWriter(Database& db, ReadInfo info, std::chrono::millisecond
 
 void RecordWriter::Add(const DatedRecord& record) {
     ++counts_.received;
-    if (!timesOfRead_.insert(StoredTime(record.time)).second) {
+    if (!FirstOfItsTime(StoredTime(record.time))) {
         ++counts_.rejected;
         return;
     }
     if (!Failed()) {
         pending_.push_back(record);
     }
+}
+
+void RecordWriter::AddAll(std::vector<DatedRecord> records) {
+    if (!steppedBack_) {
+        timesInOrder_.reserve(timesInOrder_.size() + records.size());
+    }
+    counts_.received += static_cast<int>(records.size());
+    // The first of each time stays, in the file's order, moved forward over the repeats.
+    auto kept = records.begin();
+    for (const DatedRecord& record : records) {
+        if (FirstOfItsTime(StoredTime(record.time))) {
+            *kept++ = record;
+        } else {
+            ++counts_.rejected;
+        }
+    }
+    if (Failed()) {
+        return;
+    }
+    records.erase(kept, records.end());
+    if (pending_.empty()) {
+        pending_ = std::move(records);
+    } else {
+        pending_.insert(pending_.end(), records.begin(), records.end());
+    }
+}
+
+bool RecordWriter::FirstOfItsTime(qint64 time) {
+    const bool later = !latest_ || time > *latest_;
+    if (later) {
+        latest_ = time;
+    }
+    if (!steppedBack_) {
+        if (later) {
+            timesInOrder_.push_back(time);
+            return true;
+        }
+        steppedBack_ = true;
+        timesOfRead_.reserve(timesInOrder_.size() * 2);
+        timesOfRead_.insert(timesInOrder_.begin(), timesInOrder_.end());
+        timesInOrder_ = {};
+    }
+    return timesOfRead_.insert(time).second;
 }
 
 void RecordWriter::SetImported(qint64 readAt, const QString& contentSha256) {
