@@ -157,6 +157,17 @@ std::optional<ArchState> ParseState(std::string_view text) {
     return std::nullopt;
 }
 
+// The lines' number, the last one without its line end counted too.
+std::size_t LineCount(std::string_view text) {
+    std::size_t lines = 1;
+    // find calls memchr, which looks at many bytes at a time.
+    for (std::size_t end = text.find('\n'); end != std::string_view::npos;
+         end = text.find('\n', end + 1)) {
+        ++lines;
+    }
+    return lines;
+}
+
 } // namespace
 
 std::optional<ArchiveLine> ParseArchiveLine(std::string_view text) {
@@ -185,8 +196,7 @@ ArchiveText ParseArchiveText(std::string_view text) {
     Skip(text, "\xEF\xBB\xBF");
     ArchiveText result;
     // A record a line at most: one allocation, and no copies as the records grow.
-    result.records.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) +
-                           1);
+    result.records.reserve(LineCount(text));
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
