@@ -31,11 +31,13 @@ ensure_build_depends() {
     as_root env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -q --no-install-recommends "$1"
 }
 
-# Everything the product, its tests, benchmarks and fuzz targets build with.
+# Everything the product, its tests, benchmarks and fuzz targets build with, and the sqlite3
+# shell that import_bench times skzctl import against.
 SKZ_PACKAGES=(
     cmake ninja-build g++ clang libclang-rt-dev
     qt6-base-dev qt6-serialport-dev qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n
     libgtest-dev libbenchmark-dev
     fonts-dejavu-core poppler-utils
     libqt6sql6-sqlite libqt6sql6-psql libpq-dev postgresql
+    sqlite3
 )

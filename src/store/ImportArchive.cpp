@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QSqlQuery>
 #include <QVariant>
+#include <future>
 
 namespace skz::store {
 
@@ -48,20 +49,22 @@ ImportLookup EarlierImportOf(Database& db, const QString& station, const QString
 ImportResult ImportArchiveText(Database& db, const ReadInfo& read, qint64 readAt,
                                std::string_view text) {
     ImportResult result;
-    const QString hash = ContentHash(text);
+    // The hash of a large file takes as long as its parsing: the two run side by side, and
+    // the parsed records wait for the answer whether the content is new.
+    std::future<QString> hashing = std::async(std::launch::async, ContentHash, text);
+    const ArchiveText archive = ParseArchiveText(text);
+    std::vector<DatedRecord> records = DateRecords(archive.records, read.readDay);
+    const QString hash = hashing.get();
     ImportLookup lookup = EarlierImportOf(db, read.station, hash);
     if (lookup.error.Failed() || lookup.earlier) {
         result.error = lookup.error;
         result.already = lookup.earlier;
         return result;
     }
-    const ArchiveText archive = ParseArchiveText(text);
     RecordWriter writer(db, read);
     writer.SetImported(readAt, hash);
     writer.CountRejected(static_cast<int>(archive.skipped));
-    for (const DatedRecord& record : DateRecords(archive.records, read.readDay)) {
-        writer.Add(record);
-    }
+    writer.AddAll(std::move(records));
     result.notRecords = static_cast<int>(archive.skipped);
     if (!writer.Finish()) {
         // Another program importing the same content at the same moment stored it first.

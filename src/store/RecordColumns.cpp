@@ -36,16 +36,17 @@ qint64 StoredTime(std::chrono::local_seconds time) {
     return time.time_since_epoch().count();
 }
 
-void BindRecord(QSqlQuery& query, int first, const DatedRecord& dated) {
+void BindRecord(QSqlQuery& query, std::span<const QString, RECORD_COLUMN_COUNT> names,
+                const DatedRecord& dated) {
     const ArchiveLine& record = dated.record;
-    query.bindValue(first, StoredTime(dated.time));
-    query.bindValue(first + 1, StateCode(record.state));
-    query.bindValue(first + 2, static_cast<qint64>(record.outputVoltage));
-    query.bindValue(first + 3, static_cast<qint64>(record.outputCurrent));
-    query.bindValue(first + 4, static_cast<qint64>(record.potential));
-    query.bindValue(first + 5, static_cast<qint64>(record.battery));
-    query.bindValue(first + 6, static_cast<qint64>(record.mains));
-    query.bindValue(first + 7, static_cast<qint64>(record.energy));
+    query.bindValue(names[0], StoredTime(dated.time));
+    query.bindValue(names[1], StateCode(record.state));
+    query.bindValue(names[2], static_cast<qint64>(record.outputVoltage));
+    query.bindValue(names[3], static_cast<qint64>(record.outputCurrent));
+    query.bindValue(names[4], static_cast<qint64>(record.potential));
+    query.bindValue(names[5], static_cast<qint64>(record.battery));
+    query.bindValue(names[6], static_cast<qint64>(record.mains));
+    query.bindValue(names[7], static_cast<qint64>(record.energy));
 }
 
 DatedRecord RecordAt(const QSqlQuery& query, int first) {

@@ -7,6 +7,7 @@
 
 #include <QSqlQuery>
 #include <QString>
+#include <span>
 
 namespace skz::store {
 
@@ -14,8 +15,9 @@ inline const QString RECORD_COLUMNS =
     QStringLiteral("at, state, output_voltage, output_current, potential, battery, mains, energy");
 inline constexpr int RECORD_COLUMN_COUNT = 8;
 
-// Binds the record's columns from placeholder `first` on.
-void BindRecord(QSqlQuery& query, int first, const DatedRecord& record);
+// Binds the record's columns to the placeholders named, one a column in their order.
+void BindRecord(QSqlQuery& query, std::span<const QString, RECORD_COLUMN_COUNT> names,
+                const DatedRecord& record);
 // The record in the query's current row, its columns from `first` on.
 DatedRecord RecordAt(const QSqlQuery& query, int first);
 

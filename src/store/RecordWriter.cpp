@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <algorithm>
+#include <span>
 
 namespace skz::store {
 
@@ -15,19 +16,30 @@ namespace {
 constexpr int WAIT_DURING_READ_MS = 50;
 
 // The station, the record's columns and the read.
-constexpr int INSERT_COLUMNS = RECORD_COLUMN_COUNT + 2;
+constexpr std::size_t INSERT_COLUMNS = RECORD_COLUMN_COUNT + 2;
 // Within both databases' limits on a statement's parameters.
 constexpr std::size_t RECORDS_A_STATEMENT = 100;
 
+// The placeholders of a statement's rows, by name: Qt binds a value to a name in a fraction
+// of the time a position takes, which is most of an import's time in Qt.
+const std::vector<QString>& PlaceholderNames() {
+    static const std::vector<QString> names = [] {
+        std::vector<QString> made;
+        for (std::size_t i = 0; i < RECORDS_A_STATEMENT * INSERT_COLUMNS; ++i) {
+            made.push_back(QStringLiteral(":p%1").arg(i));
+        }
+        return made;
+    }();
+    return names;
+}
+
 QString InsertStatement(std::size_t rows) {
-    QString row = QStringLiteral("(?");
-    for (int column = 1; column < INSERT_COLUMNS; ++column) {
-        row += QStringLiteral(", ?");
-    }
-    row += QLatin1Char(')');
+    const std::vector<QString>& names = PlaceholderNames();
     QStringList values;
     for (std::size_t i = 0; i < rows; ++i) {
-        values << row;
+        const auto first = names.begin() + static_cast<std::ptrdiff_t>(i * INSERT_COLUMNS);
+        values << QLatin1Char('(') + QStringList(first, first + INSERT_COLUMNS).join(u", ") +
+                      QLatin1Char(')');
     }
     return QStringLiteral("INSERT INTO records (station, ") + RECORD_COLUMNS +
            QStringLiteral(", read_id) VALUES ") + values.join(QStringLiteral(", ")) +
@@ -50,13 +62,56 @@ RecordWriter::RecordWriter(Database& db, ReadInfo info, std::chrono::millisecond
 
 void RecordWriter::Add(const DatedRecord& record) {
     ++counts_.received;
-    if (!timesOfRead_.insert(StoredTime(record.time)).second) {
+    if (!FirstOfItsTime(StoredTime(record.time))) {
         ++counts_.rejected;
         return;
     }
     if (!Failed()) {
         pending_.push_back(record);
     }
+}
+
+void RecordWriter::AddAll(std::vector<DatedRecord> records) {
+    if (!steppedBack_) {
+        timesInOrder_.reserve(timesInOrder_.size() + records.size());
+    }
+    counts_.received += static_cast<int>(records.size());
+    // The first of each time stays, in the file's order, moved forward over the repeats.
+    auto kept = records.begin();
+    for (const DatedRecord& record : records) {
+        if (FirstOfItsTime(StoredTime(record.time))) {
+            *kept++ = record;
+        } else {
+            ++counts_.rejected;
+        }
+    }
+    if (Failed()) {
+        return;
+    }
+    records.erase(kept, records.end());
+    if (pending_.empty()) {
+        pending_ = std::move(records);
+    } else {
+        pending_.insert(pending_.end(), records.begin(), records.end());
+    }
+}
+
+bool RecordWriter::FirstOfItsTime(qint64 time) {
+    const bool later = !latest_ || time > *latest_;
+    if (later) {
+        latest_ = time;
+    }
+    if (!steppedBack_) {
+        if (later) {
+            timesInOrder_.push_back(time);
+            return true;
+        }
+        steppedBack_ = true;
+        timesOfRead_.reserve(timesInOrder_.size() * 2);
+        timesOfRead_.insert(timesInOrder_.begin(), timesInOrder_.end());
+        timesInOrder_ = {};
+    }
+    return timesOfRead_.insert(time).second;
 }
 
 void RecordWriter::SetImported(qint64 readAt, const QString& contentSha256) {
@@ -132,6 +187,9 @@ bool RecordWriter::Commit(bool mayWait) {
         return Fail(query.lastError(), mayWait);
     }
     ReadCounts counts = counts_;
+    const QVariant station(info_.station);
+    const QVariant readId(readId_);
+    const std::vector<QString>& names = PlaceholderNames();
     // Many records a statement: the statement's own cost, not the row's, dominates.
     std::size_t prepared = 0;
     for (std::size_t first = 0; first < pending_.size(); first += RECORDS_A_STATEMENT) {
@@ -141,10 +199,10 @@ bool RecordWriter::Commit(bool mayWait) {
             prepared = rows;
         }
         for (std::size_t row = 0; row < rows; ++row) {
-            const int place = static_cast<int>(row) * INSERT_COLUMNS;
-            query.bindValue(place, info_.station);
-            BindRecord(query, place + 1, pending_[first + row]);
-            query.bindValue(place + 1 + RECORD_COLUMN_COUNT, readId_);
+            const auto place = std::span(names).subspan(row * INSERT_COLUMNS, INSERT_COLUMNS);
+            query.bindValue(place.front(), station);
+            BindRecord(query, place.subspan<1, RECORD_COLUMN_COUNT>(), pending_[first + row]);
+            query.bindValue(place.back(), readId);
         }
         if (!query.exec()) {
             if (firstCommit) {

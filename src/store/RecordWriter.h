@@ -49,6 +49,8 @@ public:
     RecordWriter& operator=(const RecordWriter&) = delete;
 
     void Add(const DatedRecord& record);
+    // The records of a whole file at once, as Add takes them one by one.
+    void AddAll(std::vector<DatedRecord> records);
     void CountRejected(int count = 1);
     void SetArchivePeriod(int seconds) { period_ = seconds; }
     // The read of an imported file: made at `readAt` (seconds since 1970, UTC) rather than
@@ -69,6 +71,8 @@ private:
     bool Commit(bool mayWait);
     bool InsertRead(QSqlQuery& query);
     bool Fail(QSqlError error, bool mayWait);
+    // False when the read has brought the time before.
+    bool FirstOfItsTime(qint64 time);
 
     Database& db_;
     ReadInfo info_;
@@ -77,7 +81,13 @@ private:
     QString contentSha256_;
     qint64 readId_ = 0;
     std::vector<DatedRecord> pending_;
-    std::unordered_set<qint64> timesOfRead_; // as stored
+    // The times of the read, as stored. Records come in time order but where the station's
+    // clock was set back, so a time later than all before it needs no look-up; the set of
+    // every time is made at the first step back and kept from then on.
+    std::vector<qint64> timesInOrder_;
+    std::optional<qint64> latest_;
+    std::unordered_set<qint64> timesOfRead_;
+    bool steppedBack_ = false;
     ReadCounts counts_;
     std::chrono::milliseconds commitInterval_;
     QElapsedTimer sinceCommit_;

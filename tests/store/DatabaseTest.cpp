@@ -13,6 +13,7 @@
 #include "store/Schema.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace skz::store {
@@ -238,6 +239,59 @@ TEST_P(DatabaseTest, ATimeReadTwiceInOneReadIsRejectedAndTheFirstKept) {
     ASSERT_TRUE(again.Finish());
     EXPECT_EQ(again.Counts().known, 1);
     EXPECT_EQ(again.Counts().rejected, 0);
+}
+
+// Records of one day at the hours given, in that order; the cases' record `i` has seed `i`.
+struct RepeatCase {
+    const char* name;
+    std::vector<int> hours;
+    std::vector<std::size_t> kept; // the records stored, by their place in `hours`
+};
+
+TEST_P(DatabaseTest, ARepeatedTimeIsRejectedInOrderAndAfterTheClockWasSetBack) {
+    const std::vector<RepeatCase> cases = {
+        {"in order", {1, 2, 3}, {0, 1, 2}},
+        {"the latest again", {1, 2, 2}, {0, 1}},
+        {"set back to a time not read", {1, 3, 2}, {0, 1, 2}},
+        {"set back to a time read", {1, 2, 3, 2}, {0, 1, 2}},
+        {"after a set back, a later time twice", {1, 3, 2, 4, 4}, {0, 1, 2, 3}},
+        {"set back at once, then twice the same", {3, 1, 2, 1}, {0, 1, 2}},
+    };
+    auto db = OpenDatabase(fresh_.address);
+    ASSERT_TRUE(db);
+    int station = 0;
+    for (const RepeatCase& row : cases) {
+        std::vector<DatedRecord> records;
+        for (std::size_t i = 0; i < row.hours.size(); ++i) {
+            records.push_back({At(2026, 12, 10, row.hours[i], 0, 0),
+                               SampleLine(10, 12, row.hours[i], 0, 0, static_cast<int>(i))});
+        }
+        std::vector<DatedRecord> expected;
+        for (const std::size_t i : row.kept) {
+            expected.push_back(records[i]);
+        }
+        std::sort(expected.begin(), expected.end(),
+                  [](const DatedRecord& a, const DatedRecord& b) { return a.time < b.time; });
+        // One by one as a live read hands them in, and all at once as an import does.
+        for (const bool atOnce : {false, true}) {
+            SCOPED_TRACE(std::string(row.name) + (atOnce ? ", at once" : ", one by one"));
+            ReadInfo info = Read(2026, 12, 17);
+            info.station = QStringLiteral("05%1").arg(++station);
+            RecordWriter read(*db, info);
+            if (atOnce) {
+                read.AddAll(records);
+            } else {
+                for (const DatedRecord& record : records) {
+                    read.Add(record);
+                }
+            }
+            ASSERT_TRUE(read.Finish()) << read.Problem().toStdString();
+            EXPECT_EQ(read.Counts().received, static_cast<int>(records.size()));
+            EXPECT_EQ(read.Counts().newRecords, static_cast<int>(row.kept.size()));
+            EXPECT_EQ(read.Counts().rejected, static_cast<int>(records.size() - row.kept.size()));
+            EXPECT_EQ(ReadStationRecords(*db, info.station).records, expected);
+        }
+    }
 }
 
 TEST_P(DatabaseTest, ADateRangeTakesWholeDaysAtBothEnds) {

@@ -2,6 +2,7 @@
 
 #include "proto/text/Decimal.h"
 
+#include <algorithm>
 #include <array>
 
 namespace skz {
@@ -106,7 +107,12 @@ std::optional<std::int64_t> ParseHundredths(std::string_view text) {
     // Far beyond any register pair, far below the overflow of the hundredths.
     constexpr std::uint64_t LARGEST_WHOLE = 9'999'999'999'999;
     const bool negative = Skip(text, "-");
-    const std::size_t point = text.find_first_of(",.");
+    // Not find_first_of: for a set of two it calls memchr at every character.
+    const auto separator =
+        std::find_if(text.begin(), text.end(), [](char c) { return c == ',' || c == '.'; });
+    const std::size_t point = separator == text.end()
+                                  ? std::string_view::npos
+                                  : static_cast<std::size_t>(separator - text.begin());
     const auto whole = DigitsValue(text.substr(0, point), LARGEST_WHOLE);
     if (!whole) {
         return std::nullopt;
@@ -151,6 +157,17 @@ std::optional<ArchState> ParseState(std::string_view text) {
     return std::nullopt;
 }
 
+// The lines' number, the last one without its line end counted too.
+std::size_t LineCount(std::string_view text) {
+    std::size_t lines = 1;
+    // find calls memchr, which looks at many bytes at a time.
+    for (std::size_t end = text.find('\n'); end != std::string_view::npos;
+         end = text.find('\n', end + 1)) {
+        ++lines;
+    }
+    return lines;
+}
+
 } // namespace
 
 std::optional<ArchiveLine> ParseArchiveLine(std::string_view text) {
@@ -178,6 +195,8 @@ std::optional<ArchiveLine> ParseArchiveLine(std::string_view text) {
 ArchiveText ParseArchiveText(std::string_view text) {
     Skip(text, "\xEF\xBB\xBF");
     ArchiveText result;
+    // A record a line at most: one allocation, and no copies as the records grow.
+    result.records.reserve(LineCount(text));
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
@@ -185,7 +204,7 @@ ArchiveText ParseArchiveText(std::string_view text) {
         if (line.ends_with('\r')) {
             line.remove_suffix(1);
         }
-        if (line.find_first_not_of(" \t") == std::string_view::npos) {
+        if (std::all_of(line.begin(), line.end(), IsBlank)) {
             continue;
         }
         if (auto record = ParseArchiveLine(line)) {
