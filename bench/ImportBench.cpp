@@ -5,6 +5,7 @@
 // a change in the machine's load falls on both alike. The medians and their ratio are the
 // benchmark's counters.
 
+#include "ProcessMemory.h"
 #include "SimArchiveLines.h"
 
 #include <QFile>
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -29,18 +29,9 @@ struct Run {
     bool ok = false;
 };
 
-double ChildrenCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    const auto seconds = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 Run Timed(const QString& program, const QStringList& args, const QByteArray& input = {}) {
     QProcess process;
-    const double cpuBefore = ChildrenCpuSeconds();
+    const double cpuBefore = skz::bench::ChildrenCpuSeconds();
     const auto started = Clock::now();
     process.start(program, args);
     if (!input.isEmpty()) {
@@ -50,7 +41,7 @@ Run Timed(const QString& program, const QStringList& args, const QByteArray& inp
     process.waitForFinished(-1);
     Run run;
     run.seconds = std::chrono::duration<double>(Clock::now() - started).count();
-    run.cpuSeconds = ChildrenCpuSeconds() - cpuBefore;
+    run.cpuSeconds = skz::bench::ChildrenCpuSeconds() - cpuBefore;
     run.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     return run;
 }

@@ -1,6 +1,7 @@
 #include "ProcessMemory.h"
 
 #include <fstream>
+#include <sys/resource.h>
 
 namespace skz::bench {
 
@@ -17,6 +18,15 @@ double ProcFileKilobytes(const std::string& path, const std::string& key) {
 
 double StatusKilobytes(const std::string& key) {
     return ProcFileKilobytes("/proc/self/status", key);
+}
+
+double ChildrenCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 } // namespace skz::bench

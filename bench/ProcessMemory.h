@@ -1,6 +1,6 @@
 #pragma once
 
-// The memory figures of a process, for the benchmarks that report them.
+// The memory and CPU figures of processes, for the benchmarks that report them.
 
 #include <string>
 
@@ -12,5 +12,8 @@ double ProcFileKilobytes(const std::string& path, const std::string& key);
 
 // Kilobytes of a line of /proc/self/status ("VmRSS", "VmHWM"); 0 when there is none.
 double StatusKilobytes(const std::string& key);
+
+// The CPU seconds (user and system) of the finished child processes waited for so far.
+double ChildrenCpuSeconds();
 
 } // namespace skz::bench

@@ -5,6 +5,7 @@
 // A second benchmark sweeps the live values only on a line without delays (no pacing, no
 // dial delay): what a call costs the program beyond the line and the silent waits.
 
+#include "ProcessMemory.h"
 #include "StationSim.h"
 
 #include <QFile>
@@ -13,7 +14,6 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <memory>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -23,15 +23,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int STATIONS = 12;
 constexpr int RECORDS = 50;
 constexpr int LIVE_STATIONS = 24;
-
-double ChildrenCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    const auto seconds = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 struct SweepRun {
     double wallSeconds = 0;
@@ -61,13 +52,13 @@ SweepRun RunSweep(const QTemporaryDir& work,
          << work.filePath(QStringLiteral("history.sqlite")) << options;
     QProcess process;
     process.setWorkingDirectory(work.path());
-    const double cpuBefore = ChildrenCpuSeconds();
+    const double cpuBefore = skz::bench::ChildrenCpuSeconds();
     const auto started = Clock::now();
     process.start(QStringLiteral(SKZCTL), args);
     process.waitForFinished(-1);
     SweepRun run;
     run.wallSeconds = std::chrono::duration<double>(Clock::now() - started).count();
-    run.cpuSeconds = ChildrenCpuSeconds() - cpuBefore;
+    run.cpuSeconds = skz::bench::ChildrenCpuSeconds() - cpuBefore;
     run.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     return run;
 }
