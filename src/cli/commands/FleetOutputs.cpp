@@ -105,7 +105,7 @@ std::string QuarterName(int year, int quarter) {
 }
 
 std::vector<std::string> Cells(const FleetLine& line, std::string_view separator) {
-    const std::string station = line.name.empty() ? line.phone : line.name + " " + line.phone;
+    const std::string station = line.name.empty() ? line.phone : line.phone + " " + line.name;
     std::vector<std::string> cells = {station, line.profile};
     if (line.noRecords) {
         cells.emplace_back(NO_RECORDS);
