@@ -245,7 +245,8 @@ it, while the other stations go on, up to --retries more times. A modem whose po
 cannot be opened is reported once and left out; its station goes to another modem.
 
 The stations file is CSV with a header row naming its columns: name and phone, and
-optionally port and speed (empty cells take the first --port and --speed). A port in
+optionally port and speed (empty cells take the first --port and --speed), and a
+profile column for "skzctl fleet" (the sweep leaves it alone). A port in
 the file pins the station to that modem; a port named only in the file joins the pool
 for its own stations. Fields may be quoted ("a, b"); blank lines and lines starting
 with # are skipped. A line that cannot be used (a wrong number of fields, an empty name
