@@ -25,7 +25,7 @@ namespace {
 using analysis::fleet::FleetProfile;
 
 // A profiles file larger than this is not a profiles file.
-constexpr qint64 MAX_PROFILES_FILE = 1024 * 1024;
+constexpr qint64 MAX_PROFILES_FILE = qint64{1024} * 1024;
 
 // Shows how far the stations have been read, on standard error when it is a terminal.
 class FleetProgressLine {

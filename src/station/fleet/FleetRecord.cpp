@@ -32,6 +32,41 @@ std::vector<FleetStation> StationsOf(const FleetRequest& request,
     return stations;
 }
 
+// The line of a station; the queue's calls read only when the history keeps a queue.
+FleetLineRead ReadLine(store::Database& db, const StationFacts& facts, const FleetProfile& profile,
+                       analysis::Time from, analysis::Time to, std::int64_t now, bool withCalls) {
+    FleetLineRead read;
+    analysis::AnalysisRequest request;
+    request.from = from;
+    request.to = to;
+    request.band = profile.band;
+    const QString phone = QString::fromStdString(facts.phone);
+    const StationReportInput input = ReadStationReportInput(db, phone, request);
+    if (input.error.Failed() && input.error.fault != store::StoreFault::UnknownStation) {
+        read.error = input.error;
+        return read;
+    }
+    StationFacts known = facts;
+    if (withCalls) {
+        QueueCalls calls = ReadQueueCalls(db, phone, from, to);
+        if (calls.error.Failed()) {
+            read.error = calls.error;
+            return read;
+        }
+        known.calls = calls.calls;
+    }
+    if (!input.input || input.noRecords) {
+        read.line = analysis::fleet::MakeFleetLine(known, nullptr, profile, from, to, now);
+        return read;
+    }
+    // The station report's own analysis of the span, its archiving period chosen as the
+    // report chooses it.
+    const analysis::StationAnalysis analysis =
+        report::MakeReportDocument(*input.input, request, 0).analysis;
+    read.line = analysis::fleet::MakeFleetLine(known, &analysis, profile, from, to, now);
+    return read;
+}
+
 } // namespace
 
 std::string UnknownProfile(const FleetRequest& request) {
@@ -51,36 +86,7 @@ std::string UnknownProfile(const FleetRequest& request) {
 FleetLineRead ReadFleetLine(store::Database& db, const StationFacts& facts,
                             const FleetProfile& profile, analysis::Time from, analysis::Time to,
                             std::int64_t now) {
-    FleetLineRead read;
-    analysis::AnalysisRequest request;
-    request.from = from;
-    request.to = to;
-    request.band = profile.band;
-    const QString phone = QString::fromStdString(facts.phone);
-    const StationReportInput input = ReadStationReportInput(db, phone, request);
-    if (input.error.Failed() && input.error.fault != store::StoreFault::UnknownStation) {
-        read.error = input.error;
-        return read;
-    }
-    StationFacts known = facts;
-    if (KeepsQueueCalls(db)) {
-        QueueCalls calls = ReadQueueCalls(db, phone, from, to);
-        if (calls.error.Failed()) {
-            read.error = calls.error;
-            return read;
-        }
-        known.calls = calls.calls;
-    }
-    if (!input.input || input.noRecords) {
-        read.line = analysis::fleet::MakeFleetLine(known, nullptr, profile, from, to, now);
-        return read;
-    }
-    // The station report's own analysis of the span, its archiving period chosen as the
-    // report chooses it.
-    const analysis::StationAnalysis analysis =
-        report::MakeReportDocument(*input.input, request, 0).analysis;
-    read.line = analysis::fleet::MakeFleetLine(known, &analysis, profile, from, to, now);
-    return read;
+    return ReadLine(db, facts, profile, from, to, now, KeepsQueueCalls(db));
 }
 
 FleetRecord ReadFleetRecord(store::Database& db, const FleetRequest& request,
@@ -111,7 +117,7 @@ FleetRecord ReadFleetRecord(store::Database& db, const FleetRequest& request,
         }
         const FleetProfile* profile = FindProfile(request.profiles, ProfileName(request, station));
         FleetLineRead read =
-            ReadFleetLine(db, facts, *profile, request.from, request.to, request.now);
+            ReadLine(db, facts, *profile, request.from, request.to, request.now, record.callsKept);
         if (!read.line) {
             record.error = read.error;
             return record;

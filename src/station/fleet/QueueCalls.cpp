@@ -12,7 +12,7 @@ namespace {
 
 constexpr qint64 MS_PER_MINUTE = 60'000;
 constexpr std::string_view OUTCOME_OK = "ok";
-// Outcomes of calls that never reached the station.
+// The outcomes of calls that never reached the station, as the sweep keeps them.
 constexpr std::string_view NOT_ANSWERED[] = {"no-connection", "no-answer", "lapsed", "stopped"};
 
 // Milliseconds since 1970 of a wall-clock time of this computer.
@@ -73,7 +73,11 @@ QueueCalls ReadQueueCalls(store::Database& db, const QString& phone, analysis::T
         }
         if (outcome != OUTCOME_OK) {
             ++calls.failed;
-            calls.lastFailure = problem.empty() ? outcome : outcome + ": " + problem;
+            calls.lastFailure = outcome;
+            if (!problem.empty()) {
+                calls.lastFailure += ": ";
+                calls.lastFailure += problem;
+            }
         }
     }
     if (query.lastError().isValid()) {
