@@ -69,8 +69,10 @@ TEST(FleetOutputs, TheCsvFilesHoldEveryFigureAndEveryOutage) {
                        "2026-04-01T00:00:00,yes,out-of-band-days quarter-outages overdue,no,"),
               std::string::npos)
         << csv;
-    EXPECT_NE(csv.find(",2026-01-02,89,3,2,1,\"no-answer: no carrier, \"\"busy\"\"\",81.67,5\n"),
-              std::string::npos)
+    EXPECT_NE(
+        csv.find(
+            ",2026-01-02T00:00:00Z,89,3,2,1,\"no-answer: no carrier, \"\"busy\"\"\",81.67,5\n"),
+        std::string::npos)
         << csv;
     EXPECT_NE(csv.find("0501000004,,cfr-192,2025-10-01T00:00:00,2026-04-01T00:00:00,yes,"
                        "no-record overdue,yes,,15724800,,,,,,,,,,,,,,,,,,,,,\n"),

@@ -87,13 +87,9 @@ std::string Optional(const std::optional<std::int64_t>& value) {
     return value ? std::to_string(*value) : std::string();
 }
 
-std::string UtcDay(std::int64_t seconds) {
-    const std::chrono::year_month_day day{std::chrono::floor<std::chrono::days>(
-        std::chrono::sys_seconds{std::chrono::seconds{seconds}})};
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(day.year()),
-                  static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
-    return text;
+// 2026-01-02T00:00:00Z
+std::string UtcTime(std::int64_t seconds) {
+    return IsoDateTime(std::chrono::local_seconds{std::chrono::seconds{seconds}}) + "Z";
 }
 
 std::string WallClock(analysis::Time time) {
@@ -243,7 +239,7 @@ std::string FleetCsv(const std::vector<FleetLine>& lines) {
                          figure(longest),
                          figure(line.batteryTime),
                          line.noRecords ? std::string() : FormatHundredths(line.energy, "."),
-                         line.lastRead ? UtcDay(*line.lastRead) : std::string(),
+                         line.lastRead ? UtcTime(*line.lastRead) : std::string(),
                          Optional(line.daysSinceRead),
                          call(calls ? calls->calls : 0),
                          call(calls ? calls->answered : 0),
