@@ -145,6 +145,31 @@ TEST_P(FleetRecordTest, AStationReadInTheFirstHalfOnly) {
     EXPECT_FALSE(line.InException());
 }
 
+TEST_P(FleetRecordTest, AListedStationTheHistoryLacksHasNoRecordAndItsOwnProfile) {
+    FleetRequest request;
+    request.from = FROM;
+    request.to = TO;
+    request.profiles = analysis::fleet::BuiltInProfiles();
+    request.now = test::FleetNow();
+    request.stations = std::vector<FleetStation>{{"0509999999", "Ghost", "cfr-192"},
+                                                 {"0501000003", "Listed", "uni-11094"}};
+    ASSERT_EQ(UnknownProfile(request), "");
+    const FleetRecord record = ReadFleetRecord(*opened_.db, request);
+    ASSERT_FALSE(record.error.Failed()) << record.error;
+    ASSERT_EQ(record.lines.size(), 2u);
+    EXPECT_EQ(record.lines[0].phone, "0509999999");
+    EXPECT_EQ(record.lines[0].name, "Ghost");
+    EXPECT_EQ(record.lines[0].profile, "cfr-192");
+    EXPECT_TRUE(record.lines[0].noRecords);
+    EXPECT_EQ(record.lines[0].broken, (std::vector<std::string>{"no-record", "overdue"}));
+    EXPECT_EQ(record.lines[1].name, "Listed") << "the history gives the station no name";
+    EXPECT_EQ(record.lines[1].profile, "uni-11094");
+    EXPECT_FALSE(record.lines[1].InException());
+
+    request.stations->front().profile = "iso-15589";
+    EXPECT_EQ(UnknownProfile(request), "iso-15589");
+}
+
 TEST_P(FleetRecordTest, EachLineHasItsStationReportsFigures) {
     const FleetRecord record = Record();
     for (const FleetLine& line : record.lines) {
