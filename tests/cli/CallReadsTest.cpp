@@ -38,7 +38,7 @@ std::string LineAt(hours fromToday) {
 struct OneStation {
     QTemporaryDir folder;
     DatabaseRecordStore store{store::ParseDatabaseLocation(folder.filePath("history.sqlite"))};
-    std::vector<StationEntry> stations = {{1, "North", "0501", "", "9600", false, ""}};
+    std::vector<StationEntry> stations = {{1, "North", "0501", "", "9600", false, "", ""}};
     CallReads reads{stations, store, [](const StationEntry&) { return std::string(); }};
 };
 

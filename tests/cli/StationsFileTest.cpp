@@ -34,6 +34,17 @@ TEST(StationsFile, ColumnsInAnyOrderDefaultsForEmptyCellsQuotesAndComments) {
     EXPECT_EQ(list.stations[1].collector, "west");
 }
 
+TEST(StationsFile, AProfileColumnGivesEachStationItsFleetProfile) {
+    const auto list = ParseStations("name,phone,Profile\n"
+                                    "Kyiv-1,0501111111,gost-34182\n"
+                                    "Lviv-2,0502222222,\n",
+                                    "COM1", "9600");
+    ASSERT_EQ(list.error, "");
+    ASSERT_EQ(list.stations.size(), 2u);
+    EXPECT_EQ(list.stations[0].profile, "gost-34182");
+    EXPECT_EQ(list.stations[1].profile, "") << "an empty cell: the profile the command names";
+}
+
 TEST(StationsFile, ABadLineIsSkippedWithItsNumberAndTheReason) {
     const auto list = ParseStations("name,phone,speed\n"
                                     "ok,0501111111,\n"
@@ -91,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(StationsFile, UnusableHeader,
                               "line 1: the header row has no column \"phone\""},
                              {"an unknown column", "name,phone,spede\n",
                               "line 1: unknown column \"spede\" in the header row (name, phone, "
-                              "port, speed, collector)"},
+                              "port, speed, collector, profile)"},
                              {"a column twice", "\n\nname,phone,Name\n",
                               "line 3: column \"name\" appears twice in the header row"},
                          }),

@@ -15,6 +15,7 @@ int RunArchive(const Invocation& invocation, const Console& console);
 int RunImport(const Invocation& invocation, const Console& console);
 int RunHistory(const Invocation& invocation, const Console& console);
 int RunReport(const Invocation& invocation, const Console& console);
+int RunFleet(const Invocation& invocation, const Console& console);
 int RunSet(const Invocation& invocation, const Console& console);
 int RunUssd(const Invocation& invocation, const Console& console);
 

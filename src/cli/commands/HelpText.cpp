@@ -33,6 +33,8 @@ Commands:
   history      list the stations of the history, or export a station's records
   report       judge a station from its archive: protection, outages, battery time,
                energy; as PDF, HTML and CSV
+  fleet        the fleet's record from the history: each station's coverage, protection,
+               outages against a downtime budget, overdue reads and calls, worst first
   set          write a setting: the set-point, station number, an alarm phone, the
                energy counter, the archiving period or the clock
   ussd         ask the network for the SIM card's balance through the modem (no dial)
@@ -62,7 +64,7 @@ Exit status:
   1  the station or the link failed (no connection, no answer, a rejected answer, a
      file that could not be written, a clear refused)
   2  usage error
-  3  the port cannot be opened
+  3  the port cannot be opened; fleet --exceptions: a station is in exception
   128+N  stopped by signal N (SIGINT, SIGTERM; on Windows Ctrl+C is 2, Ctrl+Break 21,
          closing the console 15) after hanging up
 
@@ -71,6 +73,7 @@ Examples:
   skzctl --port COM1 --phone 0501234567 archive --out TextRes.txt --csv archive.csv
   skzctl --port /dev/ttyUSB0 --port /dev/ttyUSB1 sweep --stations stations.csv --archive
   skzctl report --file TextRes.txt --pdf report.pdf --csv-dir report
+  skzctl fleet --profile gost-34182 --exceptions
   skzctl --port /dev/ttyUSB0 --phone 0501234567 set setpoint 2,30
   skzctl --port /dev/ttyUSB0 ussd
 )";
@@ -244,7 +247,8 @@ it, while the other stations go on, up to --retries more times. A modem whose po
 cannot be opened is reported once and left out; its station goes to another modem.
 
 The stations file is CSV with a header row naming its columns: name and phone, and
-optionally port and speed (empty cells take the first --port and --speed). A port in
+optionally port and speed (empty cells take the first --port and --speed), and a
+profile column for "skzctl fleet" (the sweep leaves it alone). A port in
 the file pins the station to that modem; a port named only in the file joins the pool
 for its own stations. Fields may be quoted ("a, b"); blank lines and lines starting
 with # are skipped. A line that cannot be used (a wrong number of fields, an empty name
@@ -376,6 +380,68 @@ needed. Prints the period, the records and the share in band. Exit status 1 when
 file or the history cannot be read, holds no record or an output cannot be written.
 )";
 
+constexpr std::string_view FLEET =
+    R"(Usage: skzctl fleet [--db WHERE] [--from DATE] [--to DATE] [--profile NAME]
+                    [--profiles FILE] [--stations FILE] [--csv FILE]
+                    [--outages-csv FILE] [--exceptions]
+
+The fleet's record from the station history: for every station of the history (or of
+--stations) the station report's figures over one span, judged against a profile, so
+that a station's line agrees with its own report over the same span. Nothing is sent
+to any station.
+
+Figures: coverage (the time the records hold, against the span); the time in the band;
+the days out of protection (time on outside the band, in alarm or off) longer than the
+profile's daily limit; the outages (runs of records not on), with each calendar
+quarter's downtime and outage count against the profile's budget; the battery time and
+the energy; the last read kept and the days since; and, in a PostgreSQL history with a
+sweep queue, the queue's calls (made, answered, failed with the last reason, mean
+length, billed minutes, each call rounded up to a whole minute).
+
+A station is in exception when it breaks a rule of its profile: out-of-band-days,
+quarter-outages (more outages in a quarter than allowed), quarter-downtime (an outage
+longer than allowed), overdue (more days since the last read than the read interval,
+or never read) or no-record (no record in the span). Stations are listed worst first:
+those in exception, then by the count of rules broken, then by outage and out-of-band
+time, then by phone.
+
+Profiles: uni-11094 (at most 3600 s a day out of protection; UNI 11094), gost-34182
+(at most one outage a quarter, of at most 80 h; GOST 34182-2017, 11.2.8), cfr-192
+(read at most 76 days apart; US 49 CFR 192.465; records kept five years, 192.491) and
+default (all of these rules together). A profiles file adds profiles or changes these:
+
+  # comment
+  [night-line]
+  band = polarization            # ohmic, polarization or LO..HI in volts
+  daily-out-of-band-limit = 1800 # seconds a day; "none" leaves a rule out
+  max-outages-per-quarter = 2
+  max-outage-hours = 24
+  read-interval-days = 31
+
+A section named as a built-in profile starts from it; a new one from the ohmic band and
+no rule.
+
+Options:
+  --db WHERE         the station history (default as for history)
+  --from DATE        the first day of the span (default: 1 January of last year)
+  --to DATE          the last day of the span, included (default: 31 December of last
+                     year; with --from alone, yesterday)
+  --profile NAME     the profile of every station the stations file gives none
+                     (default: default)
+  --profiles FILE    a profiles file
+  --stations FILE    the stations, as the sweep's stations file (name, phone; a profile
+                     column gives a station its own profile); a station the history does
+                     not hold has no record
+  --csv FILE         one row a station with every figure ("-": standard output)
+  --outages-csv FILE one row an outage: station, start, end, duration, quarter
+  --exceptions       only the stations in exception; exit status 3 when there is one
+
+Prints the span and a table, one line a station. Exit status 0 when done (with
+--exceptions: none in exception), 1 when the history cannot be read or a file written,
+2 for a usage error (a bad profiles file names the line), 3 with --exceptions when a
+station is in exception. A progress line goes to standard error when it is a terminal.
+)";
+
 constexpr std::string_view SET = R"(Usage: skzctl --port NAME --phone NUMBER set WHAT VALUE...
 
 Dials the station, writes one setting as the windows write it, hangs up and prints
@@ -478,6 +544,8 @@ std::string_view CommandHelp(Command command) {
         return HISTORY;
     case Command::Report:
         return REPORT;
+    case Command::Fleet:
+        return FLEET;
     case Command::Set:
         return SET;
     case Command::Ussd:

@@ -37,6 +37,8 @@ int Dispatch(const Invocation& invocation, const Console& console) {
         return RunHistory(invocation, console);
     case Command::Report:
         return RunReport(invocation, console);
+    case Command::Fleet:
+        return RunFleet(invocation, console);
     case Command::Set:
         return RunSet(invocation, console);
     case Command::Ussd:

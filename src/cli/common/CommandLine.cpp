@@ -112,6 +112,18 @@ const std::vector<CommandSpec>& Commands() {
          {{"stations", true}, {"rounds", false}, {"new-round", false}, {"db", true}},
          {},
          1},
+        {Command::Fleet,
+         "fleet",
+         {{"db", true},
+          {"from", true},
+          {"to", true},
+          {"profile", true},
+          {"profiles", true},
+          {"stations", true},
+          {"csv", true},
+          {"outages-csv", true},
+          {"exceptions", false}},
+         {}},
     };
     return commands;
 }
@@ -237,6 +249,11 @@ std::string CheckValues(const Invocation& invocation) {
         if (const auto* error = std::get_if<std::string>(&report)) {
             return *error;
         }
+    }
+    if (invocation.command == Command::Fleet && invocation.Has("csv") &&
+        invocation.Has("outages-csv") &&
+        invocation.Value("csv") == invocation.Value("outages-csv")) {
+        return "--csv and --outages-csv name the same file";
     }
     if (invocation.Has("csv") && invocation.Has("textres")) {
         return "--csv and --textres: one export at a time";

@@ -28,6 +28,7 @@ enum class Command {
     Set,
     Ussd,
     Queue,
+    Fleet,
     SweepWorker
 };
 

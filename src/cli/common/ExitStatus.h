@@ -9,6 +9,8 @@ inline constexpr int EXIT_DONE = 0;
 inline constexpr int EXIT_FAILED = 1;
 inline constexpr int EXIT_USAGE = 2;
 inline constexpr int EXIT_PORT = 3;
+// fleet --exceptions: a station of the fleet is in exception.
+inline constexpr int EXIT_EXCEPTIONS = 3;
 // Stopped by a signal after hanging up: 128 + the signal's number, as a shell reports it.
 inline constexpr int EXIT_SIGNAL_BASE = 128;
 

@@ -14,9 +14,9 @@ namespace {
 
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 constexpr std::uint64_t HIGHEST_SPEED = 4'000'000;
-constexpr std::array COLUMNS = {std::string_view("name"), std::string_view("phone"),
-                                std::string_view("port"), std::string_view("speed"),
-                                std::string_view("collector")};
+constexpr std::array COLUMNS = {std::string_view("name"),      std::string_view("phone"),
+                                std::string_view("port"),      std::string_view("speed"),
+                                std::string_view("collector"), std::string_view("profile")};
 
 std::string_view Trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(' ');
@@ -103,7 +103,7 @@ std::string CheckHeader(const std::optional<std::vector<std::string>>& fields, H
         const std::string column = Lower(field);
         if (std::find(COLUMNS.begin(), COLUMNS.end(), column) == COLUMNS.end()) {
             return "unknown column " + Quoted(field) +
-                   " in the header row (name, phone, port, speed, collector)";
+                   " in the header row (name, phone, port, speed, collector, profile)";
         }
         if (header.Column(column)) {
             return "column " + Quoted(column) + " appears twice in the header row";
@@ -147,6 +147,7 @@ std::string ReadStation(const std::optional<std::vector<std::string>>& fields, c
         station.speed = speed;
     }
     station.collector = cell("collector");
+    station.profile = cell("profile");
     if (station.name.empty()) {
         return "the name is empty";
     }
@@ -194,7 +195,7 @@ StationsList ParseStations(std::string_view text, std::string_view defaultPort,
             continue;
         }
         StationEntry station{
-            lineNumber, {}, {}, std::string(defaultPort), std::string(defaultSpeed), false, {}};
+            lineNumber, {}, {}, std::string(defaultPort), std::string(defaultSpeed), false, {}, {}};
         if (auto why = ReadStation(fields, *header, station); !why.empty()) {
             list.skipped.push_back({lineNumber, std::move(why)});
         } else {

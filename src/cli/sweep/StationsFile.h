@@ -1,10 +1,10 @@
 #pragma once
 
 // The list of stations of a sweep: CSV with a header row naming the columns name and phone,
-// optionally port, speed and collector (the machine a shared queue's station is pinned
-// to), in any order. Lines end in LF or CR LF; a UTF-8 byte-order
-// mark is read past; fields may be quoted ("a, b", "" for a quote); blanks around unquoted
-// fields are dropped; blank lines and lines starting with # are skipped.
+// optionally port, speed, collector (the machine a shared queue's station is pinned to) and
+// profile (the fleet profile the station's record is judged by), in any order. Lines end in LF or
+// CR LF; a UTF-8 byte-order mark is read past; fields may be quoted ("a, b", "" for a quote);
+// blanks around unquoted fields are dropped; blank lines and lines starting with # are skipped.
 
 #include <cstddef>
 #include <string>
@@ -24,6 +24,7 @@ struct StationEntry {
     std::string speed;     // the file's, else the default given
     bool pinned = false;   // the port is the file's: only that modem may call the station
     std::string collector; // the file's; empty: any
+    std::string profile;   // the file's fleet profile; empty: the one the command names
 };
 
 struct SkippedLine {

@@ -1,0 +1,22 @@
+#pragma once
+
+// skzctl fleet's outputs: the terminal table (one line a station, within 100 columns), the
+// stations' CSV (every figure) and the outages' CSV (one row an outage).
+
+#include "analysis/fleet/FleetLine.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace skz::cli {
+
+// The widest line of the table.
+inline constexpr std::size_t FLEET_TABLE_WIDTH = 100;
+
+std::string FleetTable(const std::vector<analysis::fleet::FleetLine>& lines,
+                       std::string_view decimalSeparator);
+std::string FleetCsv(const std::vector<analysis::fleet::FleetLine>& lines);
+std::string FleetOutagesCsv(const std::vector<analysis::fleet::FleetLine>& lines);
+
+} // namespace skz::cli

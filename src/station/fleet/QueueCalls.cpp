@@ -1,0 +1,91 @@
+#include "station/fleet/QueueCalls.h"
+
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <algorithm>
+
+namespace skz {
+
+namespace {
+
+constexpr qint64 MS_PER_MINUTE = 60'000;
+constexpr std::string_view OUTCOME_OK = "ok";
+// The outcomes of calls that never reached the station, as the sweep keeps them.
+constexpr std::string_view NOT_ANSWERED[] = {"no-connection", "no-answer", "lapsed", "stopped"};
+
+// Milliseconds since 1970 of a wall-clock time of this computer.
+qint64 UtcMsOf(analysis::Time time) {
+    const QDateTime utc = QDateTime::fromSecsSinceEpoch(time, Qt::UTC);
+    return QDateTime(utc.date(), utc.time(), Qt::LocalTime).toMSecsSinceEpoch();
+}
+
+bool Exec(QSqlQuery& query, const QString& sql, const QVariantList& values) {
+    query.setForwardOnly(true);
+    if (!query.prepare(sql)) {
+        return false;
+    }
+    for (const auto& value : values) {
+        query.addBindValue(value);
+    }
+    return query.exec();
+}
+
+} // namespace
+
+bool KeepsQueueCalls(store::Database& db) {
+    return db.IsPostgres() && db.Sql().tables().contains(QStringLiteral("sweep_calls"));
+}
+
+QueueCalls ReadQueueCalls(store::Database& db, const QString& phone, analysis::Time from,
+                          analysis::Time to) {
+    QueueCalls read;
+    QSqlQuery query(db.Sql());
+    if (!Exec(query, QStringLiteral("SELECT COUNT(*) FROM sweep_round_stations WHERE phone = ?"),
+              {phone})) {
+        read.error = store::StatementError(query);
+        return read;
+    }
+    if (!query.next() || query.value(0).toLongLong() == 0) {
+        return read;
+    }
+    if (!Exec(query,
+              QStringLiteral("SELECT outcome, problem, started_ms, ended_ms FROM sweep_calls"
+                             " WHERE phone = ? AND started_ms >= ? AND started_ms < ?"
+                             " ORDER BY id"),
+              {phone, UtcMsOf(from), UtcMsOf(to)})) {
+        read.error = store::StatementError(query);
+        return read;
+    }
+    analysis::fleet::CallFigures calls;
+    while (query.next()) {
+        const std::string outcome = query.value(0).toString().toStdString();
+        const std::string problem = query.value(1).toString().toStdString();
+        const qint64 length =
+            std::max<qint64>(0, query.value(3).toLongLong() - query.value(2).toLongLong());
+        ++calls.calls;
+        calls.callMilliseconds += length;
+        calls.billedMinutes += (length + MS_PER_MINUTE - 1) / MS_PER_MINUTE;
+        if (std::find(std::begin(NOT_ANSWERED), std::end(NOT_ANSWERED), outcome) ==
+            std::end(NOT_ANSWERED)) {
+            ++calls.answered;
+        }
+        if (outcome != OUTCOME_OK) {
+            ++calls.failed;
+            calls.lastFailure = outcome;
+            if (!problem.empty()) {
+                calls.lastFailure += ": ";
+                calls.lastFailure += problem;
+            }
+        }
+    }
+    if (query.lastError().isValid()) {
+        read.error = store::StatementError(query);
+        return read;
+    }
+    read.calls = calls;
+    return read;
+}
+
+} // namespace skz
