@@ -1,6 +1,7 @@
 #include "cli/sweep/QueueDb.h"
 
 #include "cli/common/DatabaseAccess.h"
+#include "station/call/SweepCall.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

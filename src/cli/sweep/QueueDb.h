@@ -34,8 +34,6 @@ inline constexpr std::string_view ROUND_WAITING = "waiting";
 inline constexpr std::string_view ROUND_CALLING = "calling";
 inline constexpr std::string_view ROUND_DONE = "done";
 inline constexpr std::string_view ROUND_FAILED = "failed";
-// The outcome kept for a call whose collector's lease lapsed.
-inline constexpr std::string_view OUTCOME_LAPSED = "lapsed";
 
 struct QueueLoad {
     int added = 0;

@@ -1,7 +1,7 @@
 #pragma once
 
-// A sweep call's result in the sweep's words: the outcome names of its rows, why a call did
-// not succeed in a sentence, and the values as the rows carry them.
+// A sweep call's result in the sweep's words: its outcome's name, why a call did not
+// succeed in a sentence, and the values as the rows carry them.
 
 #include "station/call/SweepCall.h"
 
@@ -11,17 +11,6 @@
 #include <vector>
 
 namespace skz::cli {
-
-// The outcomes of a call, as the sweep's rows name them.
-inline constexpr std::string_view OUTCOME_OK = "ok";
-inline constexpr std::string_view OUTCOME_NO_CONNECTION = "no-connection";
-inline constexpr std::string_view OUTCOME_NO_ANSWER = "no-answer";
-inline constexpr std::string_view OUTCOME_REJECTED = "rejected";
-inline constexpr std::string_view OUTCOME_FILE_FAILED = "file-failed";
-inline constexpr std::string_view OUTCOME_STOPPED = "stopped";
-// The modem's port could not be opened: nothing was dialled. Never in a row: the sweep
-// leaves the modem out and the station waits for another.
-inline constexpr std::string_view OUTCOME_PORT_FAILED = "port-failed";
 
 struct SweepCallReport {
     std::string outcome;

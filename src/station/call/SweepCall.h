@@ -31,6 +31,19 @@ enum class SweepOutcome {
     PortFailed,
 };
 
+// The outcomes' names, as the sweep's rows and the shared queue's calls keep them.
+inline constexpr std::string_view OUTCOME_OK = "ok";
+inline constexpr std::string_view OUTCOME_NO_CONNECTION = "no-connection";
+inline constexpr std::string_view OUTCOME_NO_ANSWER = "no-answer";
+inline constexpr std::string_view OUTCOME_REJECTED = "rejected";
+inline constexpr std::string_view OUTCOME_FILE_FAILED = "file-failed";
+inline constexpr std::string_view OUTCOME_STOPPED = "stopped";
+// The modem's port could not be opened: nothing was dialled. Never in a row: the sweep
+// leaves the modem out and the station waits for another.
+inline constexpr std::string_view OUTCOME_PORT_FAILED = "port-failed";
+// A queue's call whose collector's lease lapsed.
+inline constexpr std::string_view OUTCOME_LAPSED = "lapsed";
+
 struct SweepCallOptions {
     std::string port;
     bool archive = false;

@@ -1,5 +1,7 @@
 #include "station/fleet/QueueCalls.h"
 
+#include "station/call/SweepCall.h"
+
 #include <QDateTime>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -11,9 +13,9 @@ namespace skz {
 namespace {
 
 constexpr qint64 MS_PER_MINUTE = 60'000;
-constexpr std::string_view OUTCOME_OK = "ok";
-// The outcomes of calls that never reached the station, as the sweep keeps them.
-constexpr std::string_view NOT_ANSWERED[] = {"no-connection", "no-answer", "lapsed", "stopped"};
+// The outcomes of calls that never reached the station.
+constexpr std::string_view NOT_ANSWERED[] = {OUTCOME_NO_CONNECTION, OUTCOME_NO_ANSWER,
+                                             OUTCOME_LAPSED, OUTCOME_STOPPED};
 
 // Milliseconds since 1970 of a wall-clock time of this computer.
 qint64 UtcMsOf(analysis::Time time) {
