@@ -38,4 +38,5 @@ SKZ_PACKAGES=(
     libgtest-dev libbenchmark-dev
     fonts-dejavu-core poppler-utils
     libqt6sql6-sqlite libqt6sql6-psql libpq-dev postgresql
+    chromium
 )
