@@ -40,4 +40,5 @@ SKZ_PACKAGES=(
     fonts-dejavu-core poppler-utils
     libqt6sql6-sqlite libqt6sql6-psql libpq-dev postgresql
     sqlite3
+    chromium
 )

@@ -65,7 +65,8 @@ ReportTable DailyTable(const StationAnalysis& a) {
                        QStringLiteral("E мин"), QStringLiteral("E макс"), QStringLiteral("E ср.")},
                       {2.8, 1.1, 1.1, 1.1, 1.1, 1.1, 1.4, 0.9, 0.8, 0.8, 0.8},
                       {},
-                      QStringLiteral("Нет суток в периоде")};
+                      QStringLiteral("Нет суток в периоде"),
+                      {}};
     for (const auto& row : a.daily) {
         const QString date =
             row.days == 1 ? DateText(row.day)
@@ -91,7 +92,8 @@ ReportTable OutageTable(const StationAnalysis& a) {
                        QStringLiteral("Записей"), QStringLiteral("Uакк мин, В")},
                       {2, 2, 1.6, 1.2, 0.9, 1.1},
                       {},
-                      QStringLiteral("Отключений не было")};
+                      QStringLiteral("Отключений не было"),
+                      {}};
     for (const auto& outage : a.outages) {
         table.rows.push_back(
             {DateTimeText(outage.start), DateTimeText(outage.end), DurationText(outage.duration),
@@ -106,7 +108,8 @@ ReportTable EventTable(const StationAnalysis& a) {
                       {QStringLiteral("Время"), QStringLiteral("Событие")},
                       {2, 6},
                       {},
-                      QStringLiteral("Событий нет")};
+                      QStringLiteral("Событий нет"),
+                      {}};
     std::vector<std::pair<analysis::Time, QString>> events;
     for (const auto& gap : a.gaps) {
         events.emplace_back(

@@ -18,6 +18,7 @@ struct ReportTable {
     std::vector<double> widths; // relative column widths
     std::vector<QStringList> rows;
     QString empty; // shown instead of rows when there are none
+    QString note;  // small lines under the title, "\n" between them; empty for none
 };
 
 struct ReportModel {

@@ -68,9 +68,16 @@ void SvgCanvas::Text(const QPointF& at, const QString& text, double size, TextAn
 }
 
 QString SvgCanvas::Svg() const {
-    return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 %1 %2\" "
-                          "width=\"%1pt\" height=\"%2pt\" font-family=\"DejaVu Sans, Arial, "
-                          "sans-serif\">\n%3</svg>\n")
+    return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\"") + Attributes();
+}
+
+QString SvgCanvas::InlineSvg() const {
+    return QStringLiteral("<svg") + Attributes();
+}
+
+QString SvgCanvas::Attributes() const {
+    return QStringLiteral(" viewBox=\"0 0 %1 %2\" width=\"%1pt\" height=\"%2pt\" "
+                          "font-family=\"DejaVu Sans, Arial, sans-serif\">\n%3</svg>\n")
         .arg(Number(width_), Number(height_), body_);
 }
 

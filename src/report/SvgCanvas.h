@@ -21,8 +21,13 @@ public:
 
     // The whole <svg> element.
     QString Svg() const;
+    // The element inside an HTML page, whose parser gives it its namespace: no address in it.
+    QString InlineSvg() const;
 
 private:
+    // From the viewBox to the end of the element.
+    QString Attributes() const;
+
     double width_;
     double height_;
     QString body_;

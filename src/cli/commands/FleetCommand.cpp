@@ -11,6 +11,7 @@
 #include "proto/archive/ArchiveYears.h"
 #include "proto/text/CalendarDay.h"
 #include "proto/text/EscapedText.h"
+#include "station/fleet/FleetDocuments.h"
 #include "station/fleet/FleetRecord.h"
 #include "store/Today.h"
 
@@ -186,6 +187,29 @@ bool WriteFiles(const Invocation& invocation, const std::vector<analysis::fleet:
     return true;
 }
 
+// The PDF and the HTML folder asked for; false after reporting the first that failed.
+bool WriteDocuments(const Invocation& invocation, store::Database& db, const FleetRequest& request,
+                    const std::vector<analysis::fleet::FleetLine>& lines, const Console& console) {
+    for (const char* option : {"pdf", "html"}) {
+        if (!invocation.Has(option)) {
+            continue;
+        }
+        const QString path = QString::fromStdString(invocation.Value(option));
+        const FleetDocumentWrite written = std::string_view(option) == "pdf"
+                                               ? WriteFleetPdf(db, request, lines, path)
+                                               : WriteFleetHtml(db, request, lines, path);
+        if (written.error.Failed()) {
+            console.Error(DatabaseReadProblem(written.error));
+            return false;
+        }
+        if (!written.fileProblem.isEmpty()) {
+            console.Error(written.fileProblem.toStdString());
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int RunFleet(const Invocation& invocation, const Console& console) {
@@ -216,7 +240,8 @@ int RunFleet(const Invocation& invocation, const Console& console) {
             shown.push_back(std::move(line));
         }
     }
-    if (!WriteFiles(invocation, shown, console)) {
+    if (!WriteFiles(invocation, shown, console) ||
+        !WriteDocuments(invocation, *db, request, shown, console)) {
         return EXIT_FAILED;
     }
     const bool tableOnOutput = !IsStandardOutput(invocation.Value("csv")) &&

@@ -383,7 +383,7 @@ file or the history cannot be read, holds no record or an output cannot be writt
 constexpr std::string_view FLEET =
     R"(Usage: skzctl fleet [--db WHERE] [--from DATE] [--to DATE] [--profile NAME]
                     [--profiles FILE] [--stations FILE] [--csv FILE]
-                    [--outages-csv FILE] [--exceptions]
+                    [--outages-csv FILE] [--pdf FILE] [--html DIR] [--exceptions]
 
 The fleet's record from the station history: for every station of the history (or of
 --stations) the station report's figures over one span, judged against a profile, so
@@ -434,7 +434,15 @@ Options:
                      not hold has no record
   --csv FILE         one row a station with every figure ("-": standard output)
   --outages-csv FILE one row an outage: station, start, end, duration, quarter
+  --pdf FILE         the record as a PDF/A to file (A4, in Russian): a title page with
+                     the span, the profiles and the fleet's summary, the table of the
+                     stations worst first, and a page for each station in exception with
+                     its figures, quarters, outages and potential and current over the span
+  --html DIR         the same as a folder of HTML pages: index.html with the table, and
+                     station-PHONE.html for every station (characters of the phone other
+                     than digits, letters, + and - made _); no script, nothing fetched
   --exceptions       only the stations in exception; exit status 3 when there is one
+                     (the PDF and HTML then hold those alone)
 
 Prints the span and a table, one line a station. Exit status 0 when done (with
 --exceptions: none in exception), 1 when the history cannot be read or a file written,

@@ -16,12 +16,18 @@
 
 namespace {
 
-// A report lays out text, and QtGui's fonts need a QGuiApplication; it never shows a window.
-// Every other command, and the help of any, needs no more than QtCore.
+// A report, and the fleet's record as a PDF or HTML, lay out text, and QtGui's fonts need a
+// QGuiApplication; it never shows a window. Every other command, and the help of any, needs
+// no more than QtCore.
 bool LaysOutAReport(const std::vector<std::string>& args) {
     const skz::cli::ParsedCommandLine parsed = skz::cli::ParseCommandLine(args);
-    return parsed.error.empty() && !parsed.invocation.help &&
-           parsed.invocation.command == skz::cli::Command::Report;
+    const skz::cli::Invocation& invocation = parsed.invocation;
+    if (!parsed.error.empty() || invocation.help) {
+        return false;
+    }
+    return invocation.command == skz::cli::Command::Report ||
+           (invocation.command == skz::cli::Command::Fleet &&
+            (invocation.Has("pdf") || invocation.Has("html")));
 }
 
 } // namespace

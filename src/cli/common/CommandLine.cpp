@@ -122,6 +122,8 @@ const std::vector<CommandSpec>& Commands() {
           {"stations", true},
           {"csv", true},
           {"outages-csv", true},
+          {"pdf", true},
+          {"html", true},
           {"exceptions", false}},
          {}},
     };
