@@ -5,26 +5,37 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
 #include <limits>
 
 namespace skz::store {
 
 namespace {
 
-// Runs the prepared query and appends its records. A query that breaks off is an error,
-// never a short list.
-StoreError AppendRecords(QSqlQuery& query, std::vector<DatedRecord>& records) {
+// Runs the prepared query and appends its records; with `readIds`, the reads of the records
+// (the column after theirs) too, each once when the records of a read follow one another. A
+// query that breaks off is an error, never a short list.
+StoreError AppendRecords(QSqlQuery& query, std::vector<DatedRecord>& records,
+                         std::vector<qint64>* readIds = nullptr) {
     if (!query.exec()) {
         return StatementError(query);
     }
     while (query.next()) {
         records.push_back(RecordAt(query, 0));
+        if (readIds) {
+            const qint64 id = query.value(RECORD_COLUMN_COUNT).toLongLong();
+            if (readIds->empty() || readIds->back() != id) {
+                readIds->push_back(id);
+            }
+        }
     }
     return QueryError(query);
 }
 
+// The span's records with the one before and the one after; the reads of those in the span,
+// ascending, in `readIds`.
 StoreError RecordsOfSpan(Database& db, const QString& station, qint64 start, qint64 end,
-                         std::vector<DatedRecord>& records) {
+                         std::vector<DatedRecord>& records, std::vector<qint64>& readIds) {
     const QString select = QStringLiteral("SELECT ") + RECORD_COLUMNS +
                            QStringLiteral(" FROM records WHERE station = ? AND ");
     QSqlQuery query(db.Sql());
@@ -35,38 +46,49 @@ StoreError RecordsOfSpan(Database& db, const QString& station, qint64 start, qin
     if (StoreError problem = AppendRecords(query, records); problem.Failed()) {
         return problem;
     }
-    query.prepare(select + QStringLiteral("at >= ? AND at < ? ORDER BY at"));
+    query.prepare(QStringLiteral("SELECT ") + RECORD_COLUMNS +
+                  QStringLiteral(", read_id FROM records WHERE station = ? AND at >= ? AND at < ?"
+                                 " ORDER BY at"));
     query.addBindValue(station);
     query.addBindValue(start);
     query.addBindValue(end);
-    if (StoreError problem = AppendRecords(query, records); problem.Failed()) {
+    if (StoreError problem = AppendRecords(query, records, &readIds); problem.Failed()) {
         return problem;
     }
+    std::sort(readIds.begin(), readIds.end());
+    readIds.erase(std::unique(readIds.begin(), readIds.end()), readIds.end());
     query.prepare(select + QStringLiteral("at >= ? ORDER BY at LIMIT 1"));
     query.addBindValue(station);
     query.addBindValue(end);
     return AppendRecords(query, records);
 }
 
-StoreError PeriodsOfSpan(Database& db, const QString& station, qint64 start, qint64 end,
-                         std::vector<qint64>& periods) {
+// The periods the reads `readIds` (ascending) knew, among the station's reads: a record is
+// always written with a read of its own station.
+StoreError PeriodsOfReads(Database& db, const QString& station, const std::vector<qint64>& readIds,
+                          std::vector<qint64>& periods) {
+    if (readIds.empty()) {
+        return {};
+    }
     QSqlQuery query(db.Sql());
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral(
-        "SELECT DISTINCT d.archive_period FROM reads d WHERE d.archive_period IS NOT NULL"
-        " AND d.id IN (SELECT r.read_id FROM records r"
-        "  WHERE r.station = ? AND r.at >= ? AND r.at < ?)"
-        " ORDER BY d.archive_period"));
+    query.prepare(QStringLiteral("SELECT id, archive_period FROM reads"
+                                 " WHERE station = ? AND archive_period IS NOT NULL"));
     query.addBindValue(station);
-    query.addBindValue(start);
-    query.addBindValue(end);
     if (!query.exec()) {
         return StatementError(query);
     }
     while (query.next()) {
-        periods.push_back(query.value(0).toLongLong());
+        if (std::binary_search(readIds.begin(), readIds.end(), query.value(0).toLongLong())) {
+            periods.push_back(query.value(1).toLongLong());
+        }
     }
-    return QueryError(query);
+    if (StoreError problem = QueryError(query); problem.Failed()) {
+        return problem;
+    }
+    std::sort(periods.begin(), periods.end());
+    periods.erase(std::unique(periods.begin(), periods.end()), periods.end());
+    return {};
 }
 
 } // namespace
@@ -82,9 +104,10 @@ ReportSpan ReadReportSpan(Database& db, const QString& station,
         span.error = span.reads.error;
         return span;
     }
-    span.error = RecordsOfSpan(db, station, start, end, span.records);
+    std::vector<qint64> readIds;
+    span.error = RecordsOfSpan(db, station, start, end, span.records, readIds);
     if (!span.error.Failed()) {
-        span.error = PeriodsOfSpan(db, station, start, end, span.periods);
+        span.error = PeriodsOfReads(db, station, readIds, span.periods);
     }
     return span;
 }
