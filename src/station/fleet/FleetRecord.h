@@ -42,7 +42,7 @@ struct FleetRecord {
 
 // Called before each station is read: how many are done, of how many.
 using FleetProgress = std::function<void(std::size_t done, std::size_t total)>;
-// Asked after each progress call: true stops the reading there.
+// Asked before each station is read, after the progress call: true stops the reading there.
 using FleetStop = std::function<bool()>;
 
 // The profile a request names that its profiles lack; empty when every one is there.

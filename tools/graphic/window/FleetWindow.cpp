@@ -183,7 +183,9 @@ bool FleetWindow::Compute() {
         [&progress] { return progress.wasCanceled(); });
     progress.reset();
     if (record.stopped) {
-        summary_->setText(QStringLiteral("Расчёт отменён."));
+        summary_->setText(model_->rowCount() > 0
+                              ? QStringLiteral("Расчёт отменён; в таблице — прежний расчёт.")
+                              : QStringLiteral("Расчёт отменён."));
         return false;
     }
     if (record.error.Failed()) {
