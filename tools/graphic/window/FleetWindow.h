@@ -49,6 +49,8 @@ signals:
 private:
     void OpenRow(const QModelIndex& index);
     void FitColumns();
+    // The fleet's PDF report and its HTML folder from the record shown; not made yet, so
+    // their buttons stay disabled.
     void MakePdfReport();
     void MakeHtmlFolder();
 
