@@ -145,6 +145,30 @@ TEST_P(FleetRecordTest, AStationReadInTheFirstHalfOnly) {
     EXPECT_FALSE(line.InException());
 }
 
+// A window's cancel button: the reading stops before the next station, the lines read so far
+// not offered as the record.
+TEST_P(FleetRecordTest, AStopAsksBeforeEachStation) {
+    FleetRequest request;
+    request.from = FROM;
+    request.to = TO;
+    request.profiles = analysis::fleet::BuiltInProfiles();
+    request.now = test::FleetNow();
+    std::size_t asked = 0;
+    std::size_t lastDone = 0;
+    const FleetRecord record = ReadFleetRecord(
+        *opened_.db, request, [&lastDone](std::size_t done, std::size_t) { lastDone = done; },
+        [&asked] { return ++asked == 3; });
+    EXPECT_TRUE(record.stopped);
+    EXPECT_FALSE(record.error.Failed());
+    EXPECT_EQ(asked, 3u);
+    EXPECT_EQ(lastDone, 2u);
+    EXPECT_EQ(record.lines.size(), 2u);
+
+    const FleetRecord whole = ReadFleetRecord(*opened_.db, request, {}, [] { return false; });
+    EXPECT_FALSE(whole.stopped);
+    EXPECT_EQ(whole.lines.size(), 5u);
+}
+
 TEST_P(FleetRecordTest, AListedStationTheHistoryLacksHasNoRecordAndItsOwnProfile) {
     FleetRequest request;
     request.from = FROM;

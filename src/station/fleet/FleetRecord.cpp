@@ -90,7 +90,7 @@ FleetLineRead ReadFleetLine(store::Database& db, const StationFacts& facts,
 }
 
 FleetRecord ReadFleetRecord(store::Database& db, const FleetRequest& request,
-                            const FleetProgress& progress) {
+                            const FleetProgress& progress, const FleetStop& stop) {
     FleetRecord record;
     record.callsKept = KeepsQueueCalls(db);
     const store::StationList held = store::ListStations(db);
@@ -106,6 +106,10 @@ FleetRecord ReadFleetRecord(store::Database& db, const FleetRequest& request,
     for (std::size_t i = 0; i < stations.size(); ++i) {
         if (progress) {
             progress(i, stations.size());
+        }
+        if (stop && stop()) {
+            record.stopped = true;
+            return record;
         }
         const FleetStation& station = stations[i];
         StationFacts facts{station.phone, station.name, std::nullopt, std::nullopt};

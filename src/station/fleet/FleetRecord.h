@@ -36,18 +36,21 @@ struct FleetRequest {
 struct FleetRecord {
     std::vector<analysis::fleet::FleetLine> lines; // worst first
     bool callsKept = false;                        // the history keeps a sweep queue
+    bool stopped = false;                          // stopped on request: the lines incomplete
     store::StoreError error;
 };
 
 // Called before each station is read: how many are done, of how many.
 using FleetProgress = std::function<void(std::size_t done, std::size_t total)>;
+// Asked before each station is read, after the progress call: true stops the reading there.
+using FleetStop = std::function<bool()>;
 
 // The profile a request names that its profiles lack; empty when every one is there.
 std::string UnknownProfile(const FleetRequest& request);
 
 // The request's profiles must hold every profile it names (UnknownProfile).
 FleetRecord ReadFleetRecord(store::Database& db, const FleetRequest& request,
-                            const FleetProgress& progress = {});
+                            const FleetProgress& progress = {}, const FleetStop& stop = {});
 
 struct FleetLineRead {
     std::optional<analysis::fleet::FleetLine> line; // none when the history failed

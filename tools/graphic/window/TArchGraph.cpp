@@ -4,6 +4,7 @@
 #include "graphic/Decimation.h"
 #include "graphic/TimeTicks.h"
 #include "graphic/ViewTexts.h"
+#include "graphic/window/FleetWindow.h"
 #include "graphic/window/TReportDialog.h"
 #include "graphic/window/TStationChooser.h"
 #include "graphic/window/TTrendPanel.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QSaveFile>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 
@@ -123,6 +125,14 @@ void TArchGraph::ConnectActions() {
     const auto centre = [this] { return (view_.From() + view_.To()) / 2; };
     connect(ui_->actionOpen, &QAction::triggered, this, &TArchGraph::ChooseFile);
     connect(ui_->actionOpenStation, &QAction::triggered, this, &TArchGraph::ChooseStation);
+    connect(ui_->actionFleet, &QAction::triggered, this, [this] {
+        const bool first = fleet_.isNull();
+        FleetWindow* fleet = ShowFleet();
+        // The last full year at once on first opening; later the window keeps what it shows.
+        if (first) {
+            QTimer::singleShot(0, fleet, &FleetWindow::Compute);
+        }
+    });
     connect(ui_->actionSaveImage, &QAction::triggered, this, &TArchGraph::ChooseImage);
     connect(ui_->actionExportCsv, &QAction::triggered, this, &TArchGraph::ChooseCsv);
     connect(ui_->actionReport, &QAction::triggered, this, &TArchGraph::ChooseReport);
@@ -431,6 +441,21 @@ void TArchGraph::ChooseStation() {
     if (const auto choice = chooser.Choice()) {
         OpenStation(choice->station, choice->from, choice->to);
     }
+}
+
+FleetWindow* TArchGraph::ShowFleet() {
+    if (fleet_.isNull()) {
+        fleet_ = new FleetWindow(database_, this);
+        connect(fleet_, &FleetWindow::StationChosen, this, [this](const StationChoice& choice) {
+            OpenStation(choice.station, choice.from, choice.to);
+            raise();
+            activateWindow();
+        });
+    }
+    fleet_->show();
+    fleet_->raise();
+    fleet_->activateWindow();
+    return fleet_;
 }
 
 void TArchGraph::ChooseImage() {

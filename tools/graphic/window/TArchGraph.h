@@ -14,6 +14,7 @@
 #include "store/DatabaseLocation.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -29,6 +30,7 @@ class TArchGraph;
 
 namespace skz::graphic {
 
+class FleetWindow;
 class TTrendPanel;
 
 class TArchGraph : public QMainWindow {
@@ -54,6 +56,9 @@ public:
     bool OpenStation(const QString& station,
                      std::optional<std::chrono::local_days> from = std::nullopt,
                      std::optional<std::chrono::local_days> to = std::nullopt);
+    // "Парк станций…": the fleet window over the same history, made on first use and shown;
+    // a station double-clicked there is opened here as OpenStation does.
+    FleetWindow* ShowFleet();
     // The panels as they are shown, into a PNG file; false with the system's reason in
     // `error` when it cannot be written, as for the CSV file and the report.
     bool SaveImage(const QString& path, QString& error);
@@ -116,6 +121,7 @@ private:
     TimeView view_;
     FileFollower follower_;
     std::optional<analysis::Band> band_; // the last report's, drawn on the potential
+    QPointer<FleetWindow> fleet_;
 };
 
 } // namespace skz::graphic
