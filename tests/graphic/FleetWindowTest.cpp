@@ -10,6 +10,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
@@ -17,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace skz::graphic {
 
@@ -150,18 +153,43 @@ TEST_F(FleetWindowTest, EnterStartsNothingAndEscapeCloses) {
     EXPECT_FALSE(window.isVisible());
 }
 
-TEST_F(FleetWindowTest, TheReportButtonsWaitDisabled) {
+// The report buttons wait for a record; then the window writes the record shown as the
+// fleet's PDF and HTML folder, every station of it in the folder's index.
+TEST_F(FleetWindowTest, TheReportsAreMadeOfTheRecordShown) {
     FleetWindow window(where_);
-    int found = 0;
+    std::vector<QPushButton*> reports;
     for (QPushButton* button : window.findChildren<QPushButton*>()) {
         if (button->text() == QStringLiteral("Отчёт PDF…") ||
             button->text() == QStringLiteral("Папка HTML…")) {
-            ++found;
-            EXPECT_FALSE(button->isEnabled());
-            EXPECT_FALSE(button->toolTip().isEmpty());
+            reports.push_back(button);
         }
     }
-    EXPECT_EQ(found, 2);
+    ASSERT_EQ(reports.size(), 2U);
+    for (const QPushButton* button : reports) {
+        EXPECT_FALSE(button->isEnabled()) << "nothing to report yet";
+        EXPECT_FALSE(button->toolTip().isEmpty());
+    }
+    const QString pdf = folder_.filePath(QStringLiteral("fleet.pdf"));
+    EXPECT_FALSE(window.WritePdfReport(pdf));
+
+    Compute(window);
+    for (const QPushButton* button : reports) {
+        EXPECT_TRUE(button->isEnabled());
+    }
+    ASSERT_TRUE(window.WritePdfReport(pdf)) << window.Summary().toStdString();
+    QFile written(pdf);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.read(5) == "%PDF-");
+
+    const QString html = folder_.filePath(QStringLiteral("html"));
+    ASSERT_TRUE(QDir().mkpath(html));
+    ASSERT_TRUE(window.WriteHtmlFolder(html)) << window.Summary().toStdString();
+    QFile index(QDir(html).filePath(QStringLiteral("index.html")));
+    ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(index.readAll());
+    for (const QString& phone : ColumnTexts(window, Column::PHONE)) {
+        EXPECT_TRUE(page.contains(phone)) << phone.toStdString();
+    }
 }
 
 TEST_F(FleetWindowTest, TheViewerMenuOpensTheWindow) {

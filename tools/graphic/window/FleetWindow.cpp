@@ -9,7 +9,10 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -104,11 +107,11 @@ FleetWindow::FleetWindow(const store::LocationChoice& where, QWidget* parent)
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setToolTip(QStringLiteral("Двойной щелчок — график станции за период"));
 
-    const QString later = QStringLiteral(" (будет доступно в следующей версии)");
+    // Until a record is shown there is nothing to report.
     pdf_->setEnabled(false);
-    pdf_->setToolTip(QStringLiteral("Отчёт по парку станций в файл PDF") + later);
+    pdf_->setToolTip(QStringLiteral("Отчёт по парку станций в файл PDF"));
     html_->setEnabled(false);
-    html_->setToolTip(QStringLiteral("Отчёт по парку станций в папку страниц HTML") + later);
+    html_->setToolTip(QStringLiteral("Отчёт по парку станций в папку страниц HTML"));
     auto* close = PlainButton(QStringLiteral("Закрыть"), this);
 
     auto* buttons = new QHBoxLayout;
@@ -201,6 +204,9 @@ bool FleetWindow::Compute() {
     table_->sortByColumn(-1, Qt::AscendingOrder);
     shownFirst_ = first;
     shownLast_ = last;
+    shownRequest_ = request;
+    pdf_->setEnabled(true);
+    html_->setEnabled(true);
     FitColumns();
     summary_->setText(QStringLiteral("%1 … %2, профиль %3: станций %4, вне нормы %5.")
                           .arg(QLocale().toString(first_->date(), QLocale::ShortFormat),
@@ -254,8 +260,61 @@ void FleetWindow::OpenRow(const QModelIndex& index) {
     emit StationChosen({QString::fromStdString(line.phone), shownFirst_, shownLast_});
 }
 
-void FleetWindow::MakePdfReport() {}
+void FleetWindow::MakePdfReport() {
+    const QString path = QFileDialog::getSaveFileName(
+        this, pdf_->text(), QStringLiteral("fleet.pdf"), QStringLiteral("PDF (*.pdf)"));
+    if (!path.isEmpty()) {
+        WritePdfReport(path);
+    }
+}
 
-void FleetWindow::MakeHtmlFolder() {}
+void FleetWindow::MakeHtmlFolder() {
+    const QString folder = QFileDialog::getExistingDirectory(this, html_->text());
+    if (!folder.isEmpty()) {
+        WriteHtmlFolder(folder);
+    }
+}
+
+bool FleetWindow::WritePdfReport(const QString& path) {
+    return WriteDocument(path, [this, &path](store::Database& db, const FleetRequest& request) {
+        return WriteFleetPdf(db, request, model_->Lines(), path);
+    });
+}
+
+bool FleetWindow::WriteHtmlFolder(const QString& folder) {
+    return WriteDocument(folder, [this, &folder](store::Database& db, const FleetRequest& request) {
+        return WriteFleetHtml(db, request, model_->Lines(), folder);
+    });
+}
+
+bool FleetWindow::WriteDocument(
+    const QString& where,
+    const std::function<FleetDocumentWrite(store::Database&, const FleetRequest&)>& write) {
+    if (!shownRequest_) {
+        return false;
+    }
+    const auto opened = store::OpenDatabaseAt(where_);
+    if (!opened.db) {
+        summary_->setText(QStringLiteral("Базу истории не удалось открыть: %1")
+                              .arg(windowtext::OpenErrorText(opened.error)));
+        return false;
+    }
+    // Each station's plot is read from the history as its page is made.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const FleetDocumentWrite written = write(*opened.db, *shownRequest_);
+    QGuiApplication::restoreOverrideCursor();
+    if (written.error.Failed()) {
+        summary_->setText(QStringLiteral("Историю не удалось прочитать: %1")
+                              .arg(windowtext::StoreErrorText(written.error)));
+        return false;
+    }
+    if (!written.fileProblem.isEmpty()) {
+        summary_->setText(QStringLiteral("Не удалось записать «%1»: %2")
+                              .arg(QDir::toNativeSeparators(where), written.fileProblem));
+        return false;
+    }
+    summary_->setText(QStringLiteral("Отчёт записан: %1").arg(QDir::toNativeSeparators(where)));
+    return true;
+}
 
 } // namespace skz::graphic

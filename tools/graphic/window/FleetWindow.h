@@ -6,11 +6,13 @@
 
 #include "graphic/window/FleetTableModel.h"
 #include "graphic/window/TStationChooser.h"
+#include "station/fleet/FleetDocuments.h"
 #include "store/DatabaseLocation.h"
 
 #include <QDialog>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -42,6 +44,11 @@ public:
     const QSortFilterProxyModel* Rows() const { return rows_; }
     QString Summary() const;
 
+    // The record shown as a PDF file, or as a folder of HTML pages; false, with the reason
+    // in the window, when it could not be written or nothing is shown.
+    bool WritePdfReport(const QString& path);
+    bool WriteHtmlFolder(const QString& folder);
+
 signals:
     // A row double-clicked: its station over the span computed.
     void StationChosen(const skz::graphic::StationChoice& choice);
@@ -49,10 +56,15 @@ signals:
 private:
     void OpenRow(const QModelIndex& index);
     void FitColumns();
-    // The fleet's PDF report and its HTML folder from the record shown; not made yet, so
-    // their buttons stay disabled.
+    // The fleet's PDF report and its HTML folder from the record shown, where the user
+    // chooses.
     void MakePdfReport();
     void MakeHtmlFolder();
+    // Writes one document of the record shown with `write`, saying the outcome below the
+    // table.
+    bool WriteDocument(
+        const QString& where,
+        const std::function<FleetDocumentWrite(store::Database&, const FleetRequest&)>& write);
 
     store::LocationChoice where_;
     std::optional<std::int64_t> now_;
@@ -69,6 +81,8 @@ private:
     // The days of the record shown.
     std::optional<std::chrono::local_days> shownFirst_;
     std::optional<std::chrono::local_days> shownLast_;
+    // The request of the record shown, for its documents.
+    std::optional<FleetRequest> shownRequest_;
 };
 
 } // namespace skz::graphic
