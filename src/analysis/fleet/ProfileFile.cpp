@@ -1,5 +1,7 @@
 #include "analysis/fleet/ProfileFile.h"
 
+#include "proto/text/TextLines.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -99,13 +101,8 @@ ProfileFile ParseProfiles(std::string_view text, std::vector<FleetProfile> known
     std::set<std::string, std::less<>> keysOfSection;
     std::size_t lineNumber = 0;
     while (!text.empty()) {
-        const auto end = std::min(text.find('\n'), text.size());
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(std::min(end + 1, text.size()));
+        std::string_view line = TakeLine(text);
         ++lineNumber;
-        if (line.ends_with('\r')) {
-            line.remove_suffix(1);
-        }
         line = Trimmed(line);
         if (line.empty() || line.starts_with('#')) {
             continue;

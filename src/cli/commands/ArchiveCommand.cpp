@@ -7,6 +7,7 @@
 #include "cli/common/DatabaseAccess.h"
 #include "cli/common/ExitStatus.h"
 #include "cli/common/OutputFile.h"
+#include "cli/common/ProgressLine.h"
 #include "cli/common/StopSignals.h"
 #include "link/archive/ArchiveRead.h"
 #include "link/archive/ArchiveSession.h"
@@ -24,34 +25,12 @@ namespace skz::cli {
 
 namespace {
 
-class ProgressLine {
-public:
-    explicit ProgressLine(const Console& console) : console_(console) {}
-    ~ProgressLine() { Clear(); }
-    ProgressLine(const ProgressLine&) = delete;
-    ProgressLine& operator=(const ProgressLine&) = delete;
-
-    void Show(const ArchReadSummary& summary) {
-        if (!console_.errIsTerminal) {
-            return;
-        }
-        console_.err << "\rRecords: " << summary.records << "  rejected: " << summary.rejected
-                     << "  waits without a record: " << summary.WaitArch << "/" << NUMWAITACH + 1
-                     << "  " << std::flush;
-        shown_ = true;
-    }
-
-    void Clear() {
-        if (shown_) {
-            console_.err << "\n" << std::flush;
-            shown_ = false;
-        }
-    }
-
-private:
-    const Console& console_;
-    bool shown_ = false;
-};
+std::string ProgressText(const ArchReadSummary& summary) {
+    return "Records: " + std::to_string(summary.records) +
+           "  rejected: " + std::to_string(summary.rejected) +
+           "  waits without a record: " + std::to_string(summary.WaitArch) + "/" +
+           std::to_string(NUMWAITACH + 1);
+}
 
 // The archive's lines as the read wrote them to standard output, for the CSV: the bytes the
 // file would hold, within the bound of an archive file read from disk.
@@ -206,7 +185,7 @@ int RunArchive(const Invocation& invocation, const Console& console) {
         session.EndAfterSilence(*silenceEnd);
     }
     ReadWholeArchive(session, StopSignalled,
-                     [&](const ArchReadSummary& summary) { progress.Show(summary); });
+                     [&](const ArchReadSummary& summary) { progress.Show(ProgressText(summary)); });
     progress.Clear();
     const ArchReadSummary& summary = session.Summary();
     if (history && summary.end == ArchReadEnd::ArchiveEnded) {

@@ -7,6 +7,7 @@
 #include "cli/common/DatabaseAccess.h"
 #include "cli/common/ExitStatus.h"
 #include "cli/common/OutputFile.h"
+#include "cli/common/ProgressLine.h"
 #include "cli/sweep/StationsFile.h"
 #include "proto/archive/ArchiveYears.h"
 #include "proto/text/CalendarDay.h"
@@ -27,34 +28,6 @@ using analysis::fleet::FleetProfile;
 
 // A profiles file larger than this is not a profiles file.
 constexpr qint64 MAX_PROFILES_FILE = qint64{1024} * 1024;
-
-// Shows how far the stations have been read, on standard error when it is a terminal.
-class FleetProgressLine {
-public:
-    explicit FleetProgressLine(const Console& console) : console_(console) {}
-    ~FleetProgressLine() { Clear(); }
-    FleetProgressLine(const FleetProgressLine&) = delete;
-    FleetProgressLine& operator=(const FleetProgressLine&) = delete;
-
-    void Show(std::size_t done, std::size_t total) {
-        if (!console_.errIsTerminal) {
-            return;
-        }
-        console_.err << "\rStations read: " << done << "/" << total << "  " << std::flush;
-        shown_ = true;
-    }
-
-    void Clear() {
-        if (shown_) {
-            console_.err << "\n" << std::flush;
-            shown_ = false;
-        }
-    }
-
-private:
-    const Console& console_;
-    bool shown_ = false;
-};
 
 // [from, to): the days given, the last one whole; by default the last full calendar year.
 // With --from alone the span ends at today's start; with --to alone it starts on 1 January
@@ -223,10 +196,10 @@ int RunFleet(const Invocation& invocation, const Console& console) {
     if (!db) {
         return EXIT_FAILED;
     }
-    FleetProgressLine progress(console);
+    ProgressLine progress(console);
     FleetRecord record =
         ReadFleetRecord(*db, request, [&progress](std::size_t done, std::size_t total) {
-            progress.Show(done, total);
+            progress.Show("Stations read: " + std::to_string(done) + "/" + std::to_string(total));
         });
     progress.Clear();
     if (record.error.Failed()) {

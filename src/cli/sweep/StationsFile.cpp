@@ -3,6 +3,7 @@
 #include "cli/common/CommandLine.h"
 #include "proto/text/Decimal.h"
 #include "proto/text/EscapedText.h"
+#include "proto/text/TextLines.h"
 
 #include <algorithm>
 #include <array>
@@ -174,13 +175,8 @@ StationsList ParseStations(std::string_view text, std::string_view defaultPort,
     std::optional<Header> header;
     std::size_t lineNumber = 0;
     while (!text.empty()) {
-        const auto end = std::min(text.find('\n'), text.size());
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(std::min(end + 1, text.size()));
+        std::string_view line = TakeLine(text);
         ++lineNumber;
-        if (line.ends_with('\r')) {
-            line.remove_suffix(1);
-        }
         if (Trimmed(line).empty() || Trimmed(line).starts_with('#')) {
             continue;
         }

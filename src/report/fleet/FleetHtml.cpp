@@ -1,5 +1,6 @@
 #include "report/fleet/FleetHtml.h"
 
+#include "report/HtmlPage.h"
 #include "report/PdfPages.h"
 #include "report/SvgCanvas.h"
 #include "report/fleet/FleetModel.h"
@@ -12,40 +13,25 @@ namespace skz::report {
 
 namespace {
 
-constexpr double PLOT_WIDTH = 680;
-
-constexpr const char* STYLE = R"(
-body { font-family: "DejaVu Sans", Arial, sans-serif; font-size: 10pt; color: #111;
-       max-width: 720pt; margin: 16pt auto; }
-h1 { font-size: 15pt; } h2 { font-size: 11pt; margin-top: 14pt; }
-table { border-collapse: collapse; }
-table.keys td { padding: 1pt 10pt 1pt 0; vertical-align: top; }
-table.keys td:first-child { font-weight: bold; white-space: nowrap; }
-div.summary { background: #f0f0f0; border: 0.6pt solid #909090; padding: 6pt 10pt; }
-table.grid { font-size: 8pt; width: 100%; }
-table.grid th { background: #f0f0f0; text-align: left; border-bottom: 0.6pt solid #909090; }
-table.grid th, table.grid td { padding: 1.5pt 4pt; }
-table.grid tr:nth-child(even) td { background: #f7f7f7; }
+// The page's own rules after the shared ones.
+constexpr const char* OWN_STYLE = R"(
 tr.exception td:first-child { border-left: 3pt solid #c03030; }
 p.back { font-size: 9pt; } p.note { font-size: 8pt; margin: 0 0 4pt 0; }
 )";
-
-QString Escaped(const QString& text) {
-    return text.toHtmlEscaped().replace('\n', "<br>");
-}
 
 QString Page(const QString& title, const QString& body) {
     return QStringLiteral("<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n"
                           "<title>%1</title>\n<style>%2</style>\n</head>\n<body>\n%3</body>\n"
                           "</html>\n")
-        .arg(Escaped(title), QString::fromLatin1(STYLE), body);
+        .arg(HtmlEscaped(title),
+             QString::fromLatin1(HTML_PAGE_STYLE) + QString::fromLatin1(OWN_STYLE), body);
 }
 
 QString KeyTable(const KeyValues& rows) {
     QString html = QStringLiteral("<table class=\"keys\">\n");
     for (const auto& [key, value] : rows) {
         html += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>\n")
-                    .arg(Escaped(key.trimmed()), Escaped(value));
+                    .arg(HtmlEscaped(key.trimmed()), HtmlEscaped(value));
     }
     return html + QStringLiteral("</table>\n");
 }
@@ -53,23 +39,23 @@ QString KeyTable(const KeyValues& rows) {
 // The table; `links` (one a row, may be empty) makes the second cell a link.
 QString Table(const ReportTable& table, const std::vector<QString>& links = {},
               const std::vector<bool>& marked = {}) {
-    QString html = QStringLiteral("<h2>%1</h2>\n").arg(Escaped(table.title));
+    QString html = QStringLiteral("<h2>%1</h2>\n").arg(HtmlEscaped(table.title));
     if (!table.note.isEmpty()) {
-        html += QStringLiteral("<p class=\"note\">%1</p>\n").arg(Escaped(table.note));
+        html += QStringLiteral("<p class=\"note\">%1</p>\n").arg(HtmlEscaped(table.note));
     }
     if (table.rows.empty()) {
-        return html + QStringLiteral("<p>%1</p>\n").arg(Escaped(table.empty));
+        return html + QStringLiteral("<p>%1</p>\n").arg(HtmlEscaped(table.empty));
     }
     html += QStringLiteral("<table class=\"grid\">\n<tr>");
     for (const auto& cell : table.header) {
-        html += QStringLiteral("<th>%1</th>").arg(Escaped(cell));
+        html += QStringLiteral("<th>%1</th>").arg(HtmlEscaped(cell));
     }
     html += QStringLiteral("</tr>\n");
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
         const bool mark = r < marked.size() && marked[r];
         html += mark ? QStringLiteral("<tr class=\"exception\">") : QStringLiteral("<tr>");
         for (int c = 0; c < table.rows[r].size(); ++c) {
-            const QString cell = Escaped(table.rows[r][c]);
+            const QString cell = HtmlEscaped(table.rows[r][c]);
             if (c == 1 && r < links.size()) {
                 html += QStringLiteral("<td><a href=\"%1\">%2</a></td>")
                             .arg(links[r].toHtmlEscaped(), cell);
@@ -87,7 +73,7 @@ QString IndexHtml(const FleetDocument& document, const std::vector<QString>& nam
     for (const auto& line : document.lines) {
         marked.push_back(line.InException());
     }
-    const QString body = QStringLiteral("<h1>%1</h1>\n").arg(Escaped(FleetTitle())) +
+    const QString body = QStringLiteral("<h1>%1</h1>\n").arg(HtmlEscaped(FleetTitle())) +
                          KeyTable(FleetHeader(document)) +
                          QStringLiteral("<h2>Итоги по парку</h2>\n<div class=\"summary\">\n") +
                          KeyTable(FleetSummary(document)) + QStringLiteral("</div>\n") +
@@ -100,8 +86,8 @@ bool StationHtml(const FleetDocument& document, const analysis::fleet::FleetLine
                  const FleetPlotSource& plots, QString& html, QString& error) {
     QString body = QStringLiteral("<p class=\"back\"><a href=\"index.html\">← %1 · %2</a></p>\n"
                                   "<h1>%3</h1>\n")
-                       .arg(Escaped(FleetTitle()), Escaped(FleetSpanText(document)),
-                            Escaped(StationTitle(line)));
+                       .arg(HtmlEscaped(FleetTitle()), HtmlEscaped(FleetSpanText(document)),
+                            HtmlEscaped(StationTitle(line)));
     body += KeyTable(StationFigures(line));
     if (!line.noRecords && plots) {
         const FleetStationPlot plot = plots(line);
@@ -111,9 +97,9 @@ bool StationHtml(const FleetDocument& document, const analysis::fleet::FleetLine
         }
         if (plot.analysis) {
             for (const PlotPanel panel : FLEET_PLOT_PANELS) {
-                SvgCanvas canvas(PLOT_WIDTH, PlotPanelHeight(panel));
+                SvgCanvas canvas(HTML_PLOT_WIDTH, PlotPanelHeight(panel));
                 DrawPlotPanel(canvas, *plot.analysis, panel,
-                              QRectF(0, 0, PLOT_WIDTH, PlotPanelHeight(panel)));
+                              QRectF(0, 0, HTML_PLOT_WIDTH, PlotPanelHeight(panel)));
                 body += QStringLiteral("<div>") + canvas.InlineSvg() + QStringLiteral("</div>\n");
             }
         }
