@@ -66,6 +66,17 @@ StoreError QueryError(const QSqlQuery& query) {
     return {};
 }
 
+bool RunStatement(QSqlQuery& query, const QString& sql, const QVariantList& values) {
+    query.setForwardOnly(true);
+    if (!query.prepare(sql)) {
+        return false;
+    }
+    for (const auto& value : values) {
+        query.addBindValue(value);
+    }
+    return query.exec();
+}
+
 StoreError StatementError(const QSqlQuery& query) {
     if (StoreError error = QueryError(query); error.Failed()) {
         return error;

@@ -14,6 +14,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <memory>
 
@@ -22,7 +23,7 @@ namespace skz::store {
 // The schema this program writes. Version 1 had no station names and no rejected count or
 // archiving period in the reads; version 2 no hash of an imported file's content; version 3
 // had no sweep queue.
-inline constexpr int HISTORY_SCHEMA_VERSION = 4;
+inline constexpr int HISTORY_SCHEMA_VERSION = 5;
 // How long a SQLite writer waits for another one before the write fails.
 inline constexpr int SQLITE_BUSY_TIMEOUT_MS = 5000;
 
@@ -62,6 +63,9 @@ private:
     QSqlError lastError_;
 };
 
+// The statement prepared with its values bound in order and run, forward only; false when it
+// failed (StatementError tells why).
+bool RunStatement(QSqlQuery& query, const QString& sql, const QVariantList& values);
 // The error's text, never empty.
 QString ErrorText(const QSqlError& error);
 // Why a statement that failed did: the database's words, or the connection lost before it

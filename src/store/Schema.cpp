@@ -97,6 +97,11 @@ QStringList SweepQueueTables(bool postgres) {
     };
 }
 
+// A station of a queue's list may name the fleet profile its record is judged by.
+QStringList QueueProfiles() {
+    return {QStringLiteral("ALTER TABLE sweep_queue_stations ADD COLUMN profile TEXT")};
+}
+
 } // namespace
 
 QStringList MigrationTo(int version, bool postgres) {
@@ -109,6 +114,8 @@ QStringList MigrationTo(int version, bool postgres) {
         return ImportedContent();
     case 4:
         return SweepQueueTables(postgres);
+    case 5:
+        return QueueProfiles();
     default:
         return {};
     }

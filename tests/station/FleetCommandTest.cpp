@@ -69,6 +69,20 @@ protected:
 
     QString Path(const QString& name) const { return history_.folder.filePath(name); }
 
+    void Write(const QString& name, const QByteArray& bytes) const {
+        QFile file(Path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    // The two stations within their rules whatever the day, by a profile of the file.
+    void WriteProtectedStations() const {
+        Write("stations.csv", "name,phone,profile\n"
+                              "c,0501000003,uni-11094\n"
+                              "e,0501000005,protected\n");
+        Write("profiles.ini", "# no rule but the band\n[protected]\nband = ohmic\n");
+    }
+
     test::FreshDatabase history_{GetParam()};
 };
 
@@ -123,17 +137,7 @@ TEST_P(FleetCommand, ExceptionsGiveExitStatusThreeAndNoneZero) {
               std::string::npos)
         << all.out;
 
-    // The two stations within their rules whatever the day, by a profile of the file.
-    QFile stations(Path("stations.csv"));
-    ASSERT_TRUE(stations.open(QIODevice::WriteOnly));
-    stations.write("name,phone,profile\n"
-                   "c,0501000003,uni-11094\n"
-                   "e,0501000005,protected\n");
-    stations.close();
-    QFile profiles(Path("profiles.ini"));
-    ASSERT_TRUE(profiles.open(QIODevice::WriteOnly));
-    profiles.write("# no rule but the band\n[protected]\nband = ohmic\n");
-    profiles.close();
+    WriteProtectedStations();
     const test::SkzctlOutcome none =
         Run(QStringList{"fleet", "--exceptions", "--stations", Path("stations.csv"), "--profiles",
                         Path("profiles.ini")} +
@@ -141,15 +145,56 @@ TEST_P(FleetCommand, ExceptionsGiveExitStatusThreeAndNoneZero) {
     EXPECT_EQ(none.status, 0) << none.err;
     EXPECT_NE(none.out.find("0 stations in exception"), std::string::npos) << none.out;
 
-    profiles.open(QIODevice::WriteOnly);
-    profiles.write("[protected]\nband = ohmic\nmax-outages = 1\n");
-    profiles.close();
+    Write("profiles.ini", "[protected]\nband = ohmic\nmax-outages = 1\n");
     const test::SkzctlOutcome bad =
         Run(QStringList{"fleet", "--profiles", Path("profiles.ini")} + Span());
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("profiles.ini\": line 3: unknown key \"max-outages\""),
               std::string::npos)
         << bad.err;
+}
+
+// A queue's list gives the stations and their profiles as a stations file does; a history
+// without the queue, SQLite's among them, says so as a usage error.
+TEST_P(FleetCommand, AQueuesListGivesItsStationsAndTheirProfiles) {
+    WriteProtectedStations();
+    const QStringList fromNight = QStringList{"fleet", "--exceptions", "--queue",
+                                              "night", "--profiles",   Path("profiles.ini")} +
+                                  Span();
+    const test::SkzctlOutcome both =
+        Run(fromNight + QStringList{"--stations", Path("stations.csv")});
+    EXPECT_EQ(both.status, 2);
+    EXPECT_NE(both.err.find("not both"), std::string::npos) << both.err;
+    const test::SkzctlOutcome missing = Run(fromNight);
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("the history holds no queue \"night\""), std::string::npos)
+        << missing.err;
+    if (GetParam() != Backend::PostgreSQL) {
+        return; // a queue lives in a PostgreSQL history
+    }
+
+    const test::SkzctlOutcome load =
+        Run({"queue", "night", "--stations", Path("stations.csv"), "--db", history_.address});
+    ASSERT_EQ(load.status, 0) << load.err;
+    EXPECT_EQ(load.err, "");
+    const test::SkzctlOutcome none = Run(fromNight);
+    EXPECT_EQ(none.status, 0) << none.err;
+    EXPECT_NE(none.out.find("0 stations in exception"), std::string::npos) << none.out;
+    const test::SkzctlOutcome listed =
+        Run(QStringList{"fleet", "--queue", "night", "--profiles", Path("profiles.ini")} + Span());
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_NE(listed.out.find(", 2 stations\n"), std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find("protected"), std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find("uni-11094"), std::string::npos) << listed.out;
+
+    // A profile the list names and the profiles lack.
+    Write("stations.csv", "name,phone,profile\nc,0501000003,night-line\n");
+    ASSERT_EQ(Run({"queue", "night", "--stations", Path("stations.csv"), "--db", history_.address})
+                  .status,
+              0);
+    const test::SkzctlOutcome unknown = Run(fromNight);
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("no profile \"night-line\""), std::string::npos) << unknown.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Fleet, FleetCommand, ::testing::ValuesIn(test::ReachableBackends()),

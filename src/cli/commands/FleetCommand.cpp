@@ -14,10 +14,12 @@
 #include "proto/text/EscapedText.h"
 #include "station/fleet/FleetDocuments.h"
 #include "station/fleet/FleetRecord.h"
+#include "station/fleet/QueueList.h"
 #include "store/Today.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <optional>
 #include <variant>
 
 namespace skz::cli {
@@ -123,6 +125,9 @@ std::variant<FleetRequest, std::string> RequestOf(const Invocation& invocation,
     }
     request.profiles = std::get<std::vector<FleetProfile>>(std::move(profiles));
     request.profile = invocation.Value("profile", analysis::fleet::DEFAULT_PROFILE);
+    if (invocation.Has("stations") && invocation.Has("queue")) {
+        return std::string("give the stations by --stations or by --queue, not both");
+    }
     if (invocation.Has("stations")) {
         auto stations = StationsOf(invocation, console);
         if (const auto* error = std::get_if<std::string>(&stations)) {
@@ -130,15 +135,41 @@ std::variant<FleetRequest, std::string> RequestOf(const Invocation& invocation,
         }
         request.stations = std::get<std::vector<FleetStation>>(std::move(stations));
     }
-    if (const std::string unknown = UnknownProfile(request); !unknown.empty()) {
-        std::string known;
-        for (const auto& profile : request.profiles) {
-            known += (known.empty() ? "" : ", ") + profile.name;
-        }
-        return "no profile " + Quoted(unknown) + " (" + known + ")";
-    }
     request.now = QDateTime::currentSecsSinceEpoch();
     return request;
+}
+
+// Why the request cannot be judged: a profile it names that its profiles lack; empty when
+// every one is there.
+std::string ProfileProblem(const FleetRequest& request) {
+    const std::string unknown = UnknownProfile(request);
+    if (unknown.empty()) {
+        return unknown;
+    }
+    std::string known;
+    for (const auto& profile : request.profiles) {
+        known += (known.empty() ? "" : ", ") + profile.name;
+    }
+    return "no profile " + Quoted(unknown) + " (" + known + ")";
+}
+
+// The stations of --queue from the history's queue list; the exit status when they could not
+// be taken.
+std::optional<int> TakeQueueList(const Invocation& invocation, store::Database& db,
+                                 FleetRequest& request, const Console& console) {
+    const std::string queue = invocation.Value("queue");
+    QueueList list = ReadQueueList(db, queue);
+    if (list.error.Failed()) {
+        console.Error(DatabaseReadProblem(list.error));
+        return EXIT_FAILED;
+    }
+    if (!list.stations) {
+        console.Error("the history holds no queue " + Quoted(queue) +
+                      "; load one with skzctl queue " + queue + " --stations FILE");
+        return EXIT_USAGE;
+    }
+    request.stations = std::move(list.stations);
+    return std::nullopt;
 }
 
 // The CSV files asked for; false after reporting the first that could not be written.
@@ -191,10 +222,23 @@ int RunFleet(const Invocation& invocation, const Console& console) {
         console.Error(*error);
         return EXIT_USAGE;
     }
-    const FleetRequest& request = std::get<FleetRequest>(parsed);
+    FleetRequest& request = std::get<FleetRequest>(parsed);
+    if (std::string why = ProfileProblem(request); !why.empty()) {
+        console.Error(why);
+        return EXIT_USAGE;
+    }
     const auto db = OpenDatabase(invocation, console);
     if (!db) {
         return EXIT_FAILED;
+    }
+    if (invocation.Has("queue")) {
+        if (const auto status = TakeQueueList(invocation, *db, request, console)) {
+            return *status;
+        }
+        if (std::string why = ProfileProblem(request); !why.empty()) {
+            console.Error(why);
+            return EXIT_USAGE;
+        }
     }
     ProgressLine progress(console);
     FleetRecord record =

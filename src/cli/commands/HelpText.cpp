@@ -326,10 +326,11 @@ progress, in all and per collector (the machine that called or calls them).
 
 Options:
   --stations FILE   load or update the queue's list from a CSV with a header row:
-                    name and phone, optionally speed and collector (the collector
+                    name and phone, optionally speed, collector (the collector
                     name of the one machine that may call the station; see sweep
-                    --collector); a port column is refused, since each machine has
-                    its own modems. The list replaces the old one; the open round
+                    --collector) and profile (the station's profile for "skzctl
+                    fleet --queue"); a port column is refused, since each machine
+                    has its own modems. The list replaces the old one; the open round
                     keeps its stations, the next round takes the new list
   --rounds          the last rounds, and every station the last one did not read
                     and why, call by call (collector, modem, outcome, problem)
@@ -382,13 +383,13 @@ file or the history cannot be read, holds no record or an output cannot be writt
 
 constexpr std::string_view FLEET =
     R"(Usage: skzctl fleet [--db WHERE] [--from DATE] [--to DATE] [--profile NAME]
-                    [--profiles FILE] [--stations FILE] [--csv FILE]
+                    [--profiles FILE] [--stations FILE | --queue NAME] [--csv FILE]
                     [--outages-csv FILE] [--pdf FILE] [--html DIR] [--exceptions]
 
 The fleet's record from the station history: for every station of the history (or of
---stations) the station report's figures over one span, judged against a profile, so
-that a station's line agrees with its own report over the same span. Nothing is sent
-to any station.
+--stations or --queue) the station report's figures over one span, judged against a
+profile, so that a station's line agrees with its own report over the same span.
+Nothing is sent to any station.
 
 Figures: coverage (the time the records hold, against the span); the time in the band;
 the days out of protection (time on outside the band, in alarm or off) longer than the
@@ -426,12 +427,14 @@ Options:
   --from DATE        the first day of the span (default: 1 January of last year)
   --to DATE          the last day of the span, included (default: 31 December of last
                      year; with --from alone, yesterday)
-  --profile NAME     the profile of every station the stations file gives none
-                     (default: default)
+  --profile NAME     the profile of every station the stations file or the queue's
+                     list gives none (default: default)
   --profiles FILE    a profiles file
   --stations FILE    the stations, as the sweep's stations file (name, phone; a profile
                      column gives a station its own profile); a station the history does
                      not hold has no record
+  --queue NAME       the stations of a sweep queue's list, in its order, with the
+                     profiles the list gives them (see "skzctl queue --help")
   --csv FILE         one row a station with every figure ("-": standard output)
   --outages-csv FILE one row an outage: station, start, end, duration, quarter
   --pdf FILE         the record as a PDF/A to file (A4, in Russian): a title page with
@@ -446,7 +449,8 @@ Options:
 
 Prints the span and a table, one line a station. Exit status 0 when done (with
 --exceptions: none in exception), 1 when the history cannot be read or a file written,
-2 for a usage error (a bad profiles file names the line), 3 with --exceptions when a
+2 for a usage error (a bad profiles file names the line; a profile or a queue the
+history lacks), 3 with --exceptions when a
 station is in exception. A progress line goes to standard error when it is a terminal.
 )";
 

@@ -120,6 +120,7 @@ const std::vector<CommandSpec>& Commands() {
           {"profile", true},
           {"profiles", true},
           {"stations", true},
+          {"queue", true},
           {"csv", true},
           {"outages-csv", true},
           {"pdf", true},

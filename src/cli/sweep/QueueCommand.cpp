@@ -11,7 +11,6 @@
 
 #include <QFile>
 #include <QSysInfo>
-#include <algorithm>
 
 namespace skz::cli {
 
@@ -49,12 +48,6 @@ int LoadStations(QueueDb& db, const std::string& queue, const Invocation& invoca
                           "station to a machine with the collector column");
             return EXIT_USAGE;
         }
-    }
-    // The queue keeps no fleet profile: said once rather than dropped in silence.
-    if (std::any_of(list.stations.begin(), list.stations.end(),
-                    [](const StationEntry& station) { return !station.profile.empty(); })) {
-        console.Error(Quoted(path) + ": a queue keeps no profile column; give the stations "
-                                     "file to skzctl fleet --stations for the profiles");
     }
     for (const auto& skipped : list.skipped) {
         console.Error(Quoted(path) + ":" + std::to_string(skipped.line) + ": " + skipped.why +

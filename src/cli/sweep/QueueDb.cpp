@@ -6,7 +6,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
-#include <initializer_list>
 #include <set>
 
 namespace skz::cli {
@@ -25,15 +24,9 @@ QVariant TextOrNull(const std::string& text) {
 }
 
 // The statement with QUEUE_NOW_MS for every NOW, its values bound in order.
-bool Run(QSqlQuery& query, QString sql, std::initializer_list<QVariant> values) {
+bool Run(QSqlQuery& query, QString sql, const QVariantList& values) {
     sql.replace(QStringLiteral("NOW"), QUEUE_NOW_MS);
-    if (!query.prepare(sql)) {
-        return false;
-    }
-    for (const auto& value : values) {
-        query.addBindValue(value);
-    }
-    return query.exec();
+    return store::RunStatement(query, sql, values);
 }
 
 } // namespace
@@ -90,9 +83,9 @@ QueueLoad QueueDb::Load(const std::string& queue, const std::vector<StationEntry
         }
         if (!Run(query,
                  QStringLiteral("INSERT INTO sweep_queue_stations (queue, phone, name, speed,"
-                                " collector, position) VALUES (?, ?, ?, ?, ?, ?)"),
+                                " collector, profile, position) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                  {Text(queue), Text(station.phone), Text(station.name), Text(station.speed),
-                  TextOrNull(station.collector), position++})) {
+                  TextOrNull(station.collector), TextOrNull(station.profile), position++})) {
             return failed();
         }
         ++(before.contains(station.phone) ? load.kept : load.added);
@@ -235,7 +228,6 @@ RoundChoice QueueDb::OpenRound(const std::string& queue, const std::string& coll
 std::vector<RoundStation> QueueDb::Stations(std::int64_t round, std::string& why) {
     std::vector<RoundStation> stations;
     QSqlQuery query(db_->Sql());
-    query.setForwardOnly(true);
     if (!Run(query,
              QStringLiteral("SELECT phone, name, speed FROM sweep_round_stations"
                             " WHERE round_id = ? ORDER BY position"),

@@ -29,15 +29,7 @@ std::string Str(const QVariant& value) {
 }
 
 bool Exec(QSqlQuery& query, const QString& sql, const QVariantList& values, QueueText& out) {
-    query.setForwardOnly(true);
-    if (!query.prepare(sql)) {
-        out.error = store::ErrorText(query.lastError()).toStdString();
-        return false;
-    }
-    for (const auto& value : values) {
-        query.addBindValue(value);
-    }
-    if (!query.exec()) {
+    if (!store::RunStatement(query, sql, values)) {
         out.error = store::ErrorText(query.lastError()).toStdString();
         return false;
     }

@@ -23,17 +23,6 @@ qint64 UtcMsOf(analysis::Time time) {
     return QDateTime(utc.date(), utc.time(), Qt::LocalTime).toMSecsSinceEpoch();
 }
 
-bool Exec(QSqlQuery& query, const QString& sql, const QVariantList& values) {
-    query.setForwardOnly(true);
-    if (!query.prepare(sql)) {
-        return false;
-    }
-    for (const auto& value : values) {
-        query.addBindValue(value);
-    }
-    return query.exec();
-}
-
 } // namespace
 
 bool KeepsQueueCalls(store::Database& db) {
@@ -44,19 +33,21 @@ QueueCalls ReadQueueCalls(store::Database& db, const QString& phone, analysis::T
                           analysis::Time to) {
     QueueCalls read;
     QSqlQuery query(db.Sql());
-    if (!Exec(query, QStringLiteral("SELECT COUNT(*) FROM sweep_round_stations WHERE phone = ?"),
-              {phone})) {
+    if (!store::RunStatement(
+            query, QStringLiteral("SELECT COUNT(*) FROM sweep_round_stations WHERE phone = ?"),
+            {phone})) {
         read.error = store::StatementError(query);
         return read;
     }
     if (!query.next() || query.value(0).toLongLong() == 0) {
         return read;
     }
-    if (!Exec(query,
-              QStringLiteral("SELECT outcome, problem, started_ms, ended_ms FROM sweep_calls"
-                             " WHERE phone = ? AND started_ms >= ? AND started_ms < ?"
-                             " ORDER BY id"),
-              {phone, UtcMsOf(from), UtcMsOf(to)})) {
+    if (!store::RunStatement(
+            query,
+            QStringLiteral("SELECT outcome, problem, started_ms, ended_ms FROM sweep_calls"
+                           " WHERE phone = ? AND started_ms >= ? AND started_ms < ?"
+                           " ORDER BY id"),
+            {phone, UtcMsOf(from), UtcMsOf(to)})) {
         read.error = store::StatementError(query);
         return read;
     }
