@@ -1,18 +1,22 @@
 // The fleet's record of 1,000 stations with a year of hourly records each (8.76 million
 // records), in SQLite and in PostgreSQL (a private cluster): ReadFleetRecord over the year,
 // against one query that reads the same rows through the same driver, with the process's
-// peak resident memory during the fleet's record. The histories are filled once a run, with
-// one INSERT … SELECT on the database's side; the fill is not measured.
+// peak resident memory during the fleet's record; and the record written as its PDF, as
+// skzctl fleet --pdf makes it, every station in exception. The histories are filled once a run,
+// with one INSERT … SELECT on the database's side; the fill is not measured.
 
 #include "PgCluster.h"
 #include "ProcessMemory.h"
 #include "analysis/fleet/FleetProfile.h"
+#include "report/WindowlessPlatform.h"
+#include "station/fleet/FleetDocuments.h"
 #include "station/fleet/FleetRecord.h"
 #include "store/Database.h"
 #include "store/DatabaseLocation.h"
 #include "store/RecordColumns.h"
 
-#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -20,6 +24,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <memory>
 
@@ -155,17 +160,23 @@ void ResetPeakMemory() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+// The year by the built-in profiles, judged on the day of the reads.
+FleetRequest YearRequest() {
+    FleetRequest request;
+    request.from = analysis::TimeOf(YEAR_START);
+    request.to = analysis::TimeOf(YEAR_END);
+    request.profiles = analysis::fleet::BuiltInProfiles();
+    request.now = 1'767'268'800;
+    return request;
+}
+
 void FleetRecordOfYear(benchmark::State& state) {
     History& history = HistoryOf(KindOf(state));
     if (!history.db) {
         state.SkipWithError(history.error.c_str());
         return;
     }
-    FleetRequest request;
-    request.from = analysis::TimeOf(YEAR_START);
-    request.to = analysis::TimeOf(YEAR_END);
-    request.profiles = analysis::fleet::BuiltInProfiles();
-    request.now = 1'767'268'800;
+    const FleetRequest request = YearRequest();
     ResetPeakMemory();
     const double before = bench::StatusKilobytes("VmRSS");
     for (auto _ : state) {
@@ -179,6 +190,35 @@ void FleetRecordOfYear(benchmark::State& state) {
     state.counters["rss_before_MB"] = before / 1024;
     state.counters["peak_rss_MB"] = bench::StatusKilobytes("VmHWM") / 1024;
     state.counters["records"] = static_cast<double>(STATIONS) * HOURS;
+}
+
+// skzctl fleet --pdf: the record, then its PDF with a page for each station in exception
+// (every one: the default profile's read interval is long past a year after the reads).
+void FleetPdfOfYear(benchmark::State& state) {
+    History& history = HistoryOf(KindOf(state));
+    if (!history.db) {
+        state.SkipWithError(history.error.c_str());
+        return;
+    }
+    FleetRequest request = YearRequest();
+    request.now += std::int64_t{365} * 86'400;
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("fleet.pdf"));
+    ResetPeakMemory();
+    for (auto _ : state) {
+        const FleetRecord record = ReadFleetRecord(*history.db, request);
+        if (record.error.Failed() || record.lines.size() != STATIONS ||
+            !record.lines.back().InException()) {
+            state.SkipWithError("fleet record failed or a station within its rules");
+            return;
+        }
+        if (!WriteFleetPdf(*history.db, request, record.lines, path).Written()) {
+            state.SkipWithError("PDF not written");
+            return;
+        }
+    }
+    state.counters["peak_rss_MB"] = bench::StatusKilobytes("VmHWM") / 1024;
+    state.counters["pdf_MB"] = static_cast<double>(QFileInfo(path).size()) / (1024 * 1024);
 }
 
 // The same rows with one query, forward only, every value taken from its row.
@@ -229,6 +269,11 @@ BENCHMARK(OneQueryOfYear)
     ->Arg(0)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(FleetPdfOfYear)
+    ->Name("FleetPdfOfYear/sqlite")
+    ->Arg(0)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(FleetRecordOfYear)
     ->Name("FleetRecordOfYear/postgres")
     ->Arg(1)
@@ -239,11 +284,21 @@ BENCHMARK(OneQueryOfYear)
     ->Arg(1)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(FleetPdfOfYear)
+    ->Name("FleetPdfOfYear/postgres")
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
+    // The PDF lays out text: QtGui's fonts need a QGuiApplication, which shows no window.
+    if (const QString problem = report::UseWindowlessPlatform(); !problem.isEmpty()) {
+        std::cerr << problem.toStdString() << "\n";
+        return 1;
+    }
+    QGuiApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -278,7 +278,8 @@ Options:
                        history as it arrives (committed at least once a second)
   --archive-dir DIR    also keep each station's archive file ("TextRes.txt") as
                        DIR/<phone>.txt (implies --archive; characters of the phone
-                       other than digits, letters, +, *, # and - become _)
+                       other than digits, letters, +, *, # and - become _;
+                       on Windows * too)
   --sync-clock         write the PC's time and date to each station
   --clear              clear a station's archive, but only when the whole archive was
                        read, every record was stored and none was rejected; the reads

@@ -98,7 +98,8 @@ std::string ArchiveFileName(std::string_view phone) {
     std::string name;
     for (const char c : phone) {
         const bool kept = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
-                          (c >= 'A' && c <= 'Z') || c == '+' || c == '*' || c == '#' || c == '-';
+                          (c >= 'A' && c <= 'Z') || c == '+' || (c == '*' && STAR_IN_FILE_NAMES) ||
+                          c == '#' || c == '-';
         name += kept ? c : '_';
     }
     return name + ".txt";

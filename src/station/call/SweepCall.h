@@ -76,9 +76,16 @@ struct SweepCallResult {
     bool clearConfirmed = false; // the station echoed the clear
 };
 
+// Windows refuses '*' in a file name.
+#ifdef _WIN32
+inline constexpr bool STAR_IN_FILE_NAMES = false;
+#else
+inline constexpr bool STAR_IN_FILE_NAMES = true;
+#endif
+
 // The file name of a station's archive in the archive folder: the phone with every
-// character but digits, letters, '+', '*', '#' and '-' made '_', so that no phone names
-// another folder; then ".txt".
+// character but digits, letters, '+', '*' (where file names may hold it), '#' and '-' made
+// '_', so that no phone names another folder; then ".txt".
 std::string ArchiveFileName(std::string_view phone);
 
 // Asked after a complete read with no record rejected: may the archive be cleared?
