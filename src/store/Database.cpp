@@ -68,11 +68,13 @@ StoreError QueryError(const QSqlQuery& query) {
 
 bool RunStatement(QSqlQuery& query, const QString& sql, const QVariantList& values) {
     query.setForwardOnly(true);
-    if (!query.prepare(sql)) {
-        return false;
-    }
+    return query.prepare(sql) && ExecutePrepared(query, values);
+}
+
+bool ExecutePrepared(QSqlQuery& query, const QVariantList& values) {
+    int position = 0;
     for (const auto& value : values) {
-        query.addBindValue(value);
+        query.bindValue(position++, value);
     }
     return query.exec();
 }

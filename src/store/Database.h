@@ -66,6 +66,8 @@ private:
 // The statement prepared with its values bound in order and run, forward only; false when it
 // failed (StatementError tells why).
 bool RunStatement(QSqlQuery& query, const QString& sql, const QVariantList& values);
+// The prepared statement run again with these values bound in order; false when it failed.
+bool ExecutePrepared(QSqlQuery& query, const QVariantList& values);
 // The error's text, never empty.
 QString ErrorText(const QSqlError& error);
 // Why a statement that failed did: the database's words, or the connection lost before it

@@ -5,7 +5,6 @@
 
 #include <QSqlError>
 #include <QVariant>
-#include <initializer_list>
 #include <limits>
 
 namespace skz::store {
@@ -13,14 +12,8 @@ namespace skz::store {
 namespace {
 
 // Prepares the statement, binds the values in order and runs it; no fault when it ran.
-StoreError Run(QSqlQuery& query, const QString& statement, std::initializer_list<QVariant> values) {
-    if (!query.prepare(statement)) {
-        return StatementError(query);
-    }
-    for (const QVariant& value : values) {
-        query.addBindValue(value);
-    }
-    return query.exec() ? StoreError{} : StatementError(query);
+StoreError Run(QSqlQuery& query, const QString& statement, const QVariantList& values) {
+    return RunStatement(query, statement, values) ? StoreError{} : StatementError(query);
 }
 
 std::optional<std::chrono::local_seconds> TimeOrNone(const QVariant& value) {
@@ -124,32 +117,46 @@ StationRecords ReadStationRecords(Database& db, const QString& station,
     return result;
 }
 
+const QString STATION_READS_STATEMENT =
+    QStringLiteral("SELECT s.name, COUNT(d.id), MIN(d.read_at), MAX(d.read_at)"
+                   " FROM stations s LEFT JOIN reads d ON d.station = s.phone"
+                   " WHERE s.phone = ? GROUP BY s.phone, s.name");
+
 StationReads ReadsOfStation(Database& db, const QString& station) {
-    StationReads reads;
     QSqlQuery query(db.Sql());
-    query.prepare(QStringLiteral("SELECT s.name, COUNT(d.id), MIN(d.read_at), MAX(d.read_at)"
-                                 " FROM stations s LEFT JOIN reads d ON d.station = s.phone"
-                                 " WHERE s.phone = ? GROUP BY s.phone, s.name"));
-    query.addBindValue(station);
-    if (!query.exec()) {
+    query.setForwardOnly(true);
+    if (!query.prepare(STATION_READS_STATEMENT)) {
+        StationReads reads;
         reads.error = StatementError(query);
         return reads;
     }
-    if (!query.next()) {
-        reads.error = QueryError(query);
+    return ReadsWith(query, station);
+}
+
+StationReads ReadsWith(QSqlQuery& prepared, const QString& station) {
+    StationReads reads;
+    if (!ExecutePrepared(prepared, {station})) {
+        reads.error = StatementError(prepared);
+        return reads;
+    }
+    if (!prepared.next()) {
+        reads.error = QueryError(prepared);
         if (!reads.error.Failed()) {
             reads.error = UnknownStationError(station);
         }
         return reads;
     }
-    const auto optional = [&query](int column) {
-        return query.value(column).isNull() ? std::nullopt
-                                            : std::optional(query.value(column).toLongLong());
+    const auto optional = [&prepared](int column) {
+        return prepared.value(column).isNull() ? std::nullopt
+                                               : std::optional(prepared.value(column).toLongLong());
     };
-    reads.name = query.value(0).toString();
-    reads.reads = query.value(1).toLongLong();
+    reads.name = prepared.value(0).toString();
+    reads.reads = prepared.value(1).toLongLong();
     reads.firstRead = optional(2);
     reads.lastRead = optional(3);
+    // Read to its end, so that the connection is free for the next statement.
+    while (prepared.next()) {
+    }
     return reads;
 }
 

@@ -60,4 +60,9 @@ struct StationReads {
 
 StationReads ReadsOfStation(Database& db, const QString& station);
 
+// The statement of ReadsOfStation, for a reader that prepares it once for many stations.
+extern const QString STATION_READS_STATEMENT;
+// What the prepared STATION_READS_STATEMENT gives for a station.
+StationReads ReadsWith(QSqlQuery& prepared, const QString& station);
+
 } // namespace skz::store

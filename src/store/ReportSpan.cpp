@@ -3,7 +3,6 @@
 #include "store/RecordColumns.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QVariant>
 #include <algorithm>
 #include <limits>
@@ -15,9 +14,10 @@ namespace {
 // Runs the prepared query and appends its records; with `readIds`, the reads of the records
 // (the column after theirs) too, each once when the records of a read follow one another. A
 // query that breaks off is an error, never a short list.
-StoreError AppendRecords(QSqlQuery& query, std::vector<DatedRecord>& records,
+StoreError AppendRecords(QSqlQuery& query, const QVariantList& values,
+                         std::vector<DatedRecord>& records,
                          std::vector<qint64>* readIds = nullptr) {
-    if (!query.exec()) {
+    if (!ExecutePrepared(query, values)) {
         return StatementError(query);
     }
     while (query.next()) {
@@ -32,58 +32,63 @@ StoreError AppendRecords(QSqlQuery& query, std::vector<DatedRecord>& records,
     return QueryError(query);
 }
 
-// The span's records with the one before and the one after; the reads of those in the span,
-// ascending, in `readIds`.
-StoreError RecordsOfSpan(Database& db, const QString& station, qint64 start, qint64 end,
-                         std::vector<DatedRecord>& records, std::vector<qint64>& readIds) {
+} // namespace
+
+ReportSpanReader::ReportSpanReader(Database& db)
+    : reads_(db.Sql()), before_(db.Sql()), within_(db.Sql()), after_(db.Sql()), periods_(db.Sql()) {
     const QString select = QStringLiteral("SELECT ") + RECORD_COLUMNS +
                            QStringLiteral(" FROM records WHERE station = ? AND ");
-    QSqlQuery query(db.Sql());
-    query.setForwardOnly(true);
-    query.prepare(select + QStringLiteral("at < ? ORDER BY at DESC LIMIT 1"));
-    query.addBindValue(station);
-    query.addBindValue(start);
-    if (StoreError problem = AppendRecords(query, records); problem.Failed()) {
+    const std::pair<QSqlQuery*, QString> statements[] = {
+        {&reads_, STATION_READS_STATEMENT},
+        {&before_, select + QStringLiteral("at < ? ORDER BY at DESC LIMIT 1")},
+        {&within_, QStringLiteral("SELECT ") + RECORD_COLUMNS +
+                       QStringLiteral(", read_id FROM records WHERE station = ? AND at >= ?"
+                                      " AND at < ? ORDER BY at")},
+        {&after_, select + QStringLiteral("at >= ? ORDER BY at LIMIT 1")},
+        {&periods_, QStringLiteral("SELECT id, archive_period FROM reads"
+                                   " WHERE station = ? AND archive_period IS NOT NULL")},
+    };
+    for (const auto& [query, sql] : statements) {
+        query->setForwardOnly(true);
+        if (!prepared_.Failed() && !query->prepare(sql)) {
+            prepared_ = StatementError(*query);
+        }
+    }
+}
+
+// The span's records with the one before and the one after; the reads of those in the span,
+// ascending, in `readIds`.
+StoreError ReportSpanReader::RecordsOf(const QString& station, qint64 start, qint64 end,
+                                       std::vector<DatedRecord>& records,
+                                       std::vector<qint64>& readIds) {
+    if (StoreError problem = AppendRecords(before_, {station, start}, records); problem.Failed()) {
         return problem;
     }
-    query.prepare(QStringLiteral("SELECT ") + RECORD_COLUMNS +
-                  QStringLiteral(", read_id FROM records WHERE station = ? AND at >= ? AND at < ?"
-                                 " ORDER BY at"));
-    query.addBindValue(station);
-    query.addBindValue(start);
-    query.addBindValue(end);
-    if (StoreError problem = AppendRecords(query, records, &readIds); problem.Failed()) {
+    if (StoreError problem = AppendRecords(within_, {station, start, end}, records, &readIds);
+        problem.Failed()) {
         return problem;
     }
     std::sort(readIds.begin(), readIds.end());
     readIds.erase(std::unique(readIds.begin(), readIds.end()), readIds.end());
-    query.prepare(select + QStringLiteral("at >= ? ORDER BY at LIMIT 1"));
-    query.addBindValue(station);
-    query.addBindValue(end);
-    return AppendRecords(query, records);
+    return AppendRecords(after_, {station, end}, records);
 }
 
 // The periods the reads `readIds` (ascending) knew, among the station's reads: a record is
 // always written with a read of its own station.
-StoreError PeriodsOfReads(Database& db, const QString& station, const std::vector<qint64>& readIds,
-                          std::vector<qint64>& periods) {
+StoreError ReportSpanReader::PeriodsOf(const QString& station, const std::vector<qint64>& readIds,
+                                       std::vector<qint64>& periods) {
     if (readIds.empty()) {
         return {};
     }
-    QSqlQuery query(db.Sql());
-    query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT id, archive_period FROM reads"
-                                 " WHERE station = ? AND archive_period IS NOT NULL"));
-    query.addBindValue(station);
-    if (!query.exec()) {
-        return StatementError(query);
+    if (!ExecutePrepared(periods_, {station})) {
+        return StatementError(periods_);
     }
-    while (query.next()) {
-        if (std::binary_search(readIds.begin(), readIds.end(), query.value(0).toLongLong())) {
-            periods.push_back(query.value(1).toLongLong());
+    while (periods_.next()) {
+        if (std::binary_search(readIds.begin(), readIds.end(), periods_.value(0).toLongLong())) {
+            periods.push_back(periods_.value(1).toLongLong());
         }
     }
-    if (StoreError problem = QueryError(query); problem.Failed()) {
+    if (StoreError problem = QueryError(periods_); problem.Failed()) {
         return problem;
     }
     std::sort(periods.begin(), periods.end());
@@ -91,23 +96,25 @@ StoreError PeriodsOfReads(Database& db, const QString& station, const std::vecto
     return {};
 }
 
-} // namespace
-
-ReportSpan ReadReportSpan(Database& db, const QString& station,
-                          std::optional<std::chrono::local_seconds> from,
-                          std::optional<std::chrono::local_seconds> to) {
+ReportSpan ReportSpanReader::Read(const QString& station,
+                                  std::optional<std::chrono::local_seconds> from,
+                                  std::optional<std::chrono::local_seconds> to) {
+    ReportSpan span;
+    if (prepared_.Failed()) {
+        span.error = prepared_;
+        return span;
+    }
     const qint64 start = from ? StoredTime(*from) : std::numeric_limits<qint64>::min();
     const qint64 end = to ? StoredTime(*to) : std::numeric_limits<qint64>::max();
-    ReportSpan span;
-    span.reads = ReadsOfStation(db, station);
+    span.reads = ReadsWith(reads_, station);
     if (span.reads.error.Failed()) {
         span.error = span.reads.error;
         return span;
     }
     std::vector<qint64> readIds;
-    span.error = RecordsOfSpan(db, station, start, end, span.records, readIds);
+    span.error = RecordsOf(station, start, end, span.records, readIds);
     if (!span.error.Failed()) {
-        span.error = PeriodsOfReads(db, station, readIds, span.periods);
+        span.error = PeriodsOf(station, readIds, span.periods);
     }
     return span;
 }

@@ -11,6 +11,7 @@
 #include "store/DatabaseQueries.h"
 #include "store/StoreError.h"
 
+#include <QSqlQuery>
 #include <QString>
 #include <chrono>
 #include <optional>
@@ -24,12 +25,31 @@ struct ReportSpan {
     // The distinct periods, in seconds, read from or written to the station with the reads
     // whose records fall in the span, ascending; empty when none of them knew it.
     std::vector<qint64> periods;
-    StoreError error; // UnknownStation for a station the history does not hold
+    StoreError error; // UnknownStation for a station not held
 };
 
-// An open end (none) takes the station's first or last record.
-ReportSpan ReadReportSpan(Database& db, const QString& station,
-                          std::optional<std::chrono::local_seconds> from,
-                          std::optional<std::chrono::local_seconds> to);
+// Reads the spans of one station after another with its statements prepared once: a
+// PostgreSQL server plans each statement once, not once a station.
+class ReportSpanReader {
+public:
+    explicit ReportSpanReader(Database& db);
+
+    // An open end (none) takes the station's first or last record.
+    ReportSpan Read(const QString& station, std::optional<std::chrono::local_seconds> from,
+                    std::optional<std::chrono::local_seconds> to);
+
+private:
+    StoreError RecordsOf(const QString& station, qint64 start, qint64 end,
+                         std::vector<DatedRecord>& records, std::vector<qint64>& readIds);
+    StoreError PeriodsOf(const QString& station, const std::vector<qint64>& readIds,
+                         std::vector<qint64>& periods);
+
+    QSqlQuery reads_;
+    QSqlQuery before_;
+    QSqlQuery within_;
+    QSqlQuery after_;
+    QSqlQuery periods_;
+    StoreError prepared_; // why a statement could not be prepared; no fault when all were
+};
 
 } // namespace skz::store

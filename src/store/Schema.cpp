@@ -97,9 +97,15 @@ QStringList SweepQueueTables(bool postgres) {
     };
 }
 
-// A station of a queue's list may name the fleet profile its record is judged by.
-QStringList QueueProfiles() {
-    return {QStringLiteral("ALTER TABLE sweep_queue_stations ADD COLUMN profile TEXT")};
+// A station of a queue's list may name the fleet profile its record is judged by; the
+// fleet's record finds a station's rounds and calls by its phone.
+QStringList QueueProfilesAndCallsByStation() {
+    return {
+        QStringLiteral("ALTER TABLE sweep_queue_stations ADD COLUMN profile TEXT"),
+        QStringLiteral("CREATE INDEX sweep_round_stations_by_phone ON sweep_round_stations"
+                       " (phone)"),
+        QStringLiteral("CREATE INDEX sweep_calls_by_phone ON sweep_calls (phone, started_ms)"),
+    };
 }
 
 } // namespace
@@ -115,7 +121,7 @@ QStringList MigrationTo(int version, bool postgres) {
     case 4:
         return SweepQueueTables(postgres);
     case 5:
-        return QueueProfiles();
+        return QueueProfilesAndCallsByStation();
     default:
         return {};
     }

@@ -5,6 +5,8 @@
 #include "report/fleet/FleetPdf.h"
 #include "station/report/StationReportInput.h"
 
+#include <memory>
+
 namespace skz {
 
 namespace {
@@ -20,7 +22,8 @@ report::FleetDocument DocumentOf(const FleetRequest& request, const std::vector<
 // the band of the station's profile. A failed read is kept in `failure`.
 report::FleetPlotSource PlotsFrom(store::Database& db, const FleetRequest& request,
                                   store::StoreError& failure) {
-    return [&db, &request, &failure](const FleetLine& line) {
+    auto reader = std::make_shared<store::ReportSpanReader>(db);
+    return [reader, &request, &failure](const FleetLine& line) {
         report::FleetStationPlot plot;
         analysis::AnalysisRequest span;
         span.from = request.from;
@@ -29,7 +32,7 @@ report::FleetPlotSource PlotsFrom(store::Database& db, const FleetRequest& reque
             span.band = profile->band;
         }
         const StationReportInput input =
-            ReadStationReportInput(db, QString::fromStdString(line.phone), span);
+            ReadStationReportInput(*reader, QString::fromStdString(line.phone), span);
         if (input.error.Failed() && input.error.fault != store::StoreFault::UnknownStation) {
             failure = input.error;
             plot.error = QStringLiteral("history");

@@ -5,6 +5,7 @@
 #include "store/DatabaseQueries.h"
 
 #include <map>
+#include <optional>
 
 namespace skz {
 
@@ -32,23 +33,34 @@ std::vector<FleetStation> StationsOf(const FleetRequest& request,
     return stations;
 }
 
-// The line of a station; the queue's calls read only when the history keeps a queue.
-FleetLineRead ReadLine(store::Database& db, const StationFacts& facts, const FleetProfile& profile,
-                       analysis::Time from, analysis::Time to, std::int64_t now, bool withCalls) {
+// The history's statements for one station after another; the queue's calls only when the
+// history keeps a queue.
+struct LineReaders {
+    explicit LineReaders(store::Database& db) : span(db) {
+        if (KeepsQueueCalls(db)) {
+            calls.emplace(db);
+        }
+    }
+    store::ReportSpanReader span;
+    std::optional<QueueCallsReader> calls;
+};
+
+FleetLineRead ReadLine(LineReaders& readers, const StationFacts& facts, const FleetProfile& profile,
+                       analysis::Time from, analysis::Time to, std::int64_t now) {
     FleetLineRead read;
     analysis::AnalysisRequest request;
     request.from = from;
     request.to = to;
     request.band = profile.band;
     const QString phone = QString::fromStdString(facts.phone);
-    const StationReportInput input = ReadStationReportInput(db, phone, request);
+    const StationReportInput input = ReadStationReportInput(readers.span, phone, request);
     if (input.error.Failed() && input.error.fault != store::StoreFault::UnknownStation) {
         read.error = input.error;
         return read;
     }
     StationFacts known = facts;
-    if (withCalls) {
-        QueueCalls calls = ReadQueueCalls(db, phone, from, to);
+    if (readers.calls) {
+        QueueCalls calls = readers.calls->Read(phone, from, to);
         if (calls.error.Failed()) {
             read.error = calls.error;
             return read;
@@ -86,13 +98,15 @@ std::string UnknownProfile(const FleetRequest& request) {
 FleetLineRead ReadFleetLine(store::Database& db, const StationFacts& facts,
                             const FleetProfile& profile, analysis::Time from, analysis::Time to,
                             std::int64_t now) {
-    return ReadLine(db, facts, profile, from, to, now, KeepsQueueCalls(db));
+    LineReaders readers(db);
+    return ReadLine(readers, facts, profile, from, to, now);
 }
 
 FleetRecord ReadFleetRecord(store::Database& db, const FleetRequest& request,
                             const FleetProgress& progress, const FleetStop& stop) {
     FleetRecord record;
-    record.callsKept = KeepsQueueCalls(db);
+    LineReaders readers(db);
+    record.callsKept = readers.calls.has_value();
     const store::StationList held = store::ListStations(db);
     if (held.error.Failed()) {
         record.error = held.error;
@@ -121,7 +135,7 @@ FleetRecord ReadFleetRecord(store::Database& db, const FleetRequest& request,
         }
         const FleetProfile* profile = FindProfile(request.profiles, ProfileName(request, station));
         FleetLineRead read =
-            ReadLine(db, facts, *profile, request.from, request.to, request.now, record.callsKept);
+            ReadLine(readers, facts, *profile, request.from, request.to, request.now);
         if (!read.line) {
             record.error = read.error;
             return record;

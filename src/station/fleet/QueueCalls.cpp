@@ -29,28 +29,43 @@ bool KeepsQueueCalls(store::Database& db) {
     return db.IsPostgres() && db.Sql().tables().contains(QStringLiteral("sweep_calls"));
 }
 
-QueueCalls ReadQueueCalls(store::Database& db, const QString& phone, analysis::Time from,
-                          analysis::Time to) {
+QueueCallsReader::QueueCallsReader(store::Database& db) : held_(db.Sql()), calls_(db.Sql()) {
+    const std::pair<QSqlQuery*, QString> statements[] = {
+        {&held_, QStringLiteral("SELECT 1 FROM sweep_round_stations WHERE phone = ? LIMIT 1")},
+        {&calls_, QStringLiteral("SELECT outcome, problem, started_ms, ended_ms FROM sweep_calls"
+                                 " WHERE phone = ? AND started_ms >= ? AND started_ms < ?"
+                                 " ORDER BY id")},
+    };
+    for (const auto& [query, sql] : statements) {
+        query->setForwardOnly(true);
+        if (!prepared_.Failed() && !query->prepare(sql)) {
+            prepared_ = store::StatementError(*query);
+        }
+    }
+}
+
+QueueCalls QueueCallsReader::Read(const QString& phone, analysis::Time from, analysis::Time to) {
     QueueCalls read;
-    QSqlQuery query(db.Sql());
-    if (!store::RunStatement(
-            query, QStringLiteral("SELECT COUNT(*) FROM sweep_round_stations WHERE phone = ?"),
-            {phone})) {
-        read.error = store::StatementError(query);
+    if (prepared_.Failed()) {
+        read.error = prepared_;
         return read;
     }
-    if (!query.next() || query.value(0).toLongLong() == 0) {
+    if (!store::ExecutePrepared(held_, {phone})) {
+        read.error = store::StatementError(held_);
         return read;
     }
-    if (!store::RunStatement(
-            query,
-            QStringLiteral("SELECT outcome, problem, started_ms, ended_ms FROM sweep_calls"
-                           " WHERE phone = ? AND started_ms >= ? AND started_ms < ?"
-                           " ORDER BY id"),
-            {phone, UtcMsOf(from), UtcMsOf(to)})) {
-        read.error = store::StatementError(query);
+    bool held = false;
+    while (held_.next()) {
+        held = true;
+    }
+    if (read.error = store::QueryError(held_); read.error.Failed() || !held) {
         return read;
     }
+    if (!store::ExecutePrepared(calls_, {phone, UtcMsOf(from), UtcMsOf(to)})) {
+        read.error = store::StatementError(calls_);
+        return read;
+    }
+    QSqlQuery& query = calls_;
     analysis::fleet::CallFigures calls;
     while (query.next()) {
         const std::string outcome = query.value(0).toString().toStdString();
@@ -73,8 +88,7 @@ QueueCalls ReadQueueCalls(store::Database& db, const QString& phone, analysis::T
             }
         }
     }
-    if (query.lastError().isValid()) {
-        read.error = store::StatementError(query);
+    if (read.error = store::QueryError(query); read.error.Failed()) {
         return read;
     }
     read.calls = calls;

@@ -6,6 +6,7 @@
 #include "store/Database.h"
 #include "store/StoreError.h"
 
+#include <QSqlQuery>
 #include <QString>
 #include <optional>
 
@@ -20,8 +21,18 @@ struct QueueCalls {
     store::StoreError error;
 };
 
-// The calls started within [from, to) of this computer's wall clock.
-QueueCalls ReadQueueCalls(store::Database& db, const QString& phone, analysis::Time from,
-                          analysis::Time to);
+// Reads the calls of one station after another, its statements prepared once.
+class QueueCallsReader {
+public:
+    explicit QueueCallsReader(store::Database& db);
+
+    // The calls started within [from, to) of this computer's wall clock.
+    QueueCalls Read(const QString& phone, analysis::Time from, analysis::Time to);
+
+private:
+    QSqlQuery held_;
+    QSqlQuery calls_;
+    store::StoreError prepared_; // why a statement could not be prepared; none when both were
+};
 
 } // namespace skz

@@ -7,11 +7,16 @@ namespace skz {
 
 StationReportInput ReadStationReportInput(store::Database& db, const QString& phone,
                                           const analysis::AnalysisRequest& request) {
+    store::ReportSpanReader reader(db);
+    return ReadStationReportInput(reader, phone, request);
+}
+
+StationReportInput ReadStationReportInput(store::ReportSpanReader& reader, const QString& phone,
+                                          const analysis::AnalysisRequest& request) {
     const auto local = [](std::optional<analysis::Time> time) {
         return time ? std::optional(analysis::LocalTimeOf(*time)) : std::nullopt;
     };
-    const store::ReportSpan span =
-        store::ReadReportSpan(db, phone, local(request.from), local(request.to));
+    const store::ReportSpan span = reader.Read(phone, local(request.from), local(request.to));
     StationReportInput read;
     read.error = span.error;
     if (span.error.Failed()) {

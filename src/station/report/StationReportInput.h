@@ -7,6 +7,7 @@
 #include "analysis/StationAnalysis.h"
 #include "report/ReportInput.h"
 #include "store/Database.h"
+#include "store/ReportSpan.h"
 #include "store/StoreError.h"
 
 #include <QString>
@@ -22,6 +23,9 @@ struct StationReportInput {
 
 // The span is the request's [from, to); an open end takes the station's first or last record.
 StationReportInput ReadStationReportInput(store::Database& db, const QString& phone,
+                                          const analysis::AnalysisRequest& request);
+// The same with a reader that serves one station after another.
+StationReportInput ReadStationReportInput(store::ReportSpanReader& reader, const QString& phone,
                                           const analysis::AnalysisRequest& request);
 
 } // namespace skz
