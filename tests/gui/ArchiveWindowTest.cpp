@@ -14,6 +14,7 @@
 #include "station-sim/Archive.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QProgressBar>
 #include <QPushButton>
@@ -36,8 +37,9 @@ struct Decoded {
 
 // The first `count` records of the simulator's archive (seed 1, period 3600 s) as the
 // window writes and shows them.
-Decoded SimulatorRecords(int first, int count, int total) {
-    const sim::Archive archive(1, total, 3600);
+Decoded SimulatorRecords(int first, int count, int total,
+                         std::chrono::sys_days firstDay = sim::DEFAULT_FIRST_DAY) {
+    const sim::Archive archive(1, total, 3600, firstDay);
     Decoded decoded;
     for (int i = first; i < first + count; ++i) {
         const auto record = archive.Record(i);
@@ -64,8 +66,14 @@ void WaitForMemo(QWidget& window, int lines, int patienceMs) {
 
 TEST(ArchiveWindow, AReadAtLineSpeedKeepsEveryRecordAndEndsAfterTheSilence) {
     constexpr int kRecords = 200;
+    // Eight days of hourly records that end before today, whatever today is: the history
+    // keeps no record dated after tomorrow.
+    const QDate monthAgo = QDate::currentDate().addDays(-30);
+    const std::chrono::sys_days firstDay{std::chrono::year{monthAgo.year()} / monthAgo.month() /
+                                         monthAgo.day()};
     DialogsScript dialogs;
-    SimSession session(QuickDial({"--records", QString::number(kRecords)}));
+    SimSession session(QuickDial(
+        {"--records", QString::number(kRecords), "--first-day", monthAgo.toString(Qt::ISODate)}));
     QStringList memo;
     int progress = -1;
     WhenShown<TArchRead>([&](TArchRead& archive) {
@@ -79,7 +87,7 @@ TEST(ArchiveWindow, AReadAtLineSpeedKeepsEveryRecordAndEndsAfterTheSilence) {
     });
     session.Press("ArchStart");
 
-    const auto expected = SimulatorRecords(0, kRecords, kRecords);
+    const auto expected = SimulatorRecords(0, kRecords, kRecords, firstDay);
     EXPECT_EQ(session.work.Read("TextRes.txt"), expected.file);
     EXPECT_EQ(memo, QStringList{kHeading} + expected.memo +
                         (QStringList{"Finish.", "История: новых записей 200, уже известных 0."}));

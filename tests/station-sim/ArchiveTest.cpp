@@ -35,6 +35,10 @@ TEST(Archive, RecordsAreDatedInBcdAndStepByThePeriod) {
     const Archive fast(1, 3, 15);
     EXPECT_EQ(StampOf(fast.Record(2)), (Stamp{0x31, 0x12, 0x10, 0x00, 0x30}));
 
+    const Archive fromMarch(1, 20, 3600, std::chrono::year{2026} / std::chrono::March / 1);
+    EXPECT_EQ(StampOf(fromMarch.Record(0)), (Stamp{0x01, 0x03, 0x10, 0x00, 0x00}));
+    EXPECT_EQ(StampOf(fromMarch.Record(14)), (Stamp{0x02, 0x03, 0x00, 0x00, 0x00}));
+
     for (std::int32_t i = 0; i < hourly.Count(); ++i) {
         const auto record = hourly.Record(i);
         for (const std::size_t element : {DAY, MONTH, HOURS, MINUTES, SECONDS}) {

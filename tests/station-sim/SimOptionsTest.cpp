@@ -24,6 +24,7 @@ TEST(SimOptions, DefaultsAreAGsmDataCallWithATwentyRecordArchive) {
     EXPECT_EQ(o.modem.ussdDelay, Milliseconds{1000});
     EXPECT_EQ(o.modem.dial, DialOutcome::Connect);
     EXPECT_EQ(o.station.records, 20);
+    EXPECT_EQ(o.station.firstDay, DEFAULT_FIRST_DAY);
     EXPECT_EQ(o.station.recordGap, Milliseconds{20});
     EXPECT_EQ(o.station.seed, 1u);
     EXPECT_EQ(o.vanishAfter, 0);
@@ -44,6 +45,8 @@ TEST(SimOptions, EverySwitchIsUnderstood) {
                                "20",
                                "--records",
                                "3",
+                               "--first-day",
+                               "2026-02-28",
                                "--record-gap-ms",
                                "0",
                                "--pause-after",
@@ -86,6 +89,8 @@ TEST(SimOptions, EverySwitchIsUnderstood) {
     EXPECT_EQ(o.modem.dialDelay, Milliseconds{10});
     EXPECT_EQ(o.modem.ussdDelay, Milliseconds{20});
     EXPECT_EQ(o.station.records, 3);
+    EXPECT_EQ(o.station.firstDay,
+              std::chrono::sys_days{std::chrono::year{2026} / std::chrono::February / 28});
     EXPECT_EQ(o.station.recordGap, Milliseconds{0});
     EXPECT_EQ(o.station.pauseAfter, 7);
     EXPECT_EQ(o.station.pause, Milliseconds{3000});
@@ -153,6 +158,9 @@ INSTANTIATE_TEST_SUITE_P(SimOptions, RefusedOptions,
                              {"flood of 0", {"--flood", "0"}},
                              {"vanish after 0", {"--vanish-after", "0"}},
                              {"negative records", {"--records", "-5"}},
+                             {"day off the calendar", {"--first-day", "2025-02-29"}},
+                             {"day short a digit", {"--first-day", "2025-3-01"}},
+                             {"day before 2000", {"--first-day", "1999-12-31"}},
                              {"empty link", {"--link", ""}},
                              {"negative seed", {"--seed", "-1"}},
                              {"set without a value", {"--set", "3"}},
@@ -174,6 +182,7 @@ TEST(SimOptions, HelpExplainsEverySwitchAndTheLog) {
                              "--dial-delay-ms",
                              "--ussd-delay-ms",
                              "--records",
+                             "--first-day",
                              "--record-gap-ms",
                              "--seed",
                              "--no-modem",

@@ -11,8 +11,6 @@ namespace {
 
 using namespace std::chrono;
 
-// The first record; the default twenty hourly records run into the next month and year.
-constexpr sys_days FIRST_DAY = year{2024} / December / 31;
 constexpr hours FIRST_HOUR{10};
 
 enum class State { On, Alarm, Off };
@@ -31,8 +29,9 @@ State StateOf(std::int32_t index) {
 
 } // namespace
 
-Archive::Archive(std::uint32_t seed, std::int32_t count, std::int32_t periodSeconds)
-    : seed_(seed), count_(count), periodSeconds_(periodSeconds) {}
+Archive::Archive(std::uint32_t seed, std::int32_t count, std::int32_t periodSeconds,
+                 sys_days firstDay)
+    : seed_(seed), count_(count), periodSeconds_(periodSeconds), firstDay_(firstDay) {}
 
 ArchiveRecord Archive::Record(std::int32_t index) const {
     ArchiveRecord record{};
@@ -40,7 +39,7 @@ ArchiveRecord Archive::Record(std::int32_t index) const {
         return record;
     }
     const sys_seconds at =
-        FIRST_DAY + FIRST_HOUR + seconds{static_cast<std::int64_t>(index) * periodSeconds_};
+        firstDay_ + FIRST_HOUR + seconds{static_cast<std::int64_t>(index) * periodSeconds_};
     PutStamp(record, local_seconds{at.time_since_epoch()});
 
     std::mt19937 random(seed_ + static_cast<std::uint32_t>(index) * 7919u);

@@ -3,6 +3,7 @@
 // The simulator's command line: its switches, their defaults, and the help text.
 
 #include "proto/modbus/ModBusDef.h"
+#include "station-sim/Archive.h"
 #include "station-sim/SimClock.h"
 
 #include <cstdint>
@@ -41,6 +42,7 @@ struct ModemOptions {
 struct StationOptions {
     std::uint32_t seed = 1;
     std::int32_t records = 20;
+    std::chrono::sys_days firstDay = DEFAULT_FIRST_DAY;
     Milliseconds recordGap{20};
     // The first archive stream of the run stops after this many records for `pause`, as a
     // station held up mid-stream; 0 never pauses.

@@ -46,7 +46,8 @@ Simulator::Simulator(const SimOptions& options, EventSink onEvent)
     : options_(options), onEvent_(std::move(onEvent)), modem_(options.modem),
       registers_(PinnedRegisters(options.station)),
       archive_(options.station.seed, options.station.records,
-               registers_.Read(ModBusDef::PERIOD_ARCHREFRESH).value_or(0)),
+               registers_.Read(ModBusDef::PERIOD_ARCHREFRESH).value_or(0),
+               options.station.firstDay),
       noiseRandom_(options.station.seed + NOISE_SEED_OFFSET),
       hangupPending_(options.station.hangupMidAnswer) {}
 
