@@ -39,28 +39,21 @@ std::vector<FleetLine> Lines() {
     return {worst, none};
 }
 
-TEST(FleetOutputs, TheTableKeepsWithinItsWidthAndWrapsTheRules) {
+TEST(FleetOutputs, TheTableGivesEachStationOneLineWithEveryRuleItBreaks) {
     const std::string table = FleetTable(Lines(), ",");
     std::istringstream rows(table);
     std::string row;
     std::vector<std::string> all;
     while (std::getline(rows, row)) {
-        std::size_t characters = 0;
-        for (const unsigned char c : row) {
-            characters += (c & 0xC0) != 0x80 ? 1 : 0;
-        }
-        EXPECT_LE(characters, FLEET_TABLE_WIDTH) << row;
         all.push_back(row);
     }
-    ASSERT_EQ(all.size(), 5u);
+    ASSERT_EQ(all.size(), 3u) << table;
+    EXPECT_TRUE(all[0].starts_with("station            profile     cover in band")) << all[0];
     // The name cut at a whole character to the column's 18.
-    EXPECT_TRUE(all[1].starts_with("0501000001 Новый г default      1,6%    1,4%     2    2    "
-                                   "10,0   89d     2/3 out-of-band-days"))
-        << all[1];
-    EXPECT_EQ(all[2], std::string(78, ' ') + "quarter-outages");
-    EXPECT_TRUE(all[3].ends_with("overdue"));
-    EXPECT_NE(all[4].find("no records in the span"), std::string::npos);
-    EXPECT_TRUE(all[4].ends_with("never       - no-record,overdue")) << all[4];
+    EXPECT_EQ(all[1], "0501000001 Новый г default      1,6%    1,4%     2    2    10,0   89d     "
+                      "2/3 out-of-band-days,quarter-outages,overdue");
+    EXPECT_NE(all[2].find("no records in the span"), std::string::npos);
+    EXPECT_TRUE(all[2].ends_with("never       - no-record,overdue")) << all[2];
 }
 
 TEST(FleetOutputs, TheCsvFilesHoldEveryFigureAndEveryOutage) {

@@ -122,15 +122,12 @@ std::vector<std::string> Cells(const FleetLine& line, std::string_view separator
 } // namespace
 
 std::string FleetTable(const std::vector<FleetLine>& lines, std::string_view decimalSeparator) {
-    std::size_t used = 0;
     std::string text;
     for (const auto& column : COLUMNS) {
         const bool left = &column == &COLUMNS[0] || &column == &COLUMNS[1];
         text += Fit(column.title, column.width, !left) + " ";
-        used += column.width + 1;
     }
     text += "rules broken\n";
-    const std::size_t rulesWidth = FLEET_TABLE_WIDTH - used;
     for (const FleetLine& line : lines) {
         const std::vector<std::string> cells = Cells(line, decimalSeparator);
         std::string row = Fit(cells[0], COLUMNS[0].width, false) + " " +
@@ -144,20 +141,7 @@ std::string FleetTable(const std::vector<FleetLine>& lines, std::string_view dec
         for (std::size_t column = line.noRecords ? 7 : 2; column < std::size(COLUMNS); ++column) {
             row += Fit(cells[next++], COLUMNS[column].width, true) + " ";
         }
-        // The rules, as many a line as fit, the rest under them.
-        std::string rules;
-        for (const auto& rule : line.broken) {
-            if (!rules.empty() && rules.size() + 1 + rule.size() > rulesWidth) {
-                text += row + rules + "\n";
-                row = std::string(used, ' ');
-                rules.clear();
-            }
-            rules += (rules.empty() ? "" : ",") + rule;
-        }
-        if (line.broken.empty()) {
-            rules = "-";
-        }
-        row += rules;
+        row += line.broken.empty() ? std::string("-") : Joined(line.broken, ",");
         row.erase(row.find_last_not_of(' ') + 1);
         text += row + "\n";
     }

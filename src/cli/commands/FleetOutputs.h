@@ -1,7 +1,8 @@
 #pragma once
 
-// skzctl fleet's outputs: the terminal table (one line a station, within 100 columns), the
-// stations' CSV (every figure) and the outages' CSV (one row an outage).
+// skzctl fleet's outputs: the terminal table (one line a station, so that a job can grep it;
+// the rules broken last, as long as they are), the stations' CSV (every figure) and the
+// outages' CSV (one row an outage).
 
 #include "analysis/fleet/FleetLine.h"
 
@@ -10,9 +11,6 @@
 #include <vector>
 
 namespace skz::cli {
-
-// The widest line of the table.
-inline constexpr std::size_t FLEET_TABLE_WIDTH = 100;
 
 std::string FleetTable(const std::vector<analysis::fleet::FleetLine>& lines,
                        std::string_view decimalSeparator);
