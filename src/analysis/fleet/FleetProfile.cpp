@@ -13,7 +13,7 @@ FleetProfile Uni11094() {
     profile.name = "uni-11094";
     // UNI 11094: a structure counts as protected when it is out of protection no longer
     // than an hour a day.
-    profile.source = "UNI 11094: at most 3600 s a day out of protection";
+    profile.source = "UNI 11094";
     profile.dailyOutOfBandLimit = SECONDS_PER_HOUR;
     return profile;
 }
@@ -23,7 +23,7 @@ FleetProfile Gost34182() {
     profile.name = "gost-34182";
     // GOST 34182-2017, 11.2.8: each protection unit may be off once a quarter, for at most
     // 80 hours.
-    profile.source = "GOST 34182-2017, 11.2.8: off at most once a quarter, for at most 80 h";
+    profile.source = "ГОСТ 34182-2017, п. 11.2.8";
     profile.maxOutagesPerQuarter = 1;
     profile.maxOutageSeconds = 80 * SECONDS_PER_HOUR;
     return profile;
@@ -35,8 +35,7 @@ FleetProfile Cfr192() {
     // 49 CFR 192.465(b): a rectifier is inspected six times a year, at intervals of at
     // most 2 1/2 months (76 days); 192.491 keeps the records five years, which is a rule
     // of keeping, not of a span's figures.
-    profile.source = "US 49 CFR 192.465: inspected six times a year, at most 2.5 months "
-                     "(76 days) apart; 192.491: records kept five years";
+    profile.source = "49 CFR 192.465(b), 192.491";
     profile.readIntervalDays = 76;
     return profile;
 }
@@ -45,7 +44,7 @@ FleetProfile Cfr192() {
 FleetProfile Default() {
     FleetProfile profile;
     profile.name = std::string(DEFAULT_PROFILE);
-    profile.source = "uni-11094, gost-34182 and cfr-192 together";
+    profile.source = "UNI 11094; ГОСТ 34182-2017, п. 11.2.8; 49 CFR 192.465(b)";
     profile.dailyOutOfBandLimit = Uni11094().dailyOutOfBandLimit;
     profile.maxOutagesPerQuarter = Gost34182().maxOutagesPerQuarter;
     profile.maxOutageSeconds = Gost34182().maxOutageSeconds;

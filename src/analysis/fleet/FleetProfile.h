@@ -15,7 +15,8 @@ namespace skz::analysis::fleet {
 
 struct FleetProfile {
     std::string name;
-    // Where the thresholds come from, in a few words; empty for a profile of one's own.
+    // The rules the thresholds come from, as an inspector cites them (the report's documents
+    // name them beside the profile); empty for a profile of one's own.
     std::string source;
     Band band = DefaultBand();
     // The most time a day may be out of protection (on with the potential out of the band,

@@ -107,12 +107,13 @@ KeyValues FleetHeader(const FleetDocument& document) {
 ReportTable ProfileTable(const FleetDocument& document) {
     ReportTable table{QStringLiteral("Профили"),
                       {QStringLiteral("Профиль"), QStringLiteral("Полоса потенциала"),
-                       QStringLiteral("Вне защиты в сутки"), QStringLiteral("Отказов в кв."),
+                       QStringLiteral("Вне защиты/сут."), QStringLiteral("Отказов/кв."),
                        QStringLiteral("Отказ не дольше"), QStringLiteral("Чтение не реже")},
-                      {9, 24, 15, 10, 14, 11},
+                      {8, 28, 14, 11, 14, 13},
                       {},
                       QStringLiteral("Нет профилей."),
                       {}};
+    QStringList sources;
     QStringList used;
     for (const auto& line : document.lines) {
         if (!used.contains(Text(line.profile))) {
@@ -123,6 +124,10 @@ ReportTable ProfileTable(const FleetDocument& document) {
         if (!used.contains(Text(profile.name))) {
             continue;
         }
+        if (!profile.source.empty()) {
+            sources << QStringLiteral("Основание норм %1: %2")
+                           .arg(Text(profile.name), Text(profile.source));
+        }
         table.rows.push_back({Text(profile.name), BandText(profile.band),
                               profile.dailyOutOfBandLimit
                                   ? DurationText(*profile.dailyOutOfBandLimit)
@@ -131,6 +136,9 @@ ReportTable ProfileTable(const FleetDocument& document) {
                               profile.maxOutageSeconds ? DurationText(*profile.maxOutageSeconds)
                                                        : QStringLiteral("—"),
                               LimitText(profile.readIntervalDays, QStringLiteral(" сут"))});
+    }
+    if (!sources.isEmpty()) {
+        table.note = sources.join('\n');
     }
     return table;
 }
