@@ -326,7 +326,12 @@ bool QueueDb::Finish(std::int64_t round, const std::string& phone, const std::st
         return false;
     }
     const QVariant roundId = QVariant::fromValue(round);
+    // The round's row first: two collectors ending the round's last two calls at once would
+    // each see the other's station still being called, and neither would close the round.
+    // Held, the second waits for the first and then sees its station done.
     const bool done =
+        Run(query, QStringLiteral("SELECT id FROM sweep_rounds WHERE id = ? FOR NO KEY UPDATE"),
+            {roundId}) &&
         Run(query,
             QStringLiteral("UPDATE sweep_round_stations SET state = ?, due_ms = NOW + ?,"
                            " outcome = ?, problem = ?, claim = NULL, lease_until_ms = NULL"
