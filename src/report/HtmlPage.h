@@ -1,10 +1,14 @@
 #pragma once
 
 // What the station report's HTML page and the fleet's pages share: the look (the page's
-// width and type, the key-value tables, the summary box, the grids, the plots' width) and
-// the escaping of text.
+// width and type, the key-value tables, the summary box, the grids, the plots' width), the
+// escaping of text, the page around a body and the tables' markup.
+
+#include "report/ReportModel.h"
 
 #include <QString>
+#include <utility>
+#include <vector>
 
 namespace skz::report {
 
@@ -27,6 +31,19 @@ table.grid { font-size: 8pt; width: 100%; }
 table.grid th { background: #f0f0f0; text-align: left; border-bottom: 0.6pt solid #909090; }
 table.grid th, table.grid td { padding: 1.5pt 4pt; }
 table.grid tr:nth-child(even) td { background: #f7f7f7; }
+p.note { font-size: 8pt; margin: 0 0 4pt 0; }
 )";
+
+// A whole page: `title` in its head, the shared look and then `ownStyle`, and `body`.
+QString HtmlDocument(const QString& title, const char* ownStyle, const QString& body);
+
+// Key-value rows as a two-column table, each key without its leading blanks.
+QString HtmlKeyTable(const std::vector<std::pair<QString, QString>>& rows);
+
+// The table under its title, its note and its header; `links` (one a row, may be empty)
+// makes a row's second cell a link, `marked` (one a row, may be empty) gives a row the
+// class "exception".
+QString HtmlGridTable(const ReportTable& table, const std::vector<QString>& links = {},
+                      const std::vector<bool>& marked = {});
 
 } // namespace skz::report

@@ -16,57 +16,8 @@ namespace {
 // The page's own rules after the shared ones.
 constexpr const char* OWN_STYLE = R"(
 tr.exception td:first-child { border-left: 3pt solid #c03030; }
-p.back { font-size: 9pt; } p.note { font-size: 8pt; margin: 0 0 4pt 0; }
+p.back { font-size: 9pt; }
 )";
-
-QString Page(const QString& title, const QString& body) {
-    return QStringLiteral("<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n"
-                          "<title>%1</title>\n<style>%2</style>\n</head>\n<body>\n%3</body>\n"
-                          "</html>\n")
-        .arg(HtmlEscaped(title),
-             QString::fromLatin1(HTML_PAGE_STYLE) + QString::fromLatin1(OWN_STYLE), body);
-}
-
-QString KeyTable(const KeyValues& rows) {
-    QString html = QStringLiteral("<table class=\"keys\">\n");
-    for (const auto& [key, value] : rows) {
-        html += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>\n")
-                    .arg(HtmlEscaped(key.trimmed()), HtmlEscaped(value));
-    }
-    return html + QStringLiteral("</table>\n");
-}
-
-// The table; `links` (one a row, may be empty) makes the second cell a link.
-QString Table(const ReportTable& table, const std::vector<QString>& links = {},
-              const std::vector<bool>& marked = {}) {
-    QString html = QStringLiteral("<h2>%1</h2>\n").arg(HtmlEscaped(table.title));
-    if (!table.note.isEmpty()) {
-        html += QStringLiteral("<p class=\"note\">%1</p>\n").arg(HtmlEscaped(table.note));
-    }
-    if (table.rows.empty()) {
-        return html + QStringLiteral("<p>%1</p>\n").arg(HtmlEscaped(table.empty));
-    }
-    html += QStringLiteral("<table class=\"grid\">\n<tr>");
-    for (const auto& cell : table.header) {
-        html += QStringLiteral("<th>%1</th>").arg(HtmlEscaped(cell));
-    }
-    html += QStringLiteral("</tr>\n");
-    for (std::size_t r = 0; r < table.rows.size(); ++r) {
-        const bool mark = r < marked.size() && marked[r];
-        html += mark ? QStringLiteral("<tr class=\"exception\">") : QStringLiteral("<tr>");
-        for (int c = 0; c < table.rows[r].size(); ++c) {
-            const QString cell = HtmlEscaped(table.rows[r][c]);
-            if (c == 1 && r < links.size()) {
-                html += QStringLiteral("<td><a href=\"%1\">%2</a></td>")
-                            .arg(links[r].toHtmlEscaped(), cell);
-            } else {
-                html += QStringLiteral("<td>%1</td>").arg(cell);
-            }
-        }
-        html += QStringLiteral("</tr>\n");
-    }
-    return html + QStringLiteral("</table>\n");
-}
 
 QString IndexHtml(const FleetDocument& document, const std::vector<QString>& names) {
     std::vector<bool> marked;
@@ -74,12 +25,13 @@ QString IndexHtml(const FleetDocument& document, const std::vector<QString>& nam
         marked.push_back(line.InException());
     }
     const QString body = QStringLiteral("<h1>%1</h1>\n").arg(HtmlEscaped(FleetTitle())) +
-                         KeyTable(FleetHeader(document)) +
+                         HtmlKeyTable(FleetHeader(document)) +
                          QStringLiteral("<h2>Итоги по парку</h2>\n<div class=\"summary\">\n") +
-                         KeyTable(FleetSummary(document)) + QStringLiteral("</div>\n") +
-                         Table(ProfileTable(document)) +
-                         Table(FleetStationTable(document), names, marked);
-    return Page(FleetTitle() + QStringLiteral(" · ") + FleetSpanText(document), body);
+                         HtmlKeyTable(FleetSummary(document)) + QStringLiteral("</div>\n") +
+                         HtmlGridTable(ProfileTable(document)) +
+                         HtmlGridTable(FleetStationTable(document), names, marked);
+    return HtmlDocument(FleetTitle() + QStringLiteral(" · ") + FleetSpanText(document), OWN_STYLE,
+                        body);
 }
 
 bool StationHtml(const FleetDocument& document, const analysis::fleet::FleetLine& line,
@@ -88,7 +40,7 @@ bool StationHtml(const FleetDocument& document, const analysis::fleet::FleetLine
                                   "<h1>%3</h1>\n")
                        .arg(HtmlEscaped(FleetTitle()), HtmlEscaped(FleetSpanText(document)),
                             HtmlEscaped(StationTitle(line)));
-    body += KeyTable(StationFigures(line));
+    body += HtmlKeyTable(StationFigures(line));
     if (!line.noRecords && plots) {
         const FleetStationPlot plot = plots(line);
         if (!plot.error.isEmpty()) {
@@ -104,8 +56,9 @@ bool StationHtml(const FleetDocument& document, const analysis::fleet::FleetLine
             }
         }
     }
-    body += Table(QuarterTable(line)) + Table(OutageRegister(line));
-    html = Page(StationTitle(line) + QStringLiteral(" · ") + FleetSpanText(document), body);
+    body += HtmlGridTable(QuarterTable(line)) + HtmlGridTable(OutageRegister(line));
+    html = HtmlDocument(StationTitle(line) + QStringLiteral(" · ") + FleetSpanText(document),
+                        OWN_STYLE, body);
     return true;
 }
 
