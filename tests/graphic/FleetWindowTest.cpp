@@ -33,9 +33,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(folder_.isValid());
         where_ = store::ParseDatabaseLocation(folder_.filePath(QStringLiteral("history.sqlite")));
-        auto opened = store::Database::Open(where_.location);
-        ASSERT_TRUE(opened.db);
-        test::WriteFleet(*opened.db);
+        ASSERT_NO_FATAL_FAILURE(test::WriteFleetAt(where_.location));
     }
 
     // The window over the fixture's span, computed.

@@ -53,10 +53,8 @@ std::vector<Row> Rows(const QString& path) {
 class FleetCommand : public ::testing::TestWithParam<Backend> {
 protected:
     void SetUp() override {
-        store::Database::Opened opened =
-            store::Database::Open(store::ParseDatabaseLocation(history_.address).location);
-        ASSERT_TRUE(opened.db) << opened.error;
-        test::WriteFleet(*opened.db);
+        ASSERT_NO_FATAL_FAILURE(
+            test::WriteFleetAt(store::ParseDatabaseLocation(history_.address).location));
     }
 
     test::SkzctlOutcome Run(const QStringList& arguments) {

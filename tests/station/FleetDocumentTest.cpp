@@ -38,10 +38,8 @@ std::string Output(const QString& program, const QStringList& arguments) {
 class FleetDocument : public ::testing::Test {
 protected:
     void SetUp() override {
-        store::Database::Opened opened =
-            store::Database::Open(store::ParseDatabaseLocation(history_.address).location);
-        ASSERT_TRUE(opened.db) << opened.error;
-        test::WriteFleet(*opened.db);
+        ASSERT_NO_FATAL_FAILURE(
+            test::WriteFleetAt(store::ParseDatabaseLocation(history_.address).location));
         // Three stations in exception (today every station of the default profile is
         // overdue); two within their profiles whatever the day.
         QFile stations(Path("stations.csv"));

@@ -1,5 +1,6 @@
 #include "FleetFixture.h"
 
+#include "StoreErrorPrint.h"
 #include "store/DatabaseQueries.h"
 #include "store/RecordWriter.h"
 
@@ -116,6 +117,12 @@ void WriteFleet(store::Database& db) {
 
     ASSERT_FALSE(store::NameStation(db, NEW_YEAR, QStringLiteral("New Year")).Failed());
     ASSERT_FALSE(store::NameStation(db, FIRST_HALF, QStringLiteral("Первая половина")).Failed());
+}
+
+void WriteFleetAt(const store::DatabaseLocation& location) {
+    const store::Database::Opened opened = store::Database::Open(location);
+    ASSERT_TRUE(opened.db) << opened.error;
+    WriteFleet(*opened.db);
 }
 
 } // namespace skz::test

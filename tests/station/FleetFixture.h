@@ -15,6 +15,7 @@
 //                01.11.2025, the energy counter one hundredth up each record
 
 #include "store/Database.h"
+#include "store/DatabaseLocation.h"
 
 #include <QString>
 #include <chrono>
@@ -37,5 +38,7 @@ std::int64_t FleetNow();
 
 // Writes the fleet; a failed assertion when the history refuses it.
 void WriteFleet(store::Database& db);
+// Opens the history at `location` and writes the fleet into it.
+void WriteFleetAt(const store::DatabaseLocation& location);
 
 } // namespace skz::test
