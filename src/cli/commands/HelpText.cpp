@@ -439,9 +439,10 @@ Options:
   --csv FILE         one row a station with every figure ("-": standard output)
   --outages-csv FILE one row an outage: station, start, end, duration, quarter
   --pdf FILE         the record as a PDF/A to file (A4, in Russian): a title page with
-                     the span, the profiles and the fleet's summary, the table of the
-                     stations worst first, and a page for each station in exception with
-                     its figures, quarters, outages and potential and current over the span
+                     the span, the profiles with the rules they come from and the fleet's
+                     summary, the table of the stations worst first, and a page for each
+                     station in exception with its figures, quarters, outages and
+                     potential and current over the span
   --html DIR         the same as a folder of HTML pages: index.html with the table, and
                      station-PHONE.html for every station (characters of the phone other
                      than digits, letters, + and - made _); no script, nothing fetched
