@@ -1,5 +1,6 @@
 #include "station-sim/SimOptions.h"
 
+#include "proto/text/CalendarDay.h"
 #include "station-sim/RegisterModel.h"
 
 #include <charconv>
@@ -61,26 +62,16 @@ bool ParsePin(std::string_view text, SimOptions& options) {
     return true;
 }
 
-// YYYY-MM-DD: a date of the calendar, from 2000 to 2099 (the years a station's clock keeps).
+// A day as skzctl takes one (2025-03-10 or 10.03.2025), from 2000 to 2099: the years a
+// station's clock keeps.
 bool ParseDay(std::string_view text, std::chrono::sys_days& out) {
-    using namespace std::chrono;
-    constexpr int FIRST_YEAR = 2000;
-    constexpr int LAST_YEAR = 2099;
-    constexpr std::size_t DATE_LENGTH = 10;
-    int y = 0;
-    unsigned m = 0;
-    unsigned d = 0;
-    if (text.size() != DATE_LENGTH || text[4] != '-' || text[7] != '-' ||
-        !ParseNumber(text.substr(0, 4), FIRST_YEAR, LAST_YEAR, y) ||
-        !ParseNumber(text.substr(5, 2), 1u, 12u, m) ||
-        !ParseNumber(text.substr(8, 2), 1u, 31u, d)) {
+    constexpr std::chrono::year FIRST_YEAR{2000};
+    constexpr std::chrono::year LAST_YEAR{2099};
+    const auto day = TypedDay(text);
+    if (!day || day->year() < FIRST_YEAR || day->year() > LAST_YEAR) {
         return false;
     }
-    const year_month_day date{year{y}, month{m}, day{d}};
-    if (!date.ok()) {
-        return false;
-    }
-    out = sys_days{date};
+    out = std::chrono::sys_days{*day};
     return true;
 }
 
@@ -294,9 +285,9 @@ Terminal and timing:
   --ussd-scheme N      the data coding scheme named in the +CUSD line, 0 to 255 (default
                        15; 72 says the text is UCS2, given as its hexadecimal digits)
   --records N          archive records sent on "history" (default 20)
-  --first-day DATE     the day of the first archive record, YYYY-MM-DD; the records
-                       start at 10:00 (default 2024-12-31: the default twenty hourly
-                       records run into the next year)
+  --first-day DATE     the day of the first archive record, YYYY-MM-DD or DD.MM.YYYY
+                       (2000 to 2099); the records start at 10:00 (default 2024-12-31:
+                       the default twenty hourly records run into the next year)
   --record-gap-ms N    pause between archive records on the line (default 20)
   --pause-after N      the first "history" of the run stops after N records for
                        --pause-ms, then sends the rest (default 0: no pause)
